@@ -1,0 +1,43 @@
+#include "platform/MemoryImage.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace Sexy {
+
+MemoryImage::MemoryImage(int width, int height) { Create(width, height); }
+
+uint32_t* MemoryImage::GetBits() { return mBits.empty() ? nullptr : mBits.data(); }
+
+const uint32_t* MemoryImage::GetBits() const { return mBits.empty() ? nullptr : mBits.data(); }
+
+void MemoryImage::BitsChanged() {
+    mPalette.clear();
+    ++mBitsVersion;
+}
+
+void MemoryImage::Create(int width, int height) {
+    mWidth = std::max(width, 0);
+    mHeight = std::max(height, 0);
+    mBits.assign(size_t(mWidth) * size_t(mHeight), 0);
+    BitsChanged();
+}
+
+void MemoryImage::SetBits(const uint32_t* bits, int width, int height, bool /*commit*/) {
+    Create(width, height);
+    if (bits)
+        std::copy(bits, bits + mBits.size(), mBits.begin());
+}
+
+void MemoryImage::ConvertToPalette() {
+    std::unordered_map<uint32_t, int> seen;
+    for (uint32_t v : mBits) {
+        if (seen.emplace(v, int(seen.size())).second && seen.size() > 256)
+            return;
+    }
+    mPalette.assign(seen.size(), 0);
+    for (const auto& [value, index] : seen)
+        mPalette[size_t(index)] = value;
+}
+
+} // namespace Sexy

@@ -1,0 +1,42 @@
+// The concrete image of the platform: 32-bit ARGB words (byte 0 blue, byte 3 alpha), not premultiplied.
+// Loaded images keep their exact values whatever colour depth the game asks for.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/Image.h"
+
+namespace Sexy {
+
+class MemoryImage : public Image {
+public:
+    MemoryImage() = default;
+    MemoryImage(int width, int height);   // transparent black pixels
+
+    // width * height ARGB words, row by row from the top-left corner; null for an image of no pixels.
+    uint32_t* GetBits();
+    const uint32_t* GetBits() const;
+    // Tells the image that its pixels were changed through GetBits (drops derived data).
+    void BitsChanged();
+    // The image becomes width x height with a copy of `bits`. `commit` has no effect here.
+    void SetBits(const uint32_t* bits, int width, int height, bool commit = true);
+    // Resizes to width x height of transparent black.
+    void Create(int width, int height);
+
+    // Keeps a palette of at most 256 colours when the image has no more distinct values; GetBits is unchanged.
+    void ConvertToPalette();
+    bool IsPalettized() const { return !mPalette.empty(); }
+
+    // Counts BitsChanged calls, so that caches of derived data know when to refresh.
+    unsigned GetBitsVersion() const { return mBitsVersion; }
+
+    // Texture-format flags: 4 asks for 16-bit textures, 8 for 32-bit ones. Stored only: one renderer, 32 bits.
+    int mTextureFlags = 0;
+
+private:
+    std::vector<uint32_t> mBits;
+    std::vector<uint32_t> mPalette;
+    unsigned mBitsVersion = 0;
+};
+
+} // namespace Sexy
