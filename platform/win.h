@@ -9,7 +9,8 @@
 namespace win {
 
 // The user's Documents folder: $VELMORA_DOCUMENTS (tests), $XDG_DOCUMENTS_DIR or the entry of
-// ~/.config/user-dirs.dirs, else $HOME/Documents. False when none can be had.
+// ~/.config/user-dirs.dirs ($HOME expanded), else $HOME/Documents when it exists. False when
+// none can be had.
 bool documents_folder(std::string& path);
 
 // Creates one folder; false when it could not be created (also when it exists already).
@@ -47,13 +48,19 @@ void set_os_version_source(std::function<bool(os_version&)> source);
 uint32_t GetTickCount();
 void set_tick_source(std::function<uint32_t()> source);
 
-// The login name; empty when unknown. Tests replace it with set_user_name.
+// The login name; empty when unknown. Tests replace it with set_user_name; reset_user_name
+// brings the real one back.
 std::string user_name();
 void set_user_name(const std::string& name);
+void reset_user_name();
 
-// Opens a file or an address with the desktop's opener, without a shell; false when it could not
-// be started. A recorder (the headless backend) can take the calls instead.
+// Opens a file or an http(s) address with the desktop's opener (xdg-open, started without a
+// shell); false when it could not be started. A ".url" shortcut opens the address of its "URL="
+// line, and only when that is an http or https address. Windows programs (".exe") are never
+// started. A missing file gives false.
 bool shell_open(const std::string& target);
+// The recorder (the headless backend's) receives what would be opened, the address of a
+// shortcut or the resolved file name, in place of the launch; an empty function restores it.
 void set_shell_open_recorder(std::function<void(const std::string&)> recorder);
 
 } // namespace win
