@@ -142,17 +142,16 @@ bool ImageFont::Load(const std::string& file) {
             ok = t.size() == 2;
             if (ok)
                 (key == "image" ? image_name : alpha_name) = std::string(t[1]);
-        } else if (key == "ascent") {
-            if ((ok = have_ascent = ParseInts(t, 1, v) && v[0] >= 0))
-                mAscent = v[0];
-        } else if (key == "height") {
-            if ((ok = have_height = ParseInts(t, 1, v) && v[0] >= 0))
-                mHeight = v[0];
-        } else if (key == "spacing") {
-            if ((ok = have_spacing = ParseInts(t, 1, v)))
-                mLineSpacing = v[0];
+        } else if (key == "ascent" || key == "height" || key == "spacing") {
+            ok = ParseInts(t, 1, v) && v[0] >= 0;
+            if (ok) {
+                const bool ascent = key == "ascent", height = key == "height";
+                (ascent ? mAscent : height ? mHeight : mLineSpacing) = v[0];
+                (ascent ? have_ascent : height ? have_height : have_spacing) = true;
+            }
         } else if (key == "default") {
-            if ((ok = ParseInts(t, 1, v) && IsByte(v[0])))
+            ok = ParseInts(t, 1, v) && IsByte(v[0]);
+            if (ok)
                 mDefault = v[0];
         } else if (key == "g") {
             ok = ParseInts(t, 8, v) && IsByte(v[0]) && v[3] >= 0 && v[4] >= 0;

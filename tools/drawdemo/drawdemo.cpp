@@ -53,7 +53,7 @@ uint32_t pack(const Rgba& c) {
 }
 
 Color hue(double h, int alpha = 255) {
-    const double r = 0.5 + 0.5 * std::cos(2 * kPi * (h + 0.0 / 3));
+    const double r = 0.5 + 0.5 * std::cos(2 * kPi * h);
     const double g = 0.5 + 0.5 * std::cos(2 * kPi * (h - 1.0 / 3));
     const double b = 0.5 + 0.5 * std::cos(2 * kPi * (h - 2.0 / 3));
     return Color(int(40 + 215 * r), int(40 + 215 * g), int(40 + 215 * b), alpha);
@@ -108,11 +108,11 @@ std::unique_ptr<MemoryImage> make_orb(int size, Rgba base, double opacity) {
         const double nz = std::sqrt(1 - d2);
         const double lx = -0.45, ly = -0.6, lz = 0.66;
         const double lambert = clamp01(dx * lx + dy * ly + nz * lz);
-        const double spec = std::pow(clamp01(2 * lambert * nz - lz), 24);
+        const double specular = std::pow(clamp01(2 * lambert * nz - lz), 24);
         const double shade = 0.35 + 0.65 * lambert;
         const double rim = smoothstep(0.75, 1.0, std::sqrt(d2));
-        Rgba c{base.r * shade + spec, base.g * shade + spec, base.b * shade + spec, 1};
-        c.a = opacity >= 1 ? 1 : clamp01(opacity + 0.6 * rim + spec);
+        Rgba c{base.r * shade + specular, base.g * shade + specular, base.b * shade + specular, 1};
+        c.a = opacity >= 1 ? 1 : clamp01(opacity + 0.6 * rim + specular);
         return c;
     });
 }
@@ -190,7 +190,7 @@ void draw_text(Graphics& g, ImageFont& font, const std::string& text, int x, int
     g.DrawString(text, x, y);
 }
 
-// A panel: a darkened box with a thin frame and its heading (a second part in another font may
+// A panel: a darkened box with a thin frame and its heading (a second heading in another font may
 // follow, for text of another code page); the drawing inside is clipped to the box below it.
 void begin_panel(Graphics& g, const Rect& r, ImageFont& heading, const std::string& title,
                  ImageFont* heading2 = nullptr, const std::string& title2 = {}) {
