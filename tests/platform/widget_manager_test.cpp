@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/ButtonListener.h"
+#include "platform/ButtonWidget.h"
 #include "platform/WidgetManager.h"
 #include "platform/win.h"
 #include "widget_test_support.h"
@@ -315,4 +317,80 @@ TEST(WidgetManager, DrawScreenTranslatesAndClipsEveryVisibleWidget) {
             EXPECT_NEAR(widget_test::Green(p), rows[y][x] == 'W' ? 255 : 128, 2) << x << "," << y;
             EXPECT_NEAR(widget_test::Blue(p), rows[y][x] == 'W' ? 127 : 0, 2) << x << "," << y;
         }
+}
+
+namespace {
+
+class ButtonLog : public Sexy::ButtonListener {
+public:
+    void ButtonPress(int id) override { mLog.push_back("press " + std::to_string(id)); }
+    void ButtonDepress(int id) override { mLog.push_back("depress " + std::to_string(id)); }
+    void ButtonMouseEnter(int id) override { mLog.push_back("enter " + std::to_string(id)); }
+    void ButtonMouseLeave(int id) override { mLog.push_back("leave " + std::to_string(id)); }
+    void ButtonMouseMove(int id, int x, int y) override {
+        mLog.push_back("move " + std::to_string(id) + " " + std::to_string(x) + "," + std::to_string(y));
+    }
+    Log mLog;
+};
+
+} // namespace
+
+TEST(WidgetManager, AButtonIsDepressedOnlyWhenReleasedOverTheButtonItWasPressedOn) {
+    // Two buttons side by side over a background; each step is (kind, x, y), kinds m move, d down, u up.
+    struct Case { const char* name; const char* script; bool disabled; int button; Log expected; };
+    const Case cases[] = {
+        {"click", "m5 d5 u5", false, 0, {"enter 1", "move 1 5,5", "press 1", "depress 1"}},
+        {"released over the other", "m5 d5 m25 u25", false, 0,
+         {"enter 1", "move 1 5,5", "press 1", "leave 1", "enter 2"}},
+        {"out and back in", "m5 d5 m45 m6 u6", false, 0,
+         {"enter 1", "move 1 5,5", "press 1", "leave 1", "enter 1", "depress 1"}},
+        {"pressed elsewhere", "m45 d45 m5 u5", false, 0, {"enter 1"}},   // hovered only once released
+        {"disabled", "m5 d5 u5", true, 0, {}},
+        {"right button", "m5 d5 u5", false, 1, {"enter 1", "move 1 5,5"}},
+    };
+    for (const Case& c : cases) {
+        ButtonLog listener;
+        WidgetManager manager(nullptr);
+        RecordingWidget back("back", nullptr, 0, 0, 50, 10);
+        Sexy::ButtonWidget one(1, &listener), two(2, &listener);
+        one.Resize(0, 0, 10, 10);
+        two.Resize(20, 0, 10, 10);
+        one.SetDisabled(c.disabled);
+        manager.AddWidget(&back);
+        manager.AddWidget(&one);
+        manager.AddWidget(&two);
+        std::string script = c.script;
+        for (size_t at = 0; at < script.size();) {
+            size_t end = script.find(' ', at);
+            if (end == std::string::npos)
+                end = script.size();
+            char kind = script[at];
+            int x = std::stoi(script.substr(at + 1, end - at - 1));
+            if (kind == 'm')
+                manager.MouseMove(x, 5);
+            else if (kind == 'd')
+                manager.MouseDown(x, 5, c.button);
+            else
+                manager.MouseUp(x, 5, c.button);
+            at = end + 1;
+        }
+        EXPECT_EQ(listener.mLog, c.expected) << c.name;
+    }
+}
+
+TEST(WidgetManager, HoveredWidgetsChooseTheCursor) {
+    WidgetManager manager(nullptr);
+    Sexy::ButtonWidget finger(1, nullptr), plain(2, nullptr);
+    finger.Resize(0, 0, 10, 10);
+    finger.mDoFinger = true;
+    plain.Resize(20, 0, 10, 10);
+    manager.AddWidget(&finger);
+    manager.AddWidget(&plain);
+    manager.MouseMove(5, 5);
+    EXPECT_EQ(manager.mCursorNum, 1);
+    manager.MouseMove(25, 5);
+    EXPECT_EQ(manager.mCursorNum, 0);
+    manager.MouseMove(5, 5);
+    finger.SetDisabled(true);
+    EXPECT_EQ(manager.mCursorNum, 0);
 }

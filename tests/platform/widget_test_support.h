@@ -10,6 +10,7 @@
 #include "platform/Graphics.h"
 #include "platform/MemoryImage.h"
 #include "platform/Widget.h"
+#include "platform/WidgetManager.h"
 
 namespace widget_test {
 
@@ -120,6 +121,14 @@ inline std::vector<int> LitColumns(const Sexy::MemoryImage& image, int y) {
         if (Pixel(image, x, y) != 0xFF000000u)
             columns.push_back(x);
     return columns;
+}
+
+// Clears the screen to opaque black and draws the whole tree onto it.
+inline void Render(Sexy::WidgetManager& manager, Sexy::MemoryImage& screen) {
+    ClearToBlack(screen);
+    manager.MarkDirty();
+    Sexy::Graphics g(&screen);
+    manager.DrawScreen(&g);
 }
 
 } // namespace widget_test
