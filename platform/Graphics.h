@@ -23,6 +23,7 @@ namespace Sexy {
 class Image;
 class MemoryImage;
 class Font;
+class Raster;
 
 class Graphics {
 public:
@@ -93,6 +94,9 @@ private:
         int mTransY = 0;
         Rect mClip;                        // in destination pixels
     };
+
+    // A rasteriser over the destination with the current clip, mode, colour and colourising.
+    Raster MakeRaster() const;
 
     MemoryImage* mDest;
     State mState;

@@ -16,7 +16,7 @@ namespace Sexy {
 
 struct PakEntry {
     std::string mName;          // normalised: forward slashes, no leading "./"
-    uint32_t mOffset = 0;       // of the entry's bytes in the archive's data
+    uint32_t mOffset = 0;       // of the entry's bytes, from the archive's start
     uint32_t mSize = 0;
 };
 
@@ -38,6 +38,7 @@ public:
     bool AddPakFile(const std::string& path);
     // Adds the entries of an archive image held in memory (tests build one with WritePak).
     bool AddPakData(std::vector<uint8_t> data);
+    // Drops every archive; no archive entry may be open then.
     void ClearPaks();
 
     PakFile* Open(const char* name, const char* mode);   // null when neither archive nor disk has it
@@ -54,6 +55,7 @@ public:
 private:
     struct Archive;
     std::vector<Archive*> mArchives;
+    int mOpenEntries = 0;   // entry records not yet closed: they point into mArchives
     const PakEntry* Find(const std::string& name, const Archive** archive) const;
     const uint8_t* EntryData(const PakEntry* entry, uint8_t* key) const;
 };
@@ -67,7 +69,7 @@ std::string NormalizePath(const std::string& name);
 // The path to open on disk: the name as given when it exists, else a case-insensitive match per
 // component, else the normalised name.
 std::string ResolvePath(const std::string& name);
-// fopen of ResolvePath(name).
+// fopen of ResolvePath(name); null for a folder.
 FILE* OpenResolved(const std::string& name, const char* mode);
 
 } // namespace Sexy

@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/PakInterface.h"
 
 namespace win {
 
@@ -110,7 +111,7 @@ bool is_web_address(const std::string& text) {
 
 // The address of an Internet shortcut file ("URL=" line), when it is an http or https address.
 std::string web_address_of_shortcut(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = Sexy::OpenResolved(path, "rb");
     if (!f)
         return {};
     std::string address;
@@ -134,10 +135,7 @@ std::string launch_target(const std::string& target) {
         return {};
     if (is_web_address(target))
         return target;
-    std::string path = target;
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
+    std::string path = Sexy::ResolvePath(target);
     if (ends_with_nocase(path, ".exe"))
         return {};
     if (ends_with_nocase(path, ".url"))

@@ -2,37 +2,25 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/win.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
+using test::read_text;
+using test::write_text;
 
 namespace {
-
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_text(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // A fresh temporary folder; the environment variables a test changes are put back afterwards.
 class WinFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmora-win-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(temp.path().empty());
+        dir = temp.path();
         for (const char* name : {"VELMORA_DOCUMENTS", "XDG_DOCUMENTS_DIR", "XDG_CONFIG_HOME", "HOME"}) {
             const char* v = std::getenv(name);
             saved_env.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
@@ -47,9 +35,9 @@ protected:
                 unsetenv(name.c_str());
         }
         win::set_shell_open_recorder({});
-        fs::remove_all(dir);
     }
 
+    test::TempFolder temp;
     fs::path dir;
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_env;
 };

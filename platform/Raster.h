@@ -1,0 +1,71 @@
+// The pixel workings behind Graphics: fills, copies, stretched and affine-mapped images and
+// anti-aliased lines, blended into a MemoryImage under a clip with one draw call's paint.
+// Positions are destination pixels (the origin already applied); every operation clips to the clip
+// rectangle before it touches a pixel, so no position, however large, writes outside it.
+// Blending (ARGB words, not premultiplied), with a = source alpha (times colour alpha / 255 when
+// colourising):
+//   normal:   rgb = (src * a + dst * (255 - a) + 127) / 255,  alpha = a + dst.a * (255 - a) / 255
+//   additive: rgb = min(255, dst + src * a / 255),            alpha unchanged
+// Fills and lines take the colour itself as the source, whatever the colourising flag.
+#pragma once
+#include <cstdint>
+
+#include "platform/Rect.h"
+
+namespace Sexy {
+
+class MemoryImage;
+
+class Raster {
+public:
+    // How one draw call mixes its pixels in; colour channels already clamped to 0-255.
+    struct Paint {
+        bool mAdditive = false;
+        bool mColorize = false;   // image pixels scaled by the colour, alpha included
+        uint8_t mRed = 255;
+        uint8_t mGreen = 255;
+        uint8_t mBlue = 255;
+        uint8_t mAlpha = 255;
+    };
+
+    // Image pixel coordinates (u, v) to destination coordinates:
+    // x = mXu * u + mXv * v + mX0, y = mYu * u + mYv * v + mY0.
+    struct Affine {
+        double mXu = 1, mXv = 0, mX0 = 0;
+        double mYu = 0, mYv = 1, mY0 = 0;
+    };
+
+    // Draws into `dest` (which must have pixels) inside `clip`, which is cut to the destination.
+    Raster(MemoryImage& dest, const Rect& clip, const Paint& paint);
+
+    // The rectangle in the paint's colour.
+    void Fill(int64_t x, int64_t y, int64_t width, int64_t height);
+    // The part `src` of the image (cut to the image) with src's top-left at (x, y).
+    void Blit(const MemoryImage& image, const Rect& src, int64_t x, int64_t y);
+    // The part `src` stretched into the rectangle, nearest pixel centre; source pixels outside
+    // the image are left out.
+    void Stretch(const MemoryImage& image, const Rect& src, int64_t x, int64_t y, int64_t width,
+                 int64_t height);
+    // The part `src` (cut to the image) mapped by `to_dest`; each destination pixel whose centre
+    // maps into it takes the source pixel under that point. A singular map draws nothing.
+    void Map(const MemoryImage& image, const Rect& src, const Affine& to_dest);
+    // A Wu line through pixel centres (integer coordinates), both end pixels fully covered.
+    void Line(double x1, double y1, double x2, double y2);
+
+    // The part of (x, y, width, height) inside `bounds`; an empty rectangle when they do not meet.
+    static Rect ClipTo(const Rect& bounds, int64_t x, int64_t y, int64_t width, int64_t height);
+
+private:
+    void BlendSpan(uint32_t* dst, const uint32_t* src, int count) const;
+    void FillSpan(uint32_t* dst, int count) const;
+    void Plot(int64_t x, int64_t y, double coverage);
+    uint32_t* Row(int y) const { return mBits + int64_t(y) * mStride; }
+
+    uint32_t* mBits;
+    int mStride;
+    Rect mClip;
+    Paint mPaint;
+    uint32_t mSolid;   // the paint's colour as a source pixel, alpha included
+};
+
+} // namespace Sexy

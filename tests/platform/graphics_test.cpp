@@ -1,0 +1,608 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "platform/Font.h"
+#include "platform/Graphics.h"
+#include "platform/MemoryImage.h"
+
+using Sexy::Color;
+using Sexy::Graphics;
+using Sexy::Image;
+using Sexy::MemoryImage;
+using Sexy::Rect;
+using Sexy::Transform;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Pixels by (x, y).
+using Pixels = std::map<std::pair<int, int>, uint32_t>;
+
+MemoryImage image_of(int width, int height, const std::vector<uint32_t>& bits) {
+    MemoryImage image;
+    image.SetBits(bits.data(), width, height);
+    return image;
+}
+
+MemoryImage filled(int width, int height, uint32_t value) {
+    return image_of(width, height, std::vector<uint32_t>(size_t(width) * size_t(height), value));
+}
+
+uint32_t at(const MemoryImage& image, int x, int y) { return image.GetBits()[y * image.GetWidth() + x]; }
+
+// Every pixel that is no longer `background`.
+Pixels changed(const MemoryImage& image, uint32_t background) {
+    Pixels out;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (at(image, x, y) != background)
+                out[{x, y}] = at(image, x, y);
+    return out;
+}
+
+// A destination of transparent black with a context over it.
+struct Canvas {
+    explicit Canvas(int width = 8, int height = 8, uint32_t background = 0)
+        : image(filled(width, height, background)), g(&image) {}
+    MemoryImage image;
+    Graphics g;
+};
+
+// A 2x2 image with a distinct opaque colour in each quadrant.
+constexpr uint32_t kA = 0xFF102030, kB = 0xFF405060, kC = 0xFF708090, kD = 0xFFA0B0C0;
+MemoryImage quadrants() { return image_of(2, 2, {kA, kB, kC, kD}); }
+
+// The reference blend, written plainly with divisions.
+uint32_t reference_blend(uint32_t d, uint32_t s, bool additive, bool colorize, const Color& c) {
+    auto ch = [](uint32_t p, int shift) { return int((p >> shift) & 0xFF); };
+    int sa = ch(s, 24), sr = ch(s, 16), sg = ch(s, 8), sb = ch(s, 0);
+    if (colorize) {
+        sa = sa * c.mAlpha / 255, sr = sr * c.mRed / 255, sg = sg * c.mGreen / 255, sb = sb * c.mBlue / 255;
+    }
+    int da = ch(d, 24), dr = ch(d, 16), dg = ch(d, 8), db = ch(d, 0);
+    int a, r, g, b;
+    if (additive) {
+        a = da;
+        r = std::min(255, dr + sr * sa / 255), g = std::min(255, dg + sg * sa / 255), b = std::min(255, db + sb * sa / 255);
+    } else {
+        a = sa + da * (255 - sa) / 255;
+        r = (sr * sa + dr * (255 - sa) + 127) / 255;
+        g = (sg * sa + dg * (255 - sa) + 127) / 255;
+        b = (sb * sa + db * (255 - sa) + 127) / 255;
+    }
+    return uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+}
+
+} // namespace
+
+TEST(Graphics, StartsWhiteNormalUncolourisedWithoutFontOverTheWholeDestination) {
+    Canvas c(5, 3);
+    EXPECT_EQ(c.g.GetColor(), Color(255, 255, 255, 255));
+    EXPECT_EQ(c.g.GetDrawMode(), Graphics::DRAWMODE_NORMAL);
+    EXPECT_FALSE(c.g.GetColorizeImages());
+    EXPECT_EQ(c.g.GetFont(), nullptr);
+    EXPECT_EQ(c.g.GetClipRect(), Rect(0, 0, 5, 3));
+    EXPECT_EQ(c.g.GetTransX(), 0);
+    EXPECT_EQ(c.g.GetTransY(), 0);
+}
+
+TEST(Graphics, CelsAreCutExactlyAndBadCelsDrawNothing) {
+    // 4x2, two cels side by side; every pixel tells where it came from.
+    std::vector<uint32_t> bits;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            bits.push_back(0xFF000000u | uint32_t(x) << 16 | uint32_t(y) << 8 | 0x55u);
+    MemoryImage sheet = image_of(4, 2, bits);
+    sheet.mNumCols = 2;
+    auto src = [&](int x, int y) { return at(sheet, x, y); };
+
+    struct CelCase {
+        const char* name;
+        std::function<void(Graphics&)> draw;
+        Pixels want;
+    };
+    const CelCase cases[] = {
+        {"cel 1", [&](Graphics& g) { g.DrawImageCel(&sheet, 1, 0, 1); },
+         {{{1, 0}, src(2, 0)}, {{2, 0}, src(3, 0)}, {{1, 1}, src(2, 1)}, {{2, 1}, src(3, 1)}}},
+        {"column 0, row 0", [&](Graphics& g) { g.DrawImageCel(&sheet, 0, 3, 0, 0); },
+         {{{0, 3}, src(0, 0)}, {{1, 3}, src(1, 0)}, {{0, 4}, src(0, 1)}, {{1, 4}, src(1, 1)}}},
+        {"cel 1 partly off the top left", [&](Graphics& g) { g.DrawImageCel(&sheet, -1, -1, 1); },
+         {{{0, 0}, src(3, 1)}}},
+        {"cel 1 stretched", [&](Graphics& g) { g.DrawImageCelStretched(&sheet, Rect(0, 0, 4, 2), 1); },
+         {{{0, 0}, src(2, 0)}, {{1, 0}, src(2, 0)}, {{2, 0}, src(3, 0)}, {{3, 0}, src(3, 0)},
+          {{0, 1}, src(2, 1)}, {{1, 1}, src(2, 1)}, {{2, 1}, src(3, 1)}, {{3, 1}, src(3, 1)}}},
+        {"cel 2", [&](Graphics& g) { g.DrawImageCel(&sheet, 0, 0, 2); }, {}},
+        {"cel -1", [&](Graphics& g) { g.DrawImageCel(&sheet, 0, 0, -1); }, {}},
+        {"column 2", [&](Graphics& g) { g.DrawImageCel(&sheet, 0, 0, 2, 0); }, {}},
+        {"row 1", [&](Graphics& g) { g.DrawImageCel(&sheet, 0, 0, 0, 1); }, {}},
+        {"stretched cel 2", [&](Graphics& g) { g.DrawImageCelStretched(&sheet, Rect(0, 0, 4, 4), 2); }, {}},
+    };
+    for (const auto& c : cases) {
+        Canvas canvas;
+        c.draw(canvas.g);
+        EXPECT_EQ(changed(canvas.image, 0), c.want) << c.name;
+    }
+}
+
+TEST(Graphics, BlendsOnePixelByModeAndColourising) {
+    struct BlendCase {
+        const char* name;
+        int mode;
+        bool colorize;
+        Color colour;
+        uint32_t src, dst, want;
+    };
+    const int kNormal = Graphics::DRAWMODE_NORMAL, kAdd = Graphics::DRAWMODE_ADDITIVE;
+    const BlendCase cases[] = {
+        {"colourised white at half red", kNormal, true, Color(255, 0, 0, 128), 0xFFFFFFFF, 0xFF000000, 0xFF800000},
+        {"uncolourised ignores colour and its alpha", kNormal, false, Color(255, 0, 0, 128), 0xFFFFFFFF, 0xFF000000,
+         0xFFFFFFFF},
+        {"half-transparent over half-transparent", kNormal, false, Color::White, 0x80FF0000, 0x800000FF, 0xBF80007F},
+        {"transparent source changes nothing", kNormal, false, Color::White, 0x00FFFFFF, 0x12345678, 0x12345678},
+        {"additive red over blue", kAdd, false, Color::White, 0xFFFF0000, 0xFF0000C8, 0xFFFF00C8},
+        {"additive clamps and keeps alpha", kAdd, false, Color::White, 0xFF640000, 0x40C80000, 0x40FF0000},
+        {"additive scales by source alpha", kAdd, false, Color::White, 0x80FF0000, 0xFF000000, 0xFF800000},
+        {"additive colourised by alpha", kAdd, true, Color(255, 255, 255, 128), 0xFFFFFFFF, 0xFF000000, 0xFF808080},
+    };
+    for (const auto& c : cases) {
+        Canvas canvas(1, 1, c.dst);
+        MemoryImage src = filled(1, 1, c.src);
+        canvas.g.SetDrawMode(c.mode);
+        canvas.g.SetColorizeImages(c.colorize);
+        canvas.g.SetColor(c.colour);
+        canvas.g.DrawImage(&src, 0, 0);
+        EXPECT_EQ(at(canvas.image, 0, 0), c.want) << c.name;
+    }
+}
+
+// Spans of every length run through the four-pixel path and the single-pixel rest; both must give
+// the plain formula for every mode, tint and alpha.
+TEST(Graphics, SpansOfEveryLengthFollowTheBlendFormula) {
+    std::mt19937 rng(7);
+    auto random_pixel = [&] {
+        uint32_t p = rng();
+        switch (rng() % 4) {
+        case 0: return p | 0xFF000000u;   // opaque
+        case 1: return p & 0x00FFFFFFu;   // transparent
+        default: return p;
+        }
+    };
+    const Color colours[] = {Color::White, Color(200, 100, 50, 128), Color(255, 255, 255, 77), Color(0, 255, 9, 255)};
+    for (int width = 1; width <= 11; ++width) {
+        for (int mode : {int(Graphics::DRAWMODE_NORMAL), int(Graphics::DRAWMODE_ADDITIVE)}) {
+            for (bool colorize : {false, true}) {
+                for (const Color& colour : colours) {
+                    // Tall enough that every rounding case of the formula turns up.
+                    const int height = 64;
+                    std::vector<uint32_t> src(size_t(width) * height), dst(size_t(width) * height);
+                    for (size_t i = 0; i < src.size(); ++i)
+                        src[i] = random_pixel(), dst[i] = random_pixel();
+                    // A mostly opaque run, so that four-pixel groups take the copy and skip paths too.
+                    if (width >= 8)
+                        std::fill(src.begin(), src.begin() + 4, 0xFF00FF00u);
+                    MemoryImage image = image_of(width, height, src);
+                    for (bool fill : {false, true}) {
+                        MemoryImage dest = image_of(width, height, dst);
+                        Graphics g(&dest);
+                        g.SetDrawMode(mode);
+                        g.SetColorizeImages(colorize);
+                        g.SetColor(colour);
+                        if (fill)
+                            g.FillRect(0, 0, width, height);
+                        else
+                            g.DrawImage(&image, 0, 0);
+                        for (size_t i = 0; i < dst.size(); ++i) {
+                            uint32_t want = fill ? reference_blend(dst[i], colour.ToARGB(), mode == 1, false, colour)
+                                                 : reference_blend(dst[i], src[i], mode == 1, colorize, colour);
+                            ASSERT_EQ(dest.GetBits()[i], want)
+                                << "width " << width << " mode " << mode << " colourise " << colorize << " fill "
+                                << fill << " colour " << colour.ToARGB() << " pixel " << i;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(Graphics, FillRectUsesTheColourItselfClampedToItsRange) {
+    struct FillCase {
+        const char* name;
+        int mode;
+        bool colorize;
+        Color colour;
+        uint32_t dst, want;
+    };
+    const FillCase cases[] = {
+        {"opaque", 0, false, Color(1, 2, 3), 0xFF808080, 0xFF010203},
+        {"half alpha, colourising ignored", 0, true, Color(255, 0, 0, 128), 0xFF000000, 0xFF800000},
+        {"additive clamps", 1, false, Color(100, 100, 100, 255), 0xFFC80A00, 0xFFFF6E64},
+        {"channels clamped", 0, false, Color(300, -5, 0, 999), 0xFF00FFFF, 0xFFFF0000},
+    };
+    for (const auto& c : cases) {
+        Canvas canvas(3, 2, c.dst);
+        canvas.g.SetDrawMode(c.mode);
+        canvas.g.SetColorizeImages(c.colorize);
+        canvas.g.SetColor(c.colour);
+        canvas.g.FillRect(1, 0, 1, 2);
+        EXPECT_EQ(changed(canvas.image, c.dst), (Pixels{{{1, 0}, c.want}, {{1, 1}, c.want}})) << c.name;
+    }
+}
+
+TEST(Graphics, DrawRectOutlinesInsideCoveringEachPixelOnce) {
+    Canvas canvas(6, 5, 0xFF000000);
+    canvas.g.SetColor(Color(255, 255, 255, 128));
+    canvas.g.DrawRect(1, 1, 4, 3);
+    const uint32_t half = 0xFF808080;
+    Pixels want;
+    for (int x = 1; x <= 4; ++x)
+        want[{x, 1}] = want[{x, 3}] = half;
+    want[{1, 2}] = want[{4, 2}] = half;
+    EXPECT_EQ(changed(canvas.image, 0xFF000000), want);
+}
+
+TEST(Graphics, SetClipRectReplacesTheClipInTranslatedCoordinates) {
+    Canvas canvas(6, 6);
+    Graphics& g = canvas.g;
+    g.SetClipRect(0, 0, 2, 2);
+    g.SetClipRect(2, 2, 2, 2);
+    g.FillRect(0, 0, 6, 6);
+    Pixels want;
+    for (int y = 2; y < 4; ++y)
+        for (int x = 2; x < 4; ++x)
+            want[{x, y}] = 0xFFFFFFFF;
+    EXPECT_EQ(changed(canvas.image, 0), want);
+
+    g.Translate(1, 2);
+    g.SetClipRect(0, 0, 1, 1);
+    EXPECT_EQ(g.GetClipRect(), Rect(0, 0, 1, 1));
+    g.SetColor(Color(9, 9, 9));
+    g.FillRect(-10, -10, 100, 100);
+    EXPECT_EQ(at(canvas.image, 1, 2), 0xFF090909u);
+    EXPECT_EQ(changed(canvas.image, 0).size(), 5u);
+
+    g.SetClipRect(-50, -50, 1000, 1000);   // cut to the destination only
+    EXPECT_EQ(g.GetClipRect(), Rect(-1, -2, 6, 6));
+    g.SetClipRect(10, 10, INT_MAX, INT_MAX);
+    EXPECT_TRUE(g.GetClipRect().IsEmpty());
+    g.ClearClipRect();
+    EXPECT_EQ(g.GetClipRect(), Rect(-1, -2, 6, 6));
+}
+
+TEST(Graphics, PopStateRestoresEverythingPushStateSaved) {
+    struct NullFont : Sexy::Font {
+        int StringWidth(const std::string&) const override { return 0; }
+        void DrawString(Graphics*, int, int, const std::string&) const override {}
+    } font;
+    Canvas canvas;
+    Graphics& g = canvas.g;
+    g.PopState();   // an empty stack: no effect
+    EXPECT_EQ(g.GetColor(), Color::White);
+
+    g.SetColor(Color(1, 2, 3, 4));
+    g.SetDrawMode(Graphics::DRAWMODE_ADDITIVE);
+    g.SetColorizeImages(true);
+    g.SetFont(&font);
+    g.Translate(2, 3);
+    g.SetClipRect(0, 0, 4, 4);
+    g.PushState();
+    g.SetColor(Color(9, 9, 9, 9));
+    g.SetDrawMode(Graphics::DRAWMODE_NORMAL);
+    g.SetColorizeImages(false);
+    g.SetFont(nullptr);
+    g.Translate(1, 1);
+    g.ClearClipRect();
+    g.PopState();
+
+    EXPECT_EQ(g.GetColor(), Color(1, 2, 3, 4));
+    EXPECT_EQ(g.GetDrawMode(), Graphics::DRAWMODE_ADDITIVE);
+    EXPECT_TRUE(g.GetColorizeImages());
+    EXPECT_EQ(g.GetFont(), &font);
+    EXPECT_EQ(g.GetTransX(), 2);
+    EXPECT_EQ(g.GetTransY(), 3);
+    EXPECT_EQ(g.GetClipRect(), Rect(0, 0, 4, 4));
+}
+
+TEST(Graphics, TranslatedCopyDrawsOffsetAndLeavesTheOriginalAlone) {
+    Canvas canvas;
+    Graphics copy(canvas.g);
+    copy.Translate(5, 5);
+    copy.PushState();
+    copy.FillRect(0, 0, 1, 1);
+    canvas.g.PopState();   // the copy's stack is its own
+    canvas.g.SetColor(Color(7, 7, 7));
+    canvas.g.FillRect(0, 0, 1, 1);
+    EXPECT_EQ(canvas.g.GetTransX(), 0);
+    EXPECT_EQ(copy.GetColor(), Color::White);
+    EXPECT_EQ(changed(canvas.image, 0), (Pixels{{{0, 0}, 0xFF070707}, {{5, 5}, 0xFFFFFFFF}}));
+}
+
+// A 1x3 bar of red over green over blue, rotated about its top-left corner (4, 4).
+TEST(Graphics, RotationTurnsCounterClockwiseOnTheScreen) {
+    const uint32_t r = 0xFFFF0000, gr = 0xFF00FF00, b = 0xFF0000FF;
+    MemoryImage bar = image_of(1, 3, {r, gr, b});
+    MemoryImage quad = quadrants();
+    struct RotateCase {
+        const char* name;
+        std::function<void(Graphics&)> draw;
+        Pixels want;
+    };
+    const RotateCase cases[] = {
+        {"0", [&](Graphics& g) { g.DrawImageRotated(&bar, 4, 4, 0.0, 0, 0); },
+         {{{4, 4}, r}, {{4, 5}, gr}, {{4, 6}, b}}},
+        {"pi/2: grows right along the row above", [&](Graphics& g) { g.DrawImageRotated(&bar, 4, 4, kPi / 2, 0, 0); },
+         {{{4, 3}, r}, {{5, 3}, gr}, {{6, 3}, b}}},
+        {"pi: grows up the column to the left", [&](Graphics& g) { g.DrawImageRotated(&bar, 4, 4, kPi, 0, 0); },
+         {{{3, 3}, r}, {{3, 2}, gr}, {{3, 1}, b}}},
+        {"-pi/2: grows left", [&](Graphics& g) { g.DrawImageRotated(&bar, 4, 4, -kPi / 2, 0, 0); },
+         {{{3, 4}, r}, {{2, 4}, gr}, {{1, 4}, b}}},
+        {"pi/2 with a shorter source",
+         [&](Graphics& g) { g.DrawImageRotated(&bar, 4, 4, kPi / 2, 0, 0, Rect(0, 0, 1, 2)); },
+         {{{4, 3}, r}, {{5, 3}, gr}}},
+        {"pi/2 about a centre below", [&](Graphics& g) { g.DrawImageRotated(&bar, 4, 4, kPi / 2, 0, 1); },
+         {{{3, 4}, r}, {{4, 4}, gr}, {{5, 4}, b}}},
+        {"pi/2 about the image centre", [&](Graphics& g) { g.DrawImageRotated(&quad, 4, 4, kPi / 2); },
+         {{{4, 4}, kB}, {{5, 4}, kD}, {{4, 5}, kA}, {{5, 5}, kC}}},
+        {"translated", [&](Graphics& g) { g.Translate(-1, 1), g.DrawImageRotated(&bar, 4, 4, kPi / 2, 0, 0); },
+         {{{3, 4}, r}, {{4, 4}, gr}, {{5, 4}, b}}},
+    };
+    for (const auto& c : cases) {
+        Canvas canvas;
+        c.draw(canvas.g);
+        EXPECT_EQ(changed(canvas.image, 0), c.want) << c.name;
+    }
+}
+
+// The rasteriser walks spans in fixed point; every pixel must still be the one that sampling the
+// rotated image at that pixel's centre gives (ties at a pixel edge aside).
+TEST(Graphics, RotatedSpansMatchSamplingEachPixelCentre) {
+    std::vector<uint32_t> bits;
+    for (uint32_t i = 0; i < 5 * 7; ++i)
+        bits.push_back(0xFF000000u | (i + 1));
+    MemoryImage image = image_of(5, 7, bits);
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> angle(-7.0, 7.0);
+    std::uniform_int_distribution<int> pos(-6, 20), centre(-3, 8);
+    for (int round = 0; round < 300; ++round) {
+        const double a = angle(rng);
+        const int x = pos(rng), y = pos(rng), rx = centre(rng), ry = centre(rng);
+        Canvas canvas(16, 16);
+        canvas.g.DrawImageRotated(&image, x, y, a, rx, ry);
+        const double c = std::cos(a), s = std::sin(a);
+        for (int py = 0; py < 16; ++py) {
+            for (int px = 0; px < 16; ++px) {
+                const double qx = px + 0.5 - (x + rx), qy = py + 0.5 - (y + ry);
+                const double u = qx * c - qy * s + rx, v = qx * s + qy * c + ry;
+                const double eps = 1e-4;
+                if (std::fabs(u - std::round(u)) < eps || std::fabs(v - std::round(v)) < eps)
+                    continue;
+                const bool in = u >= 0 && v >= 0 && u < 5 && v < 7;
+                const uint32_t want = in ? at(image, int(u), int(v)) : 0;
+                ASSERT_EQ(at(canvas.image, px, py), want)
+                    << "angle " << a << " at " << x << "," << y << " centre " << rx << "," << ry << " pixel " << px
+                    << "," << py;
+            }
+        }
+    }
+}
+
+TEST(Graphics, TransformedImagesAreCentredOnThePosition) {
+    MemoryImage quad = quadrants();
+    auto transform = [](float angle, float scale) {
+        Transform t;
+        t.RotateRad(angle);
+        t.Scale(scale, scale);
+        return t;
+    };
+    auto block = [](int x0, int y0, int size, uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br) {
+        Pixels p;
+        for (int y = 0; y < 2 * size; ++y)
+            for (int x = 0; x < 2 * size; ++x)
+                p[{x0 + x, y0 + y}] = y < size ? (x < size ? tl : tr) : (x < size ? bl : br);
+        return p;
+    };
+    struct TransformCase {
+        const char* name;
+        Transform t;
+        float x, y;
+        bool f_form;
+        Pixels want;
+    };
+    const TransformCase cases[] = {
+        {"identity", transform(0, 1), 4, 4, false, block(3, 3, 1, kA, kB, kC, kD)},
+        {"scale 2", transform(0, 2), 4, 4, false, block(2, 2, 2, kA, kB, kC, kD)},
+        {"scale 2, F form", transform(0, 2), 4, 4, true, block(2, 2, 2, kA, kB, kC, kD)},
+        {"quarter turn like DrawImageRotated", transform(float(kPi / 2), 1), 4, 4, false, block(3, 3, 1, kB, kD, kA, kC)},
+        {"half-pixel position", transform(0, 1), 4.6f, 3.4f, false, block(4, 2, 1, kA, kB, kC, kD)},
+    };
+    for (const auto& c : cases) {
+        Canvas canvas;
+        if (c.f_form)
+            canvas.g.DrawImageTransformF(&quad, c.t, c.x, c.y);
+        else
+            canvas.g.DrawImageTransform(&quad, c.t, c.x, c.y);
+        EXPECT_EQ(changed(canvas.image, 0), c.want) << c.name;
+    }
+}
+
+TEST(Graphics, StretchFillsExactlyTheRectangleFromPixelCentres) {
+    MemoryImage quad = quadrants();
+    MemoryImage row4 = image_of(4, 1, {kA, kB, kC, kD});
+    MemoryImage row2 = image_of(2, 1, {kA, kB});
+    auto grid = [](int x0, int y0, const std::vector<std::vector<uint32_t>>& rows) {
+        Pixels p;
+        for (size_t y = 0; y < rows.size(); ++y)
+            for (size_t x = 0; x < rows[y].size(); ++x)
+                p[{x0 + int(x), y0 + int(y)}] = rows[y][x];
+        return p;
+    };
+    struct StretchCase {
+        const char* name;
+        std::function<void(Graphics&)> draw;
+        Pixels want;
+    };
+    const StretchCase cases[] = {
+        {"2x2 to 5x3", [&](Graphics& g) { g.DrawImageStretched(&quad, 1, 1, 5, 3); },
+         grid(1, 1, {{kA, kA, kB, kB, kB}, {kC, kC, kD, kD, kD}, {kC, kC, kD, kD, kD}})},
+        {"4 to 2 takes the centres", [&](Graphics& g) { g.DrawImageStretched(&row4, 0, 0, 2, 1); }, grid(0, 0, {{kB, kD}})},
+        {"region of an image", [&](Graphics& g) { g.DrawImage(&row4, Rect(2, 2, 4, 2), Rect(1, 0, 2, 1)); },
+         grid(2, 2, {{kB, kB, kC, kC}, {kB, kB, kC, kC}})},
+        {"source past the image edge leaves that part out",
+         [&](Graphics& g) { g.DrawImage(&row2, Rect(0, 0, 4, 1), Rect(1, 0, 2, 1)); }, grid(0, 0, {{kB, kB}})},
+        {"partly off the left", [&](Graphics& g) { g.DrawImageStretched(&row2, -2, 0, 4, 1); }, grid(0, 0, {{kB, kB}})},
+        {"zero width", [&](Graphics& g) { g.DrawImageStretched(&quad, 0, 0, 0, 4); }, {}},
+        {"negative height", [&](Graphics& g) { g.DrawImageStretched(&quad, 0, 0, 4, -4); }, {}},
+    };
+    for (const auto& c : cases) {
+        Canvas canvas;
+        c.draw(canvas.g);
+        EXPECT_EQ(changed(canvas.image, 0), c.want) << c.name;
+    }
+}
+
+TEST(Graphics, AntiAliasedLinesCoverBothEndPoints) {
+    const uint32_t full = 0xFFFFFFFF, half = 0x80808080;   // white at that coverage over transparent black
+    struct LineCase {
+        const char* name;
+        double x1, y1, x2, y2;
+        Pixels want;
+    };
+    const LineCase cases[] = {
+        {"horizontal", 0, 0, 3, 0, {{{0, 0}, full}, {{1, 0}, full}, {{2, 0}, full}, {{3, 0}, full}}},
+        {"horizontal, reversed", 3, 0, 0, 0, {{{0, 0}, full}, {{1, 0}, full}, {{2, 0}, full}, {{3, 0}, full}}},
+        {"vertical", 1, 0, 1, 3, {{{1, 0}, full}, {{1, 1}, full}, {{1, 2}, full}, {{1, 3}, full}}},
+        {"diagonal", 5, 5, 2, 2, {{{2, 2}, full}, {{3, 3}, full}, {{4, 4}, full}, {{5, 5}, full}}},
+        {"between rows", 0, 0.5, 1, 0.5, {{{0, 0}, half}, {{1, 0}, half}, {{0, 1}, half}, {{1, 1}, half}}},
+        {"a point", 2, 2, 2, 2, {{{2, 2}, full}}},
+    };
+    for (const auto& c : cases) {
+        Canvas canvas;
+        canvas.g.DrawLineAA(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(changed(canvas.image, 0), c.want) << c.name;
+    }
+}
+
+TEST(Graphics, NothingIsWrittenOutsideTheClipWhateverTheCoordinates) {
+    MemoryImage sprite = filled(8, 8, 0xFFFF8000);
+    auto scaled = [](float s) {
+        Transform t;
+        t.RotateRad(0.3f);
+        t.Scale(s, s);
+        return t;
+    };
+    const double nan = std::nan("");
+    struct FarCase {
+        const char* name;
+        std::function<void(Graphics&)> draw;
+        bool reaches_clip;
+    };
+    const FarCase cases[] = {
+        {"huge fill", [](Graphics& g) { g.FillRect(-1000000000, -1000000000, 2000000000, 2000000000); }, true},
+        {"fill at the int limits", [](Graphics& g) { g.FillRect(INT_MAX - 1, INT_MIN, INT_MAX, INT_MAX); }, false},
+        {"huge outline", [](Graphics& g) { g.DrawRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX); }, false},
+        {"image far left", [&](Graphics& g) { g.DrawImage(&sprite, -1000000000, 5); }, false},
+        {"image at the int limits", [&](Graphics& g) { g.DrawImage(&sprite, INT_MAX, INT_MIN); }, false},
+        {"image over the corner", [&](Graphics& g) { g.DrawImage(&sprite, 0, 0); }, true},
+        {"image source past the image", [&](Graphics& g) { g.DrawImage(&sprite, 2, 2, Rect(-4, -4, 100, 100)); }, true},
+        {"huge stretch", [&](Graphics& g) { g.DrawImageStretched(&sprite, -1000000000, -7, 2000000000, 30); }, true},
+        {"stretch to the int limits", [&](Graphics& g) { g.DrawImageStretched(&sprite, 1, 1, INT_MAX, INT_MAX); }, true},
+        {"rotated, partly off", [&](Graphics& g) { g.DrawImageRotated(&sprite, 9, -3, 0.7); }, true},
+        {"rotated far away", [&](Graphics& g) { g.DrawImageRotated(&sprite, INT_MAX, INT_MIN, 2.0, 5, 5); }, false},
+        {"rotated about a far centre", [&](Graphics& g) { g.DrawImageRotated(&sprite, 4, 4, 1.0, -1000000000, 0); }, false},
+        {"transform scaled up", [&](Graphics& g) { g.DrawImageTransform(&sprite, scaled(1000), 8, 8); }, true},
+        {"transform scaled to nothing", [&](Graphics& g) { g.DrawImageTransform(&sprite, scaled(1e-9f), 8, 8); }, false},
+        {"transform at nan", [&](Graphics& g) { g.DrawImageTransform(&sprite, scaled(1), float(nan), 8); }, false},
+        {"transform at 1e30", [&](Graphics& g) { g.DrawImageTransform(&sprite, scaled(1), 1e30f, -1e30f); }, false},
+        {"long line", [](Graphics& g) { g.DrawLineAA(-1e12, 6, 1e12, 9); }, true},
+        {"line across everything", [](Graphics& g) { g.DrawLineAA(-1e9, -1e9, 1e9, 1e9); }, true},
+        {"line with extreme ends", [](Graphics& g) { g.DrawLineAA(-1e300, 5, 1e300, 5); }, true},
+        {"steep line", [](Graphics& g) { g.DrawLineAA(7, -1e9, 8, 1e9); }, true},
+        {"nan line", [=](Graphics& g) { g.DrawLineAA(nan, 0, 5, 5); }, false},
+    };
+    const uint32_t bg = 0x11111111;
+    const Rect clip(4, 4, 8, 8);
+    for (const auto& c : cases) {
+        for (bool additive : {false, true}) {
+            // Without a clip of its own the destination's edge is the limit (the sanitizer watches).
+            Canvas bare(16, 16, bg);
+            bare.g.SetDrawMode(additive);
+            c.draw(bare.g);
+
+            Canvas canvas(16, 16, bg);
+            canvas.g.SetDrawMode(additive);
+            canvas.g.SetClipRect(clip);
+            c.draw(canvas.g);
+            bool inside = false;
+            for (const auto& [pos, value] : changed(canvas.image, bg)) {
+                EXPECT_TRUE(clip.Contains(pos.first, pos.second)) << c.name << " wrote " << pos.first << "," << pos.second;
+                inside = true;
+            }
+            EXPECT_EQ(inside, c.reaches_clip) << c.name;
+        }
+    }
+}
+
+TEST(Graphics, UndrawableImagesAndDestinationsDrawNothing) {
+    Image plain;   // an image without pixels of its own
+    plain.mWidth = plain.mHeight = 4;
+    MemoryImage empty;
+    MemoryImage sprite = filled(2, 2, 0xFFFFFFFF);
+    Transform t;
+    const std::function<void(Graphics&, Image*)> draws[] = {
+        [](Graphics& g, Image* i) { g.DrawImage(i, 0, 0); },
+        [](Graphics& g, Image* i) { g.DrawImage(i, 0, 0, Rect(0, 0, 2, 2)); },
+        [](Graphics& g, Image* i) { g.DrawImage(i, Rect(0, 0, 4, 4), Rect(0, 0, 2, 2)); },
+        [](Graphics& g, Image* i) { g.DrawImageCel(i, 0, 0, 0); },
+        [](Graphics& g, Image* i) { g.DrawImageCelStretched(i, Rect(0, 0, 4, 4), 0); },
+        [](Graphics& g, Image* i) { g.DrawImageStretched(i, 0, 0, 4, 4); },
+        [](Graphics& g, Image* i) { g.DrawImageRotated(i, 1, 1, 0.5); },
+        [&](Graphics& g, Image* i) { g.DrawImageTransform(i, t, 2, 2); },
+    };
+    for (size_t k = 0; k < std::size(draws); ++k) {
+        for (Image* image : {static_cast<Image*>(&plain), static_cast<Image*>(&empty), static_cast<Image*>(nullptr)}) {
+            Canvas canvas(4, 4);
+            draws[k](canvas.g, image);
+            EXPECT_TRUE(changed(canvas.image, 0).empty()) << "draw " << k;
+        }
+        // Nowhere to draw: must not crash.
+        MemoryImage no_pixels;
+        Graphics on_empty(&no_pixels);
+        draws[k](on_empty, &sprite);
+        on_empty.FillRect(0, 0, 4, 4);
+        on_empty.DrawLineAA(0, 0, 3, 3);
+    }
+}
+
+TEST(Graphics, DrawStringGoesThroughTheFontWithTheBaseline) {
+    struct RecordingFont : Sexy::Font {
+        int StringWidth(const std::string& text) const override { return int(text.size()); }
+        void DrawString(Graphics* g, int x, int y, const std::string& text) const override {
+            calls.push_back({g, x, y, text});
+        }
+        struct Call {
+            Graphics* g;
+            int x, y;
+            std::string text;
+        };
+        mutable std::vector<Call> calls;
+    } font;
+    Canvas canvas;
+    canvas.g.DrawString("no font", 1, 2);   // nothing, and no crash
+    canvas.g.SetFont(&font);
+    canvas.g.DrawString("Ab", 3, 7);
+    ASSERT_EQ(font.calls.size(), 1u);
+    EXPECT_EQ(font.calls[0].g, &canvas.g);
+    EXPECT_EQ(font.calls[0].x, 3);
+    EXPECT_EQ(font.calls[0].y, 7);
+    EXPECT_EQ(font.calls[0].text, "Ab");
+    EXPECT_TRUE(changed(canvas.image, 0).empty());
+}
