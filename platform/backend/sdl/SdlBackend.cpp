@@ -411,6 +411,10 @@ void SdlBackend::GetDesktopSize(int& width, int& height) {
     }
 }
 
+uint32_t SdlBackend::GetWindowId() const {
+    return mWindow ? SDL_GetWindowID(mWindow) : 0;
+}
+
 bool SdlBackend::Is3DSupported() {
     return mAccelerated;
 }

@@ -48,6 +48,8 @@ public:
     bool Is3DSupported() override;
     bool Is3DRecommended() override { return Is3DSupported(); }
 
+    // SDL's id of the window (0 before OpenWindow), for pushing events at it.
+    uint32_t GetWindowId() const;
     // SDL's keyboard scancode as a Windows virtual-key code; 0 for keys the game cannot see.
     static int VirtualKeyOf(int scancode);
 
