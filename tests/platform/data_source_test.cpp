@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/DataSource.h"
+#include "shifting_source.h"
 #include "temp_folder.h"
 
 using Sexy::DataSource;
@@ -33,24 +34,6 @@ protected:
     test::TempFolder folder;
 };
 
-// Adds 1 to every byte it reads, as a coded installation's source does the other way round.
-class ShiftingSource : public DataSource {
-public:
-    PakFile* Open(const char* name, const char* mode) override { return inner->Open(name, mode); }
-    size_t Read(void* buffer, size_t size, size_t count, PakFile* file) override {
-        size_t n = inner->Read(buffer, size, count, file);
-        for (size_t i = 0; i < n * size; ++i)
-            static_cast<uint8_t*>(buffer)[i] += 1;
-        return n;
-    }
-    int Seek(PakFile* file, long offset, int origin) override { return inner->Seek(file, offset, origin); }
-    long Tell(PakFile* file) override { return inner->Tell(file); }
-    int GetChar(PakFile* file) override { return inner->GetChar(file); }
-    int Close(PakFile* file) override { return inner->Close(file); }
-
-    DataSource* inner = Sexy::GetDataSource();
-};
-
 } // namespace
 
 TEST_F(DefaultSource, ReadsThroughTheReaderOrStraightFromDisk) {
@@ -78,11 +61,11 @@ TEST_F(DefaultSource, ReadsThroughTheReaderOrStraightFromDisk) {
 }
 
 TEST_F(DefaultSource, AnInstalledSourceServesEveryRead) {
-    ShiftingSource shifting;
+    test::ShiftingSource shifting(1);
     Sexy::SetDataSource(&shifting);
     EXPECT_EQ(Sexy::GetDataSource(), &shifting);
     EXPECT_EQ(read_file("source-test/entry.txt"), "jo!uif!bsdijwf");
     Sexy::SetDataSource(nullptr);
-    EXPECT_EQ(Sexy::GetDataSource(), shifting.inner);
+    EXPECT_EQ(Sexy::GetDataSource(), shifting.inner());
     EXPECT_EQ(read_file("source-test/entry.txt"), "in the archive");
 }

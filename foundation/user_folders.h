@@ -1,0 +1,29 @@
+// The per-user folders and the program's first and last steps around them: the save folder (the
+// profile file "user.xml") and the log folder ("log.txt") under the user's Documents folder, with
+// "./save" and "./log" beside the program as the fallback, and the shutdown report.
+#pragma once
+
+class g_string;
+
+// Folder of "user.xml" and folder of "log.txt"; null outside init_user_folders..shutdown_report.
+extern g_string* save_folder;
+extern g_string* log_folder;
+
+// True when the path names a folder the process can make its working directory; false for null.
+bool directory_exists(const char* path);
+
+// The program's first step: zeroes the memory count, picks (and on a first start creates) the
+// folders "<Documents>/Velmora/save" and ".../log", copies the template "./save/user.xml" into a
+// save folder it has just created (never over an existing profile), and opens the log.
+void init_user_folders();
+
+// The save folder's text; "./save" before init_user_folders.
+const char* get_save_folder();
+
+// Puts the template profile "./save/user.xml" in place of the user's "user.xml", keeping the
+// replaced file as "user.xml.bad" beside it. For a profile file that does not parse.
+void restore_user_profile();
+
+// The program's last step: frees the folder names, reports tracked memory still outstanding and
+// what the heap check finds, and closes the log.
+void shutdown_report();

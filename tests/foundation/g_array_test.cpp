@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/g_array.h"
+#include "foundation/mem.h"
+#include "foundation_fixtures.h"
+
+TEST(GArray, BadIndexLogsOneLineAndYieldsTheSpare) {
+    fixtures::log_capture capture;
+    g_array<int> a;
+    for (int v : {10, 20, 30})
+        a.push_back(v);
+    EXPECT_EQ(a[2], 30);
+    EXPECT_EQ(a[-1], 0);
+    a[3] = 99;
+    EXPECT_EQ(a[1], 20);
+    EXPECT_EQ(a.size(), 3);
+    EXPECT_EQ(capture.text(), "ERROR: Request [] ivalid index -1 when size 3 in g_array\n"
+                              "ERROR: Request [] ivalid index 3 when size 3 in g_array\n");
+}
+
+TEST(GArray, GrowsAndShrinksToTheExactCount) {
+    const uint32_t start = allocated_bytes;
+    {
+        g_array<int> a;
+        a.resize(5);
+        EXPECT_EQ(a.size(), 5);
+        EXPECT_EQ(allocated_bytes, start + 5 * sizeof(int) + 4);
+        a.resize(0);
+        EXPECT_EQ(a.size(), 0);
+        EXPECT_EQ(a.data(), nullptr);
+        EXPECT_EQ(allocated_bytes, start);
+
+        g_array<int> empty;
+        a.append(&empty);
+        a.append(nullptr);
+        EXPECT_EQ(a.data(), nullptr);
+
+        a.push_back(1);
+        a.push_back(2);
+        g_array<int> b;
+        b.push_back(3);
+        a.append(&b);
+        a.append(&a);
+        ASSERT_EQ(a.size(), 6);
+        const int expected[] = {1, 2, 3, 1, 2, 3};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(a[i], expected[i]) << i;
+    }
+    EXPECT_EQ(allocated_bytes, start);
+}
+
+TEST(GArray, MisusesDoNotCorruptMemory) {
+    fixtures::log_capture capture;
+    g_array<long> a;
+    a.push_back(7);
+    // An own element is copied before the block moves.
+    for (int i = 0; i < 20; ++i)
+        a.push_back(a[0]);
+    EXPECT_EQ(a[20], 7);
+
+    a.resize(-3);
+    EXPECT_EQ(a.size(), 0);
+    EXPECT_EQ(a.data(), nullptr);
+    a.push_back(5);
+    EXPECT_EQ(a.size(), 1);
+    EXPECT_EQ(a[0], 5);
+
+    a.resize(0x7fffffff);
+    EXPECT_EQ(a.size(), 1);
+    EXPECT_EQ(capture.text(), "ERROR: Request resize() too large a count 2147483647 in g_array\n");
+}

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/g_string.h"
+#include "foundation/mem.h"
+#include "foundation_fixtures.h"
+#include "platform/rt.h"
+
+namespace {
+
+std::string bytes(g_string& s) {
+    return std::string(s.c_str(), size_t(s.length()));
+}
+
+} // namespace
+
+TEST(GString, ConstructionAndAppendsGrowToTheExactSize) {
+    const uint32_t start = allocated_bytes;
+    {
+        g_string empty;
+        EXPECT_EQ(empty.size(), 1);
+        EXPECT_EQ(allocated_bytes, start + 5);
+        const char* block = empty.c_str();
+        empty.append("");
+        empty.append(static_cast<const char*>(nullptr));
+        empty.append('\0');
+        EXPECT_EQ(empty.size(), 1);
+        EXPECT_EQ(empty.c_str(), block);
+
+        g_string ab("ab");
+        ab << -12;
+        EXPECT_STREQ(ab.c_str(), "ab-12");
+        EXPECT_EQ(ab.size(), 6);
+        EXPECT_EQ(allocated_bytes, start + 5 + 10);
+
+        g_string half;
+        half << 0.5f;
+        EXPECT_STREQ(half.c_str(), "0.500000000");
+        g_string chain(7);
+        chain << " " << "x" << 1.25f;
+        chain.append('!');
+        EXPECT_STREQ(chain.c_str(), "7 x1.250000000!");
+
+        g_string copy(ab);
+        copy = copy;
+        copy = ab.c_str() + 2;
+        EXPECT_STREQ(copy.c_str(), "-12");
+        copy.append(copy.c_str());
+        EXPECT_STREQ(copy.c_str(), "-12-12");
+        copy = half;
+        EXPECT_STREQ(copy.c_str(), "0.500000000");
+        copy.clear();
+        EXPECT_EQ(copy.size(), 1);
+        EXPECT_TRUE(copy == "");
+    }
+    EXPECT_EQ(allocated_bytes, start);
+}
+
+TEST(GString, BadIndexLogsTheTextAndYieldsTheSpare) {
+    fixtures::log_capture capture;
+    g_string s("abc");
+    EXPECT_EQ(s[3], 0);
+    EXPECT_EQ(s[0], 'a');
+    EXPECT_EQ(capture.text(), "");
+
+    s[4] = 'Z';
+    s[-1] = 'Y';
+    EXPECT_STREQ(s.c_str(), "abc");
+    EXPECT_EQ(capture.text(), "ERROR: Request [] ivalid index from string: abc\n"
+                              "ERROR: Request [] ivalid index from string: abc\n");
+}
+
+TEST(GString, Comparison) {
+    struct compare_case {
+        const char* own;
+        const char* other;
+        bool equal;
+    };
+    const compare_case cases[] = {
+        {"", "", true},   {"", "x", false},   {"", nullptr, false}, {"ab", "ab", true},
+        {"ab", "abc", false}, {"abc", "ab", false}, {"ab", "aB", false},
+    };
+    for (const compare_case& c : cases) {
+        g_string s(c.own);
+        EXPECT_EQ(s == c.other, c.equal) << '"' << c.own << "\" vs " << (c.other ? c.other : "null");
+    }
+}
+
+TEST(GString, RemoveAndInsertSymbols) {
+    struct edit_case {
+        const char* what;
+        void (*edit)(g_string&);
+        const char* result;
+        const char* logged;
+    };
+    const edit_case cases[] = {
+        {"remove inside", [](g_string& s) { s.remove_symbol(1); }, "ac", ""},
+        {"remove first", [](g_string& s) { s.remove_symbol(0); }, "bc", ""},
+        {"remove at the terminator", [](g_string& s) { s.remove_symbol(3); }, "abc", ""},
+        {"remove past it", [](g_string& s) { s.remove_symbol(4); }, "abc",
+         "ERROR: Request remove_symbol() ivalid index from string: abc\n"},
+        {"remove negative", [](g_string& s) { s.remove_symbol(-1); }, "abc",
+         "ERROR: Request remove_symbol() ivalid index from string: abc\n"},
+        {"insert first", [](g_string& s) { s.insert_symbol(0, 'x'); }, "xabc", ""},
+        {"insert appends", [](g_string& s) { s.insert_symbol(3, 'x'); }, "abcx", ""},
+        {"insert past the end", [](g_string& s) { s.insert_symbol(4, 'x'); }, "abc", ""},
+        {"insert negative", [](g_string& s) { s.insert_symbol(-1, 'x'); }, "abc", ""},
+        {"remove then append", [](g_string& s) { s.remove_symbol(0); s << "de"; }, "bcde", ""},
+    };
+    for (const edit_case& c : cases) {
+        fixtures::log_capture capture;
+        g_string s("abc");
+        c.edit(s);
+        EXPECT_STREQ(s.c_str(), c.result) << c.what;
+        EXPECT_EQ(s.size(), int(std::string(c.result).size()) + 1) << c.what;
+        EXPECT_EQ(capture.text(), c.logged) << c.what;
+    }
+}
+
+TEST(GString, EscapesLineBreaksAndBlanks) {
+    struct text_case {
+        const char* what;
+        const char* before;
+        void (*edit)(g_string&);
+        std::string after;
+    };
+    const text_case cases[] = {
+        {"hashes", "a#b#", [](g_string& s) { s.hashes_to_newline_escapes(); }, "a\\nb\\n"},
+        {"hashes only", "##", [](g_string& s) { s.hashes_to_newline_escapes(); }, "\\n\\n"},
+        {"unescape", "a\\nb\\n", [](g_string& s) { s.unescape_newlines(); }, "a\n\rb\n\r"},
+        {"unescape a lone backslash", "\\\\n\\", [](g_string& s) { s.unescape_newlines(); }, "\\\n\r\\"},
+        {"unescape one character", "\\", [](g_string& s) { s.unescape_newlines(); }, "\\"},
+        {"hashes then unescape", "a#b", [](g_string& s) { s.hashes_to_newline_escapes(); s.unescape_newlines(); },
+         "a\n\rb"},
+        {"escapes to blanks", "a\\nb", [](g_string& s) { s.newline_escapes_to_blanks(); }, "a  b"},
+        {"blanks", " a b  c", [](g_string& s) { s.remove_blanks(); }, " abc"},
+        {"line breaks", "\nab\n\r\rc\n", [](g_string& s) { s.remove_line_breaks(); }, "\nabc"},
+    };
+    for (const text_case& c : cases) {
+        g_string s(c.before);
+        c.edit(s);
+        EXPECT_EQ(bytes(s), c.after) << c.what;
+    }
+}
+
+TEST(GString, ToUpperFollowsTheCodePageOfTheLocale) {
+    struct upper_case {
+        const char* locale;
+        std::string after;
+    };
+    const upper_case cases[] = {
+        {"C", "ABC\xe0\xff"},
+        {"Russian_Russia.1251", "ABC\xc0\xdf"},
+        {"English_United States.1252", "ABC\xc0\x9f"},
+    };
+    for (const upper_case& c : cases) {
+        ASSERT_NE(rt::setlocale_ctype(c.locale), nullptr) << c.locale;
+        g_string s("abc\xe0\xff");
+        s.to_upper();
+        EXPECT_EQ(bytes(s), c.after) << c.locale;
+    }
+    rt::setlocale_ctype("C");
+}
