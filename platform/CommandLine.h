@@ -1,7 +1,8 @@
 // The program's command-line switches, the platform's own (the game adds none):
 //
 //   --headless           no window, no sound device: the virtual clock and the screen in memory
-//   --frames N           end after N displayed frames
+//   --frames N           end after N displayed frames (without it the program runs until it ends
+//                        itself, also headless)
 //   --screenshot FILE    write the screen as a PNG after the last frame
 //   --screenshot FILE@N  ... after frame N instead (1 = the first); the switch may be repeated
 //   --input FILE         scripted input (the format: InputScript.h)

@@ -8,6 +8,7 @@
 
 #include "platform/Graphics.h"
 #include "platform/HeadlessBackend.h"
+#include "platform/ImageLib.h"
 #include "platform/PakInterface.h"
 #include "platform/Widget.h"
 #include "platform/WidgetManager.h"
@@ -341,8 +342,8 @@ void SexyAppBase::PlaySample(int id) {
         mBackend->NoteAudio(Backend::AudioCall::PlaySample, id, mSfxVolume);
 }
 
-Image* SexyAppBase::GetImage(const std::string& /*name*/, bool /*commit*/) {
-    return nullptr;
+Image* SexyAppBase::GetImage(const std::string& name, bool /*commit*/) {
+    return ImageLib::LoadImage(name).release();
 }
 
 void SexyAppBase::TakeScreenshots(bool last) {
@@ -352,8 +353,15 @@ void SexyAppBase::TakeScreenshots(bool last) {
                 Complain("screenshot " + shot.mFile + " could not be written");
 }
 
-bool SexyAppBase::WriteScreenshot(const std::string& /*file*/) {
-    return false;
+bool SexyAppBase::WriteScreenshot(const std::string& file) {
+    MemoryImage shown;
+    if (!mBackend->CaptureScreen(shown))
+        return false;
+    ImageLib::Image picture;
+    picture.mWidth = shown.mWidth;
+    picture.mHeight = shown.mHeight;
+    picture.mBits.assign(shown.GetBits(), shown.GetBits() + size_t(shown.mWidth) * size_t(shown.mHeight));
+    return ImageLib::SavePng(picture, file);
 }
 
 } // namespace Sexy
