@@ -43,9 +43,14 @@ void HeadlessBackend::PollEvents(std::vector<InputEvent>& out) {
     uint32_t whole = static_cast<uint32_t>(mClockFraction);
     mClockFraction -= whole;
     mClock += whole;
-    MixAudio(period);
+    mClockedAudio.Advance(period, mKeepAudio ? &mAudio : nullptr);
     out.insert(out.end(), mQueue.begin(), mQueue.end());
     mQueue.clear();
+}
+
+void HeadlessBackend::AdvanceClock(uint32_t ms) {
+    mClock += ms;
+    mClockedAudio.Advance(ms, mKeepAudio ? &mAudio : nullptr);
 }
 
 void HeadlessBackend::Present(const MemoryImage& frame, bool changed) {
@@ -67,14 +72,12 @@ bool HeadlessBackend::CaptureScreen(MemoryImage& out) {
 }
 
 bool HeadlessBackend::OpenAudio(int rate, AudioRender render) {
-    mAudioRate = rate;
-    mRender = std::move(render);
-    mAudioFraction = 0;
+    mClockedAudio.Open(rate, std::move(render));
     return true;
 }
 
 void HeadlessBackend::CloseAudio() {
-    mRender = nullptr;
+    mClockedAudio.Close();
 }
 
 void HeadlessBackend::ShowMessageBox(const std::string& title, const std::string& text) {
@@ -145,26 +148,6 @@ void HeadlessBackend::GainFocus() {
 
 void HeadlessBackend::CloseWindow() {
     QueueEvent(InputEvent::Window(InputEvent::QUIT));
-}
-
-void HeadlessBackend::MixAudio(double ms) {
-    if (!mRender || mAudioRate <= 0)
-        return;
-    mAudioFraction += ms * mAudioRate / 1000.0;
-    int frames = int(mAudioFraction);
-    mAudioFraction -= frames;
-    if (frames <= 0)
-        return;
-    int16_t* out;
-    if (mKeepAudio) {
-        size_t start = mAudio.size();
-        mAudio.resize(start + size_t(frames) * 2);
-        out = mAudio.data() + start;
-    } else {
-        mAudioScratch.resize(size_t(frames) * 2);
-        out = mAudioScratch.data();
-    }
-    mRender(out, frames);
 }
 
 } // namespace Sexy

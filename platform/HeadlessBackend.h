@@ -6,13 +6,14 @@
 //
 // Clock: every PollEvents starts a frame and moves the clock on by one frame period
 // (1000 / refresh rate ms, fractions carried over, unless SetFrameMs names another period);
-// AdvanceClock adds a jump on top.
+// AdvanceClock adds a jump on top. Sound is rendered for the same time.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/ClockedAudio.h"
 #include "platform/MemoryImage.h"
 
 namespace Sexy {
@@ -45,7 +46,7 @@ public:
 
     // The clock.
     void SetClock(uint32_t ms) { mClock = ms; }
-    void AdvanceClock(uint32_t ms) { mClock += ms; }
+    void AdvanceClock(uint32_t ms);                 // sound moves on by as much
     // The period by which each frame moves the clock; 0 (the default): 1000 / refresh rate.
     void SetFrameMs(double ms) { mFrameMs = ms; }
 
@@ -78,7 +79,7 @@ public:
     // kept in mAudio (interleaved left, right) while mKeepAudio is set, else discarded.
     bool mKeepAudio = false;
     std::vector<int16_t> mAudio;
-    int GetAudioRate() const { return mAudioRate; }
+    int GetAudioRate() const { return mClockedAudio.GetRate(); }   // 0 before OpenAudio
 
     // Recorders.
     struct MessageBox {
@@ -106,19 +107,14 @@ public:
     bool mWindowed = true;
 
 private:
-    void MixAudio(double ms);
-
     uint32_t mClock = 0;
     double mFrameMs = 0;
     double mClockFraction = 0;
-    double mAudioFraction = 0;
     int mMouseX = 0;
     int mMouseY = 0;
     std::vector<InputEvent> mQueue;
     MemoryImage mScreen;
-    AudioRender mRender;
-    int mAudioRate = 0;
-    std::vector<int16_t> mAudioScratch;
+    ClockedAudio mClockedAudio;
 };
 
 } // namespace Sexy

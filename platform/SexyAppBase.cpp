@@ -9,7 +9,10 @@
 #include "platform/Graphics.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/ImageLib.h"
+#include "platform/Mixer.h"
+#include "platform/MusicInterface.h"
 #include "platform/PakInterface.h"
+#include "platform/SoundManager.h"
 #include "platform/Widget.h"
 #include "platform/WidgetManager.h"
 
@@ -43,8 +46,13 @@ SexyAppBase::~SexyAppBase() {
     FlushDeletions();
     if (mBackend)
         mBackend->CloseAudio();
+    mAudioByClock.Close();
     delete mWidgetManager;
     mWidgetManager = nullptr;
+    delete mMusicInterface;
+    mMusicInterface = nullptr;
+    delete mSoundManager;
+    mSoundManager = nullptr;
 }
 
 HeadlessBackend* SexyAppBase::GetHeadlessBackend() const {
@@ -123,6 +131,19 @@ bool SexyAppBase::Init() {
         return false;
     }
     m3DAccelerated = mAutoEnable3D && Is3DAccelerationSupported();
+
+    mMixer = std::make_unique<Mixer>();
+    mSoundManager = new SoundManager(*mMixer);
+    mMusicInterface = new MusicInterface(*mMixer);
+    mSoundManager->SetVolume(mSfxVolume);
+    mMusicInterface->SetVolume(mMusicVolume);
+    Mixer* mixer = mMixer.get();
+    auto render = [mixer](int16_t* out, int frames) { mixer->Render(out, frames); };
+    if (!mBackend->OpenAudio(Mixer::kRate, render)) {
+        // Silence, but on time: sounds still end and music still moves on.
+        mAudioByClock.Open(Mixer::kRate, render);
+        mLastAudioTick = mBackend->GetTickMs();
+    }
 
     if (std::filesystem::exists("main.pak"))
         if (PakInterface* pak = GetPakInterface(); pak && !pak->AddPakFile("main.pak"))
@@ -211,6 +232,8 @@ void SexyAppBase::RunFrame() {
     }
     for (uint32_t i = 0; i < steps; ++i) {
         mWidgetManager->UpdateFrame();
+        mMusicInterface->Update();
+        mSoundManager->Update();
         ++mUpdateCount;
         if (i == 0)
             CallHook();
@@ -227,6 +250,12 @@ void SexyAppBase::RunFrame() {
     if (steps > 0)
         CallHook();
     FlushDeletions();
+    if (mAudioByClock.IsOpen()) {
+        uint32_t tick = mBackend->GetTickMs();
+        mAudioByClock.Advance(tick - mLastAudioTick, nullptr);
+        mLastAudioTick = tick;
+    }
+    mMixer->ReleaseIdleVoices();
 }
 
 void SexyAppBase::Dispatch(const InputEvent& e) {
@@ -327,17 +356,23 @@ void SexyAppBase::SetCursor(int cursor) {
 
 void SexyAppBase::SetMusicVolume(double volume) {
     mMusicVolume = std::clamp(volume, 0.0, 1.0);
+    if (mMusicInterface)
+        mMusicInterface->SetVolume(mMusicVolume);
     if (mBackend)
         mBackend->NoteAudio(Backend::AudioCall::MusicVolume, -1, mMusicVolume);
 }
 
 void SexyAppBase::SetSfxVolume(double volume) {
     mSfxVolume = std::clamp(volume, 0.0, 1.0);
+    if (mSoundManager)
+        mSoundManager->SetVolume(mSfxVolume);
     if (mBackend)
         mBackend->NoteAudio(Backend::AudioCall::SfxVolume, -1, mSfxVolume);
 }
 
 void SexyAppBase::PlaySample(int id) {
+    if (mSoundManager && id >= 0)
+        mSoundManager->PlaySample(unsigned(id));
     if (mBackend)
         mBackend->NoteAudio(Backend::AudioCall::PlaySample, id, mSfxVolume);
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/ClockedAudio.h"
 #include "platform/ButtonListener.h"
 #include "platform/CommandLine.h"
 #include "platform/DialogListener.h"
@@ -35,6 +36,7 @@ class WidgetManager;
 class Widget;
 class SoundManager;
 class MusicInterface;
+class Mixer;
 class Image;
 class HeadlessBackend;
 
@@ -129,6 +131,7 @@ public:
     // caller owns the image. `commit` has no effect (one renderer).
     Image* GetImage(const std::string& name, bool commit = true);
 
+    Mixer* GetMixer() const { return mMixer.get(); }
     // The frame's back buffer, mWidth x mHeight, drawn by the widget manager each frame.
     MemoryImage& GetScreenImage() { return mScreenImage; }
     Backend* GetBackend() const { return mBackend.get(); }
@@ -156,6 +159,9 @@ private:
     bool WriteScreenshot(const std::string& file);
 
     std::unique_ptr<Backend> mBackend;
+    std::unique_ptr<Mixer> mMixer;
+    ClockedAudio mAudioByClock;        // pulls the mixer when the backend has no audio device
+    uint32_t mLastAudioTick = 0;
     CommandLine mOptions;
     bool mOptionsRead = false;
     bool mOptionsGood = true;
