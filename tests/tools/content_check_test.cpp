@@ -7,14 +7,20 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "foundation/coded_data_source.h"
 #include "foundation/data_file.h"
 #include "foundation/xml_config.h"
+#include "platform/ImageFont.h"
 #include "platform/rt.h"
 #include "tests/foundation/foundation_fixtures.h"
 #include "tools/contentgen/content_files.h"
+#if __has_include("foundation/text_registry.h")
+#include "foundation/text_registry.h"
+#endif
 #include "tools/contentgen/content_tree.h"
 
 using fixtures::read_file;
@@ -22,6 +28,17 @@ using fixtures::scoped_cwd;
 using fixtures::temp_dir;
 
 namespace {
+
+// The start-up test of the program in an installation folder: the flag starts clear (coded) and
+// is inverted when the main configuration does not parse that way. Returns the flag the run goes
+// on with.
+uint8_t find_install_coding(const std::string& folder) {
+    scoped_cwd cwd(folder);
+    coding_flag = 0;
+    if (!xml_config("content/game_app.xml").is_valid())
+        coding_flag = uint8_t(!coding_flag);
+    return coding_flag;
+}
 
 // A generated installation in a fresh folder, read the way the program reads it: from the
 // installation folder as the working directory, with the coding found on game_app.xml.
@@ -36,15 +53,7 @@ public:
     const std::string& error() const { return m_error; }
     const std::string& folder() const { return m_dir.path(); }
 
-    // The start-up test of the program: the flag starts clear (coded) and is inverted when the
-    // main configuration does not parse that way. Returns the flag the run goes on with.
-    uint8_t find_coding() {
-        scoped_cwd cwd(folder());
-        coding_flag = 0;
-        if (!xml_config("content/game_app.xml").is_valid())
-            coding_flag = uint8_t(!coding_flag);
-        return coding_flag;
-    }
+    uint8_t find_coding() { return find_install_coding(folder()); }
 
     // A file of the installation, opened by its name inside the folder.
     std::unique_ptr<xml_config> open(const std::string& path) {
@@ -223,6 +232,18 @@ TEST(content_check, texts_cover_every_id_the_code_asks_for) {
             EXPECT_TRUE(c == ' ' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) << "quest " << i << ": " << quest;
     }
 
+#if __has_include("foundation/text_registry.h")
+    // The game's own registry finds the same text for every id.
+    {
+        scoped_cwd cwd(install.folder());
+        text_registry registry("content/text.xml");
+        EXPECT_EQ(std::string(registry.get_locale()), locale);
+        for (const auto& [id, text] : texts)
+            EXPECT_EQ(registry.get_text(id.c_str()), text) << id;
+    }
+    rt::setlocale_ctype("C");
+#endif
+
     // Every byte is a character of code page 1252, and line breaks are escapes, not bytes.
     for (const auto& [id, text] : texts) {
         const std::string utf8 = rt::to_utf8(text, 1252);
@@ -256,6 +277,69 @@ TEST(content_check, user_template_starts_without_players) {
         }
         previous = score;
     }
+}
+
+// The byte codes a font descriptor of ours has glyphs for.
+std::set<int> glyph_codes(const std::string& descriptor) {
+    std::set<int> codes;
+    std::istringstream lines(read_file(descriptor));
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string key;
+        int code = 0;
+        if (words >> key >> code && key == "g")
+            codes.insert(code);
+    }
+    return codes;
+}
+
+// The fonts the build made for the installation folder: they load as the game loads them, and
+// hold a glyph of their own for every character they are to draw.
+TEST(content_check, installed_fonts_hold_every_character_of_their_texts) {
+    const std::string folder = VELMORA_INSTALL_DIR;
+    std::set<int> text_bytes;
+    {
+        ASSERT_EQ(find_install_coding(folder), 1) << "the build lays out a plain installation";
+        scoped_cwd cwd(folder);
+        xml_config file("content/text.xml");
+        ASSERT_TRUE(file.is_valid());
+        for (int i = 0; i < file.get_int("root/qty"); ++i) {
+            for (char c : value(file, "root/" + std::to_string(i) + "/text"))
+                text_bytes.insert(uint8_t(c));
+        }
+    }
+    std::set<int> ascii, cyrillic;
+    for (int c = 32; c < 127; ++c)
+        ascii.insert(c);
+    for (int c = 0xC0; c <= 0xFF; ++c)
+        cyrillic.insert(c);
+
+    struct font_case {
+        const char* file;
+        std::vector<const std::set<int>*> needs;
+    };
+    const font_case fonts[] = {
+        {"content/font/Georgia18.txt", {&ascii, &text_bytes}},
+        {"content/font/Georgia12Bold.txt", {&ascii, &text_bytes}},
+        // The level editor's captions are Windows-1251 texts.
+        {"content/font/Arial10.txt", {&ascii, &cyrillic}},
+    };
+    coded_data_source::install();
+    for (const font_case& font : fonts) {
+        SCOPED_TRACE(font.file);
+        {
+            scoped_cwd cwd(folder);
+            EXPECT_TRUE(Sexy::ImageFont(nullptr, font.file).IsValid());
+        }
+        const std::set<int> codes = glyph_codes(folder + "/" + font.file);
+        for (const std::set<int>* needed : font.needs) {
+            for (int c : *needed)
+                EXPECT_TRUE(codes.count(c)) << "no glyph for byte " << c;
+        }
+    }
+    coded_data_source::uninstall();
+    coding_flag = 0;
 }
 
 } // namespace
