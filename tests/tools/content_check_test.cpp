@@ -18,10 +18,10 @@
 #include "platform/rt.h"
 #include "tests/foundation/foundation_fixtures.h"
 #include "tools/contentgen/content_files.h"
+#include "tools/contentgen/content_tree.h"
 #if __has_include("foundation/text_registry.h")
 #include "foundation/text_registry.h"
 #endif
-#include "tools/contentgen/content_tree.h"
 
 using fixtures::read_file;
 using fixtures::scoped_cwd;
