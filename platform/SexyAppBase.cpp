@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/ButtonWidget.h"
+#include "platform/EditWidget.h"
 #include "platform/Graphics.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/ImageLib.h"
@@ -220,6 +222,7 @@ void SexyAppBase::RunFrame() {
     mScript.EventsForFrame(mFrameCount + 1, mEvents);
     for (const InputEvent& event : mEvents)
         Dispatch(event);
+    UpdateCursor();
 
     uint32_t now = mBackend->GetTickMs();
     uint32_t elapsed = now - mLastStepTick;
@@ -349,9 +352,18 @@ void SexyAppBase::SetCursorImage(int cursor, Image* image) {
     mBackend->SetCursorImage(cursor, dynamic_cast<MemoryImage*>(image));
 }
 
-void SexyAppBase::SetCursor(int cursor) {
-    if (cursor >= 0 && cursor <= 3 && mBackend)
+void SexyAppBase::UpdateCursor() {
+    // A pressed widget keeps the cursor it had while the button is held.
+    Widget* widget = mWidgetManager->mDownWidget ? mWidgetManager->mDownWidget : mWidgetManager->mOverWidget;
+    int cursor = 0;
+    if (auto* button = dynamic_cast<ButtonWidget*>(widget); button && button->mDoFinger && !button->mDisabled)
+        cursor = 1;
+    else if (dynamic_cast<EditWidget*>(widget))
+        cursor = 3;
+    if (cursor != mCursor) {
+        mCursor = cursor;
         mBackend->SetCursor(cursor);
+    }
 }
 
 void SexyAppBase::SetMusicVolume(double volume) {

@@ -116,8 +116,9 @@ public:
     // the system's cursor back. Other indices are ignored.
     void SetCustomCursorsEnabled(bool enabled);
     void SetCursorImage(int cursor, Image* image);
-    // Which cursor shows (widgets switch to the hand over buttons, the text cursor over edit fields).
-    void SetCursor(int cursor);
+    // The cursor shown is chosen after each frame's input: the hand over a button that asks for
+    // it (mDoFinger), the text cursor over an edit field, else the pointer.
+    int GetCursor() const { return mCursor; }
 
     // Volumes 0 to 1 (clamped); both start at 1.
     void SetMusicVolume(double volume);
@@ -154,6 +155,7 @@ private:
     void RunFrame();
     void CallHook();
     void Dispatch(const InputEvent& event);
+    void UpdateCursor();
     void FlushDeletions();
     void TakeScreenshots(bool last);
     bool WriteScreenshot(const std::string& file);
@@ -176,6 +178,7 @@ private:
     bool mHasFocus = true;
     bool mInHook = false;
     bool m3DAccelerated = false;
+    int mCursor = 0;
     double mMusicVolume = 1.0;
     double mSfxVolume = 1.0;
     uint32_t mLastStepTick = 0;
