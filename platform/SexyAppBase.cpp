@@ -115,6 +115,13 @@ bool SexyAppBase::Init() {
             return false;
         }
     }
+    // Pictures are written where the user asked, seen from the folder the program started in.
+    for (CommandLine::Screenshot& shot : mOptions.mScreenshots) {
+        std::error_code ec;
+        std::filesystem::path absolute = std::filesystem::absolute(shot.mFile, ec);
+        if (!ec)
+            shot.mFile = absolute.string();
+    }
     if (!SetWorkingDirectory())
         return false;
 

@@ -399,11 +399,14 @@ TEST(SexyAppBase, ScreenshotsAreTakenAtTheirFramesAndAfterTheLast) {
     };
     CallLog log;
     RecorderApp app(log);
-    app.mArguments = {"--headless", "--frames", "10", "--input", "input.txt", "--root", root.string(),
+    // Names on the command line are relative to where the program starts, not to the installation.
+    std::filesystem::create_directories(root / "installed");
+    app.mArguments = {"--headless", "--frames", "10", "--input", "input.txt", "--root", "installed",
                       "--screenshot", "first.png@1", "--screenshot", "second.png@2", "--screenshot", "last.png",
                       "--screenshot", "never.png@5"};
     std::filesystem::current_path(root);
     ASSERT_TRUE(app.Init());
+    EXPECT_EQ(std::filesystem::current_path(), root / "installed");
     Painter painter(app);
     app.mWidgetManager->AddWidget(&painter);
     app.Start();
@@ -419,6 +422,7 @@ TEST(SexyAppBase, ScreenshotsAreTakenAtTheirFramesAndAfterTheLast) {
         EXPECT_EQ(image->GetBits()[63], 0xFF000000u) << file;
     }
     EXPECT_FALSE(std::filesystem::exists(root / "never.png"));
+    EXPECT_FALSE(std::filesystem::exists(root / "installed" / "last.png"));
     app.mWidgetManager->RemoveWidget(&painter);
 }
 
