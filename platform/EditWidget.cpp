@@ -85,7 +85,14 @@ void EditWidget::RestartBlink() {
     MarkDirty();
 }
 
+void EditWidget::ClampPositions() {
+    int length = int(mString.size());
+    mCursorPos = std::clamp(mCursorPos, 0, length);
+    mSelectAnchor = std::clamp(mSelectAnchor, 0, length);
+}
+
 void EditWidget::MoveCursor(int pos, bool select) {
+    ClampPositions();
     mCursorPos = std::clamp(pos, 0, int(mString.size()));
     if (!select)
         mSelectAnchor = mCursorPos;
@@ -123,6 +130,7 @@ void EditWidget::KeyDown(int key_code) {
     // The listener may have sent the focus elsewhere (a cancel); the key is then not ours.
     if (had_focus && !mHasFocus)
         return;
+    ClampPositions();
     switch (key_code) {
     case kKeyShift: mShiftDown = true; break;
     case kKeyLeft: MoveCursor(mCursorPos - 1, mShiftDown); break;
@@ -159,6 +167,7 @@ void EditWidget::KeyChar(char c) {
     }
     if (code < 32 || code == 127 || (code > 127 && !AllowsExtendedChars()))
         return;
+    ClampPositions();
     int selected = std::abs(mCursorPos - mSelectAnchor);
     if (mMaxChars > 0 && int(mString.size()) - selected >= mMaxChars)
         return;
@@ -202,6 +211,7 @@ void EditWidget::Draw(Graphics* g) {
     if (mFont == nullptr)
         return;
 
+    ClampPositions();
     KeepCaretVisible();
     g->PushState();
     g->SetClipRect(g->GetClipRect().Intersection(Rect(1, 1, mWidth - 2, mHeight - 2)));

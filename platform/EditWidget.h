@@ -61,6 +61,8 @@ public:
     int mSelectAnchor = 0;      // the other end of the selection; equal to mCursorPos when none
 
 private:
+    // Brings caret and anchor back into the text (mString is public and may have been replaced).
+    void ClampPositions();
     void MoveCursor(int pos, bool select);
     void DeleteSelection();
     bool HasSelection() const { return mSelectAnchor != mCursorPos; }

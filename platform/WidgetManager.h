@@ -47,7 +47,10 @@ public:
 
     void UpdateFrame();                          // every widget's Update
     void UpdateFFrame(float frames);             // every widget's UpdateF
-    // Draws every visible widget in order when any is dirty; true when it drew.
+    // When any widget is dirty: draws every visible widget, in the order added and each before its
+    // children, on a copy of g with a fresh state (white, normal mode, no colourising, no font)
+    // whose origin is the widget's corner, clipped to the widget when mClip is set and always by
+    // the clips of its ancestors and of g. The image is not cleared first. True when it drew.
     bool DrawScreen(Graphics* g);
     bool IsDirty() const;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ButtonWidget.h"
+#include "platform/SexyAppBase.h"
 #include "platform/WidgetManager.h"
 #include "widget_test_support.h"
 
@@ -164,4 +165,13 @@ TEST(ButtonWidget, AnUnclippedLabelReachesOutOfTheButton) {
     button.mUnclippedLabel = true;
     Render(manager, screen);
     EXPECT_EQ(LitColumns(screen, 4), (std::vector<int>{3, 4, 5, 7, 8, 9, 11, 12, 13, 15, 16, 17}));
+    manager.RemoveWidget(&button);
+
+    // Inside an application the label is clipped to its window, not to the screen image.
+    Sexy::SexyAppBase app;
+    app.mWidth = 14;
+    app.mWidgetManager->AddWidget(&button);
+    Render(*app.mWidgetManager, screen);
+    EXPECT_EQ(LitColumns(screen, 4), (std::vector<int>{3, 4, 5, 7, 8, 9, 11, 12, 13}));
+    app.mWidgetManager->RemoveWidget(&button);
 }

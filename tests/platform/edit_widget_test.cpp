@@ -2,6 +2,7 @@
 
 #include "platform/EditListener.h"
 #include "platform/EditWidget.h"
+#include "platform/SexyAppBase.h"
 #include "widget_test_support.h"
 
 using Sexy::EditWidget;
@@ -120,6 +121,15 @@ TEST(EditWidget, EditsTheTextAtTheCaret) {
     f.manager.KeyChar('x');
     EXPECT_EQ(f.edit.mString, "xc");
     EXPECT_EQ(f.edit.mCursorPos, 1);
+
+    // The text replaced from outside, behind the caret and the selection.
+    f.manager.KeyDown(kShift);
+    f.manager.KeyDown(kRight);
+    f.edit.mString = "";
+    f.manager.KeyChar('y');
+    f.manager.KeyDown(kBackspace);
+    f.manager.KeyChar('z');
+    EXPECT_EQ(f.edit.mString, "z");
 }
 
 TEST(EditWidget, LimitsAndRefusals) {
@@ -143,6 +153,20 @@ TEST(EditWidget, LimitsAndRefusals) {
     f.edit.mWidthCheckWidth = 40;
     f.Type("de");
     EXPECT_EQ(f.edit.mString, "abcd");
+}
+
+TEST(EditWidget, ExtendedCharactersFollowTheApplication) {
+    for (bool allowed : {false, true}) {
+        Sexy::SexyAppBase app;
+        app.mAllowExtendedChars = allowed;
+        EditWidget edit(63, nullptr);
+        app.mWidgetManager->AddWidget(&edit);
+        app.mWidgetManager->SetFocus(&edit);
+        for (int c : {0xC0, 0xFF, 0x80, int('z')})
+            app.mWidgetManager->KeyChar(char(c));
+        EXPECT_EQ(edit.mString, allowed ? "\xC0\xFF\x80z" : "z") << allowed;
+        app.mWidgetManager->RemoveWidget(&edit);
+    }
 }
 
 TEST(EditWidget, TheCaretBlinksWhileFocused) {
