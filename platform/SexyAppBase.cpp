@@ -317,6 +317,12 @@ void SexyAppBase::SafeDeleteWidget(Widget* widget) {
     mDeferredDeletes.push_back(widget);
 }
 
+void SexyAppBase::SetTitle(const std::string& title) {
+    mTitle = title;
+    if (mInitialized)
+        mBackend->SetWindowTitle(title);
+}
+
 void SexyAppBase::Popup(const std::string& text) {
     PrepareBackend();
     mBackend->ShowMessageBox(mTitle, text);

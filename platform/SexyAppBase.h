@@ -45,7 +45,9 @@ public:
     SexyAppBase();
     ~SexyAppBase() override;
 
-    // Settings the application writes before Init.
+    // Settings the application writes before Init. mRegKey and mDebugKeysEnabled are kept only:
+    // the platform stores no settings of its own and has no debug keys. mAutoEnable3D switches the
+    // 3D path on at Init where it is supported.
     std::string mProdName;
     std::string mProductVersion;
     std::string mRegKey;
@@ -96,6 +98,8 @@ public:
     virtual void LostFocus() {}
     bool HasFocus() const { return mHasFocus; }
 
+    // A new window title (8-bit text); also mTitle.
+    void SetTitle(const std::string& title);
     // A modal error box with `text` (8-bit text, "\n" breaks lines) and the title mTitle; the
     // program goes on when it is closed.
     void Popup(const std::string& text);

@@ -308,7 +308,7 @@ TEST_F(SexyAppBaseFrames, CursorFollowsTheWidgetUnderThePointer) {
     EXPECT_EQ(cursors, "10301");
 }
 
-TEST(SexyAppBase, PopupIsRecordedAndTheProgramGoesOn) {
+TEST(SexyAppBase, PopupAndTitleAreRecordedAndTheProgramGoesOn) {
     CallLog log;
     RecorderApp app(log);
     app.mTitle = "Velmora";
@@ -321,6 +321,8 @@ TEST(SexyAppBase, PopupIsRecordedAndTheProgramGoesOn) {
     EXPECT_EQ(boxes[0].mTitle, "Velmora");
     EXPECT_EQ(boxes[0].mText, "Can't open main config");
     EXPECT_EQ(boxes[1].mText, "Can't load alpha image: a.png\nfor image: b.png");
+    app.SetTitle("Velmora \xE9");
+    EXPECT_EQ(app.Headless().mTitles, (std::vector<std::string>{"Velmora", "Velmora \xE9"}));
 }
 
 TEST(SexyAppBase, ScreenModeFollowsTheDesktopTheSwitchesAndThe3DSupport) {
