@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/coded_data_source.h"
 #include "foundation/g_string.h"
 #include "foundation/log_file.h"
 #include "foundation/mem.h"
@@ -37,6 +38,7 @@ bool directory_exists(const char* path) {
 void init_user_folders() {
     allocated_bytes = 0;
     main_log = nullptr;
+    coded_data_source::install();
     save_folder = new g_string("./save");
     log_folder = new g_string("./log");
 
@@ -106,4 +108,5 @@ void shutdown_report() {
         delete main_log;
         main_log = nullptr;
     }
+    coded_data_source::uninstall();
 }

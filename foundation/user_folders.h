@@ -14,7 +14,8 @@ bool directory_exists(const char* path);
 
 // The program's first step: zeroes the memory count, picks (and on a first start creates) the
 // folders "<Documents>/Velmora/save" and ".../log", copies the template "./save/user.xml" into a
-// save folder it has just created (never over an existing profile), and opens the log.
+// save folder it has just created (never over an existing profile), and opens the log. From here
+// on the platform reads its data files through the game's coding (coded_data_source).
 void init_user_folders();
 
 // The save folder's text; "./save" before init_user_folders.
@@ -25,5 +26,5 @@ const char* get_save_folder();
 void restore_user_profile();
 
 // The program's last step: frees the folder names, reports tracked memory still outstanding and
-// what the heap check finds, and closes the log.
+// what the heap check finds, closes the log and gives the platform its own data source back.
 void shutdown_report();

@@ -72,6 +72,8 @@ bool name_is(const g_string* name, const char* text, size_t length) {
 
 } // namespace
 
+xml_config::xml_config() : m_valid(1), m_top(new xml_node_list) {}
+
 xml_config::xml_config(const char* file_name) {
     open(file_name);
 }

@@ -23,6 +23,8 @@ class xml_config {
 public:
     // Reads and parses the file; is_valid tells the outcome, and failures are logged.
     explicit xml_config(const char* file_name);
+    // An empty tree built in code: valid, with no file name, so never written back by itself.
+    xml_config();
     // Parses `size` bytes held in memory as if they were the file `file_name`'s contents (already
     // decoded); the name serves the messages and a later write.
     xml_config(const char* file_name, const void* text, int32_t size);

@@ -14,6 +14,8 @@
 namespace Sexy {
 
 class Graphics;
+class Image;
+class SexyAppBase;
 
 class Widget : public WidgetContainer {
 public:
@@ -50,6 +52,9 @@ public:
     virtual void MouseUp(int x, int y, int button, int clicks);
     virtual void MouseWheel(int delta);
 
+    // True for widgets that take the keyboard focus when they are clicked (edit widgets).
+    virtual bool WantsFocus() const { return false; }
+
     bool mVisible = true;
     bool mDisabled = false;
     bool mHasFocus = false;
@@ -62,6 +67,19 @@ public:
     bool mHighlight = false;
     double mHighlightLevel = 0.0;
     std::vector<Color> mColors;
+
+protected:
+    // The application of the manager the widget is in; null outside a manager or without one.
+    SexyAppBase* GetApp() const;
+    // The colour with its alpha multiplied by the opacity (and by `factor`).
+    Color Faded(const Color& color, double factor = 1.0) const;
+    // `src` of the image stretched into `dest`, tinted white at alpha 255 x `alpha` (0 to 1,
+    // clamped), in the given draw mode. Nothing for a null image or an alpha of 0 or less.
+    void DrawImageFaded(Graphics* g, Image* image, const Rect& dest, const Rect& src, double alpha,
+                        int draw_mode = 0) const;
+    // The application's window (0, 0, width, height) in g's translated coordinates; the whole
+    // destination when there is no application.
+    Rect ScreenRect(const Graphics* g) const;
 };
 
 } // namespace Sexy

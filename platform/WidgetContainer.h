@@ -36,7 +36,7 @@ public:
     int mHeight = 0;
     bool mDirty = false;
     WidgetContainer* mParent = nullptr;
-    WidgetManager* mWidgetManager = nullptr;   // null while not in a manager
+    WidgetManager* mWidgetManager = nullptr;   // null while not in a manager; the manager's own is itself
 
 protected:
     std::vector<Widget*> mWidgets;

@@ -10,6 +10,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core fonts-liberation
   libcairo2-dev librsvg2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-dev
   xvfb xauth
 )
 

@@ -53,10 +53,11 @@ inline win::local_time fixed_clock() {
 }
 
 // The main log, opened into a temporary folder with the clock fixed and no OS line, so that
-// text() is exactly what was logged since.
+// text() is exactly what was logged since. A capture inside another takes the log over and gives
+// it back at its end.
 class log_capture {
 public:
-    log_capture() {
+    log_capture() : m_outer(main_log) {
         win::set_local_time_source(fixed_clock);
         win::set_os_version_source([](win::os_version&) { return false; });
         m_path = m_dir / "log.txt";
@@ -65,7 +66,7 @@ public:
     }
     ~log_capture() {
         delete main_log;
-        main_log = nullptr;
+        main_log = m_outer;
         win::set_local_time_source({});
         win::set_os_version_source({});
     }
@@ -76,6 +77,7 @@ public:
     std::string text() const { return read_file(m_path).substr(m_header); }
 
 private:
+    log_file* m_outer;
     temp_dir m_dir;
     std::string m_path;
     size_t m_header = 0;

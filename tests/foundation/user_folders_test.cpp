@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "foundation/coded_data_source.h"
 #include "foundation/g_string.h"
 #include "foundation/log_file.h"
 #include "foundation/mem.h"
@@ -61,7 +62,10 @@ protected:
 
 TEST_F(user_folders_test, FirstStartCreatesTheFoldersAndCopiesTheTemplateSecondCopiesNothing) {
     const std::string velmora = m_documents / "Velmora";
-    run(m_documents.path().c_str());
+    run(m_documents.path().c_str(), [] {
+        EXPECT_NE(dynamic_cast<coded_data_source*>(Sexy::GetDataSource()), nullptr);
+    });
+    EXPECT_EQ(dynamic_cast<coded_data_source*>(Sexy::GetDataSource()), nullptr);
     EXPECT_EQ(m_save, velmora + "/save");
     EXPECT_EQ(m_log, velmora + "/log");
     EXPECT_EQ(read_file(velmora + "/save/user.xml"), "template");

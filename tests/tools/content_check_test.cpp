@@ -1,0 +1,345 @@
+// The content check: the generator's files, read back the way the game reads them, hold every key
+// the game reads without a default, with values the game can run on, and read back as written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/coded_data_source.h"
+#include "foundation/data_file.h"
+#include "foundation/xml_config.h"
+#include "platform/ImageFont.h"
+#include "platform/rt.h"
+#include "tests/foundation/foundation_fixtures.h"
+#include "tools/contentgen/content_files.h"
+#include "tools/contentgen/content_tree.h"
+#if __has_include("foundation/text_registry.h")
+#include "foundation/text_registry.h"
+#endif
+
+using fixtures::read_file;
+using fixtures::scoped_cwd;
+using fixtures::temp_dir;
+
+namespace {
+
+// The start-up test of the program in an installation folder: the flag starts clear (coded) and
+// is inverted when the main configuration does not parse that way. Returns the flag the run goes
+// on with.
+uint8_t find_install_coding(const std::string& folder) {
+    scoped_cwd cwd(folder);
+    coding_flag = 0;
+    if (!xml_config("content/game_app.xml").is_valid())
+        coding_flag = uint8_t(!coding_flag);
+    return coding_flag;
+}
+
+// A generated installation in a fresh folder, read the way the program reads it: from the
+// installation folder as the working directory, with the coding found on game_app.xml.
+class installation {
+public:
+    explicit installation(bool coded) {
+        m_generated = generate_content(m_dir.path(), coded, m_error);
+    }
+    ~installation() { coding_flag = 0; }
+
+    bool generated() const { return m_generated; }
+    const std::string& error() const { return m_error; }
+    const std::string& folder() const { return m_dir.path(); }
+
+    uint8_t find_coding() { return find_install_coding(folder()); }
+
+    // A file of the installation, opened by its name inside the folder.
+    std::unique_ptr<xml_config> open(const std::string& path) {
+        find_coding();
+        scoped_cwd cwd(folder());
+        return std::make_unique<xml_config>(path.c_str());
+    }
+
+private:
+    temp_dir m_dir;
+    std::string m_error;
+    bool m_generated = false;
+};
+
+// The file exactly as the generator builds it, before coding.
+std::string built_text(const content_file& file) {
+    content_tree tree(file.path);
+    file.build(tree);
+    std::string text;
+    EXPECT_TRUE(tree.tree().format_text(text)) << file.path;
+    EXPECT_FALSE(tree.failed()) << tree.error();
+    return text;
+}
+
+std::string shifted(std::string text, int by) {
+    for (char& c : text)
+        c = char(uint8_t(c) + by);
+    return text;
+}
+
+std::string value(const xml_config& tree, const std::string& path) {
+    const char* text = tree.get_string(path.c_str());
+    return text ? text : "";
+}
+
+bool has(const xml_config& tree, const std::string& path) {
+    return tree.get_string(path.c_str()) != nullptr;
+}
+
+TEST(content_check, every_file_reads_back_as_written_plain_and_coded) {
+    for (const bool coded : {false, true}) {
+        SCOPED_TRACE(coded ? "coded" : "plain");
+        installation install(coded);
+        ASSERT_TRUE(install.generated()) << install.error();
+        // A plain installation makes the program invert the flag; a coded one keeps it clear.
+        EXPECT_EQ(install.find_coding(), coded ? 0 : 1);
+
+        for (const content_file& file : content_files()) {
+            SCOPED_TRACE(file.path);
+            const std::string expected = built_text(file);
+            const std::string stored = read_file(install.folder() + "/" + file.path);
+            EXPECT_EQ(stored, coded ? shifted(expected, coding_shift) : expected);
+
+            // Read through the game's reader and written out again, the tree gives the same file.
+            std::unique_ptr<xml_config> tree = install.open(file.path);
+            ASSERT_TRUE(tree->is_valid());
+            std::string again;
+            ASSERT_TRUE(tree->format_text(again));
+            EXPECT_EQ(again, expected);
+        }
+    }
+}
+
+TEST(content_check, output_depends_only_on_the_tables) {
+    installation first(false), second(false);
+    ASSERT_TRUE(first.generated() && second.generated());
+    for (const content_file& file : content_files()) {
+        EXPECT_EQ(read_file(first.folder() + "/" + file.path), read_file(second.folder() + "/" + file.path))
+            << file.path;
+    }
+}
+
+TEST(content_check, a_file_that_cannot_be_written_stops_the_run_with_its_name) {
+    temp_dir dir;
+    fixtures::write_file(dir / "content", "a file where the folder should be");
+    std::string error;
+    EXPECT_FALSE(generate_content(dir.path(), false, error));
+    EXPECT_NE(error.find("content/game_app.xml"), std::string::npos) << error;
+    EXPECT_EQ(coding_flag, 0) << "the coding flag is restored";
+}
+
+TEST(content_check, game_app_holds_every_startup_setting) {
+    installation install(false);
+    ASSERT_TRUE(install.generated()) << install.error();
+    std::unique_ptr<xml_config> app = install.open("content/game_app.xml");
+    ASSERT_TRUE(app->is_valid());
+
+    // The window and every screen are laid out for 1024 x 768.
+    EXPECT_EQ(value(*app, "root/mProdName"), "Velmora");
+    EXPECT_EQ(app->get_int("root/mWidth"), 1024);
+    EXPECT_EQ(app->get_int("root/mHeight"), 768);
+    EXPECT_FALSE(value(*app, "root/mProductVersion").empty());
+    EXPECT_FALSE(value(*app, "root/mRegKey").empty());
+    const int bits = app->get_int("root/mFullscreenBits");
+    EXPECT_TRUE(bits == 16 || bits == 32) << bits;
+    EXPECT_EQ(value(*app, "root/mDebugKeysEnabled"), "0") << "no debug keys in a player's install";
+    EXPECT_TRUE(has(*app, "root/mAutoEnable3D"));
+
+    // Both cursor sets name four distinct images each.
+    const char* const cursor_keys[] = {"custom_pointer", "custom_hand", "custom_dragging", "custom_text"};
+    for (const char* suffix : {"", "_2"}) {
+        std::set<std::string> names;
+        for (const char* key : cursor_keys) {
+            const std::string name = value(*app, std::string("root/") + key + suffix);
+            EXPECT_TRUE(name.ends_with(".png")) << key << suffix << " = " << name;
+            names.insert(name);
+        }
+        EXPECT_EQ(names.size(), 4u) << "set" << suffix;
+    }
+
+    // Below 0.01 the game would silently take full volume instead.
+    for (const char* key : {"root/ini_sound_volume", "root/ini_music_volume"}) {
+        EXPECT_TRUE(has(*app, key)) << key;
+        EXPECT_GE(app->get_float(key), 0.01f) << key;
+        EXPECT_LE(app->get_float(key), 1.0f) << key;
+    }
+}
+
+// The texts of text.xml as the text registry loads them: the first entry of an id wins.
+std::map<std::string, std::string> load_texts(const xml_config& file, std::vector<std::string>& repeated) {
+    std::map<std::string, std::string> texts;
+    for (int i = 0; i < file.get_int("root/qty"); ++i) {
+        const std::string id = value(file, "root/" + std::to_string(i) + "/id");
+        if (id.empty())
+            continue;
+        if (!texts.emplace(id, value(file, "root/" + std::to_string(i) + "/text")).second)
+            repeated.push_back(id);
+    }
+    return texts;
+}
+
+TEST(content_check, texts_cover_every_id_the_code_asks_for) {
+    installation install(false);
+    ASSERT_TRUE(install.generated()) << install.error();
+    std::unique_ptr<xml_config> file = install.open("content/text.xml");
+    ASSERT_TRUE(file->is_valid());
+
+    // The locale names English in code page 1252, and the runtime knows it.
+    const std::string locale = value(*file, "root/locale");
+    EXPECT_NE(rt::setlocale_ctype(locale.c_str()), nullptr) << locale;
+    EXPECT_EQ(rt::current_code_page(), 1252);
+    rt::setlocale_ctype("C");
+
+    std::vector<std::string> repeated;
+    const std::map<std::string, std::string> texts = load_texts(*file, repeated);
+    EXPECT_TRUE(repeated.empty()) << "a repeated id is never found: " << repeated.front();
+    EXPECT_EQ(int(texts.size()), file->get_int("root/qty")) << "every entry has an id";
+
+    // Every id the code looks up by name.
+    const char* const code_ids[] = {
+        "ID_TXT_NEW_PLAYER", "ID_WELCOME", "ID_BTN_PLAY", "ID_BTN_MENU",
+        "ID_TXT_CHEATS", "ID_TXT_DEPR_NAME_SYMBOLS", "ID_TXT_NAME_UNIQUE",
+        "ID_TXT_FULLSCREEN_UNAVAIL", "ID_TXT_HWACCEL_UNAVAIL", "ID_TXT_HWACCEL_NOTFULL",
+        "ID_TXT_NEW_HSCORES", "ID_TXT_BONUS_STAGE_LOSS", "ID_TXT_ARE_YOU_SURE_EXIT",
+        "ID_TXT_ARE_YOU_SURE_EXIT_MENU", "ID_CONFIRM_PROFILE_DELETE", "ID_TXT_SELECT_BONUS",
+        "ID_TXT_GAME_BONUS_ACTIVATE", "ID_TXT_GAME_SPEEDCRYSTAL_ACTIVATED",
+        "ID_TXT_GAME_FREEZER_ACTIVATED", "ID_TXT_GAME_LETTER_COLLECTED",
+        "ID_TXT_GAME_LEVEL_COMPLETED", "ID_TXT_GAME_NO_MORE_MOVES", "ID_TXT_VICTORY_SCORES",
+        "ID_TXT_VICTORY_LEVEL_TIME", "ID_TXT_VICTORY_MIN", "ID_TXT_VICTORY_SEC",
+        "ID_TXT_VICTORY_USED_BONUSES", "ID_TXT_VICTORY_COMPLETED", "ID_TXT_VICTORY_FAILED",
+    };
+    for (const char* id : code_ids) {
+        const auto found = texts.find(id);
+        EXPECT_TRUE(found != texts.end() && !found->second.empty()) << id;
+    }
+
+    // One quest text per story level, each made only of letters that have a letter image.
+    constexpr int story_levels = 50;
+    EXPECT_GE(quest_text_qty(), story_levels);
+    for (int i = 0; i < quest_text_qty(); ++i) {
+        const auto found = texts.find("ID_TXT_QUEST_" + std::to_string(i));
+        ASSERT_NE(found, texts.end()) << i;
+        const std::string& quest = found->second;
+        EXPECT_NE(quest.find_first_not_of(' '), std::string::npos) << "quest " << i << " has no letter";
+        for (char c : quest)
+            EXPECT_TRUE(c == ' ' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) << "quest " << i << ": " << quest;
+    }
+
+#if __has_include("foundation/text_registry.h")
+    // The game's own registry finds the same text for every id.
+    {
+        scoped_cwd cwd(install.folder());
+        text_registry registry("content/text.xml");
+        EXPECT_EQ(std::string(registry.get_locale()), locale);
+        for (const auto& [id, text] : texts)
+            EXPECT_EQ(registry.get_text(id.c_str()), text) << id;
+    }
+    rt::setlocale_ctype("C");
+#endif
+
+    // Every byte is a character of code page 1252, and line breaks are escapes, not bytes.
+    for (const auto& [id, text] : texts) {
+        const std::string utf8 = rt::to_utf8(text, 1252);
+        EXPECT_EQ(std::count(utf8.begin(), utf8.end(), '?'), std::count(text.begin(), text.end(), '?')) << id;
+        for (char c : text)
+            EXPECT_GE(uint8_t(c), 32) << id;
+    }
+}
+
+TEST(content_check, user_template_starts_without_players) {
+    installation install(false);
+    ASSERT_TRUE(install.generated()) << install.error();
+    std::unique_ptr<xml_config> file = install.open("save/user.xml");
+    ASSERT_TRUE(file->is_valid()) << "profiles are saved only while this file parses";
+
+    // No player yet: the first start opens the name entry.
+    EXPECT_EQ(value(*file, "root/user_qty"), "0");
+    EXPECT_EQ(value(*file, "root/last_user"), "0");
+
+    // Ten local rows, the highest first, with names a profile file can hold.
+    int previous = 0;
+    for (int i = 0; i < 10; ++i) {
+        const std::string row = "root/local_scores/";
+        const std::string name = value(*file, row + "name_" + std::to_string(i));
+        const int score = file->get_int((row + "score_" + std::to_string(i)).c_str());
+        EXPECT_FALSE(name.empty()) << i;
+        EXPECT_EQ(name.find_first_of("<>\""), std::string::npos) << name;
+        EXPECT_GT(score, 0) << i;
+        if (i > 0) {
+            EXPECT_LT(score, previous) << i;
+        }
+        previous = score;
+    }
+}
+
+// The byte codes a font descriptor of ours has glyphs for.
+std::set<int> glyph_codes(const std::string& descriptor) {
+    std::set<int> codes;
+    std::istringstream lines(read_file(descriptor));
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string key;
+        int code = 0;
+        if (words >> key >> code && key == "g")
+            codes.insert(code);
+    }
+    return codes;
+}
+
+// The fonts the build made for the installation folder: they load as the game loads them, and
+// hold a glyph of their own for every character they are to draw.
+TEST(content_check, installed_fonts_hold_every_character_of_their_texts) {
+    const std::string folder = VELMORA_INSTALL_DIR;
+    std::set<int> text_bytes;
+    {
+        ASSERT_EQ(find_install_coding(folder), 1) << "the build lays out a plain installation";
+        scoped_cwd cwd(folder);
+        xml_config file("content/text.xml");
+        ASSERT_TRUE(file.is_valid());
+        for (int i = 0; i < file.get_int("root/qty"); ++i) {
+            for (char c : value(file, "root/" + std::to_string(i) + "/text"))
+                text_bytes.insert(uint8_t(c));
+        }
+    }
+    std::set<int> ascii, cyrillic;
+    for (int c = 32; c < 127; ++c)
+        ascii.insert(c);
+    for (int c = 0xC0; c <= 0xFF; ++c)
+        cyrillic.insert(c);
+
+    struct font_case {
+        const char* file;
+        std::vector<const std::set<int>*> needs;
+    };
+    const font_case fonts[] = {
+        {"content/font/Georgia18.txt", {&ascii, &text_bytes}},
+        {"content/font/Georgia12Bold.txt", {&ascii, &text_bytes}},
+        // The level editor's captions are Windows-1251 texts.
+        {"content/font/Arial10.txt", {&ascii, &cyrillic}},
+    };
+    coded_data_source::install();
+    for (const font_case& font : fonts) {
+        SCOPED_TRACE(font.file);
+        {
+            scoped_cwd cwd(folder);
+            EXPECT_TRUE(Sexy::ImageFont(nullptr, font.file).IsValid());
+        }
+        const std::set<int> codes = glyph_codes(folder + "/" + font.file);
+        for (const std::set<int>* needed : font.needs) {
+            for (int c : *needed)
+                EXPECT_TRUE(codes.count(c)) << "no glyph for byte " << c;
+        }
+    }
+    coded_data_source::uninstall();
+    coding_flag = 0;
+}
+
+} // namespace

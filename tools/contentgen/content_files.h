@@ -1,0 +1,51 @@
+// The content generator: every file it writes into the installation folder, each built by one
+// function from the plain tables in its own source file (game_app_file.cpp, text_file.cpp,
+// user_template_file.cpp, ...). A new file is one more builder and one more line in the table of
+// content_generator.cpp.
+//
+// The tables that other files refer to (the text ids, the cursor images) are offered here too, so
+// that a later file names them from the same place instead of repeating them.
+#pragma once
+#include <string>
+#include <vector>
+
+class content_tree;
+
+// One file of the installation: its path inside the folder and the function that fills it.
+struct content_file {
+    const char* path;
+    void (*build)(content_tree& tree);
+};
+
+// Every file the generator writes, in the order it writes them.
+const std::vector<content_file>& content_files();
+
+// Writes every file under `install_folder`, plain or byte-coded. The data-file layer's coding
+// flag is restored afterwards. False, with the first error in `error`, when a file failed; the
+// files before it stay written.
+bool generate_content(const std::string& install_folder, bool coded, std::string& error);
+
+// "content/game_app.xml": the start-up configuration.
+void build_game_app_file(content_tree& tree);
+// "content/text.xml": the English texts in code page 1252.
+void build_text_file(content_tree& tree);
+// "save/user.xml": the profile template, with no profiles and our own local high scores.
+void build_user_template_file(content_tree& tree);
+
+// A text of the game, as its id and its text in UTF-8 (text.xml stores it in code page 1252).
+struct game_text {
+    std::string id;
+    std::string text;
+};
+
+// Every text in the order text.xml holds them: the fixed ids the code looks up, then the quest
+// texts "ID_TXT_QUEST_0" onwards.
+std::vector<game_text> game_texts();
+// The number of quest texts; the game's "root/quest_text/str_qty" must not exceed it.
+int quest_text_qty();
+// The locale text.xml names: English, code page 1252.
+const char* text_locale();
+
+// The image names of the two cursor sets (pointer, hand, dragging, text), as game_app.xml names
+// them; the resource list must declare them in its group "root/init".
+const std::vector<std::string>& cursor_images();
