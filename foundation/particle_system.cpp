@@ -199,11 +199,16 @@ void particle_system::follow_path(float dt) {
         return;
     const int n = m_path.size();
     m_segment_timer += dt;
+    // Looping paths return to the same segment and direction after a whole cycle of changes; a
+    // step far longer than a cycle skips whole cycles instead of walking them one by one.
+    const int cycle = m_path_mode == path_loop ? n - 1 : m_path_mode == path_ping_pong ? 2 * n : 0;
+    if (cycle > 0) {
+        const float span = m_segment_time * float(cycle);
+        if (m_segment_timer > 64.0f * span)
+            m_segment_timer = span + std::fmod(m_segment_timer, span);
+    }
     while (m_following && m_segment_time < m_segment_timer) {
-        const float before = m_segment_timer;
         m_segment_timer -= m_segment_time;
-        if (!(m_segment_timer < before))
-            m_segment_timer = 0.0f;   // too large a timer for the segment time to wear down
         switch (m_path_mode) {
         case path_once:
             if (++m_segment_index >= n - 1)

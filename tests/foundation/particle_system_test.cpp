@@ -507,6 +507,27 @@ TEST_F(particle_system_test, PathEdgeCases) {
     EXPECT_TRUE(fast.is_following());
 }
 
+// A step far longer than the path skips whole cycles and lands where walking it step by step does.
+TEST_F(particle_system_test, AHugeStepOnALoopingPathLandsWhereSmallStepsDo) {
+    for (int mode : {particle_system::path_loop, particle_system::path_ping_pong}) {
+        for (float total : {603.5f, 1000.25f, 99.75f}) {
+            particle_file_writer file(still_header());
+            file.path({{0, 0}, {10, 0}, {10, 10}, {0, 10}}).path_time(4.0f, mode);
+            particle_system once = system_from(file), walked = system_from(file);
+            once.start_path(particle_system::path_mode_keep);
+            walked.start_path(particle_system::path_mode_keep);
+            once.follow_path(total);
+            for (float t = 0.0f; t < total; t += 0.25f)
+                walked.follow_path(0.25f);
+            ASSERT_EQ(once.get_segment_index(), walked.get_segment_index()) << mode << " " << total;
+            if (once.get_segment_index() < 3) {   // on the last point the emitter stays where it was
+                EXPECT_EQ(once.get_position().x, walked.get_position().x) << mode << " " << total;
+                EXPECT_EQ(once.get_position().y, walked.get_position().y) << mode << " " << total;
+            }
+        }
+    }
+}
+
 TEST_F(particle_system_test, PolygonWindingIsHalfOpenInY) {
     particle_file_writer file(still_header());
     file.polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
