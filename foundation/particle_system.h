@@ -9,6 +9,7 @@
 // step. Random numbers come from ps_random only. Textures come through particle_host.h and are
 // never freed here. Main thread only.
 #pragma once
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -91,7 +92,11 @@ public:
     float get_duration() const { return m_header.m_duration; }
     Sexy::Image* get_texture() const { return m_header.m_texture; }
     int get_live_count() const { return m_live; }
-    const particle& get_particle(int i) const { return m_particles[i]; }
+    // Live particle i, 0 <= i < get_live_count().
+    const particle& get_particle(int i) const {
+        assert(i >= 0 && i < m_live);
+        return m_particles[i];
+    }
     vec2 get_position() const { return m_pos; }
     vec2 get_prev_position() const { return m_prev_pos; }
     const char* get_name() const { return m_name ? m_name->c_str() : nullptr; }
