@@ -52,6 +52,10 @@ public:
     // A Wu line through pixel centres (integer coordinates), both end pixels fully covered.
     void Line(double x1, double y1, double x2, double y2);
 
+    // Switches the eight-pixel kernels on (where the processor has AVX2) or off; on by default
+    // where available. Returns whether they are on. Pixels are the same either way.
+    static bool SetWideVectors(bool on);
+
     // The part of (x, y, width, height) inside `bounds`; an empty rectangle when they do not meet.
     static Rect ClipTo(const Rect& bounds, int64_t x, int64_t y, int64_t width, int64_t height);
 
