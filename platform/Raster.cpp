@@ -192,11 +192,10 @@ public:
     // Eight pixels, with the same shortcuts as Group.
     WIDE void WideGroup(uint32_t* dst, __m256i s) const {
         const __m256i alpha_mask = _mm256_set1_epi32(int(0xFF000000u));
-        __m256i sa = _mm256_and_si256(s, alpha_mask);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, _mm256_setzero_si256())) == -1)
+        if (_mm256_testz_si256(s, alpha_mask))
             return;
         __m256i* out = reinterpret_cast<__m256i*>(dst);
-        if (!kAdditive && !kColorize && _mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, alpha_mask)) == -1)
+        if (!kAdditive && !kColorize && _mm256_testc_si256(s, alpha_mask))
             _mm256_storeu_si256(out, s);
         else
             _mm256_storeu_si256(out, WideMix(s, _mm256_loadu_si256(out)));
@@ -424,13 +423,14 @@ void sample_row(const B& blender, const Source& src, const Walk& w) {
 template <typename B>
 WIDE void wide_sample_row(const B& blender, const Source& src, const Walk& w) {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    __m256i vu = _mm256_add_epi32(_mm256_set1_epi32(int(w.pu)), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int(w.du))));
-    __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(int(w.pv)), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int(w.dv))));
+    auto start = [&](int64_t p, int64_t d) WIDE {
+        return _mm256_add_epi32(_mm256_set1_epi32(int(p)), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int(d))));
+    };
+    __m256i vu = start(w.pu, w.du), vv = start(w.pv, w.dv);
     const __m256i step_u = _mm256_set1_epi32(int(8 * w.du)), step_v = _mm256_set1_epi32(int(8 * w.dv));
     const __m256i below_u = _mm256_set1_epi32(int(src.u_min - 1)), above_u = _mm256_set1_epi32(int(src.u_max + 1));
     const __m256i below_v = _mm256_set1_epi32(int(src.v_min - 1)), above_v = _mm256_set1_epi32(int(src.v_max + 1));
     const __m256i high = _mm256_set1_epi32(int(0xFFFF0000u)), weights = _mm256_set1_epi32(src.stride << 16 | 1);
-    const int* bits = reinterpret_cast<const int*>(src.bits);
     auto in_window = [&] WIDE {
         return _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(vu, below_u), _mm256_cmpgt_epi32(above_u, vu)),
                                 _mm256_and_si256(_mm256_cmpgt_epi32(vv, below_v), _mm256_cmpgt_epi32(above_v, vv)));
@@ -438,6 +438,7 @@ WIDE void wide_sample_row(const B& blender, const Source& src, const Walk& w) {
     auto address = [&] WIDE {
         return _mm256_madd_epi16(_mm256_or_si256(_mm256_and_si256(vv, high), _mm256_srli_epi32(vu, 16)), weights);
     };
+    const int* bits = reinterpret_cast<const int*>(src.bits);
     const __m256i zero = _mm256_setzero_si256();
     int k = 0;
     for (; k + 8 <= w.count; k += 8) {
@@ -447,8 +448,8 @@ WIDE void wide_sample_row(const B& blender, const Source& src, const Walk& w) {
     }
     if (k < w.count) {
         __m256i last = first_lanes(w.count - k);
-        blender.WideLast(w.out + k, _mm256_mask_i32gather_epi32(zero, bits, address(), _mm256_and_si256(in_window(), last), 4),
-                         last);
+        __m256i s = _mm256_mask_i32gather_epi32(zero, bits, address(), _mm256_and_si256(in_window(), last), 4);
+        blender.WideLast(w.out + k, s, last);
     }
 }
 #endif

@@ -82,7 +82,9 @@ uint32_t reference_blend(uint32_t d, uint32_t s, bool additive, bool colorize, c
     int a, r, g, b;
     if (additive) {
         a = da;
-        r = std::min(255, dr + sr * sa / 255), g = std::min(255, dg + sg * sa / 255), b = std::min(255, db + sb * sa / 255);
+        r = std::min(255, dr + sr * sa / 255);
+        g = std::min(255, dg + sg * sa / 255);
+        b = std::min(255, db + sb * sa / 255);
     } else {
         a = sa + da * (255 - sa) / 255;
         r = (sr * sa + dr * (255 - sa) + 127) / 255;
@@ -174,8 +176,8 @@ TEST(Graphics, BlendsOnePixelByModeAndColourising) {
     }
 }
 
-// Spans of every length run through the four-pixel path and the single-pixel rest; both must give
-// the plain formula for every mode, tint and alpha.
+// Spans of every length run through the eight- and four-pixel paths and the single-pixel rest; all
+// must give the plain formula for every mode, tint and alpha, for images and for fills.
 TEST(Graphics, SpansOfEveryLengthFollowTheBlendFormula) {
     std::mt19937 rng(7);
     auto random_pixel = [&] {
@@ -186,43 +188,41 @@ TEST(Graphics, SpansOfEveryLengthFollowTheBlendFormula) {
         default: return p;
         }
     };
-    const Color colours[] = {Color::White, Color(200, 100, 50, 128), Color(255, 255, 255, 77), Color(0, 255, 9, 255)};
-    for_each_kernel_set([&](const char* kernels) {
-        for (int width = 1; width <= 19; ++width) {
-            for (int mode : {int(Graphics::DRAWMODE_NORMAL), int(Graphics::DRAWMODE_ADDITIVE)}) {
-                for (bool colorize : {false, true}) {
-                    for (const Color& colour : colours) {
-                        // Tall enough that every rounding case of the formula turns up.
-                        const int height = 64;
-                        std::vector<uint32_t> src(size_t(width) * height), dst(size_t(width) * height);
-                        for (size_t i = 0; i < src.size(); ++i)
-                            src[i] = random_pixel(), dst[i] = random_pixel();
-                        // A mostly opaque run, so that four-pixel groups take the copy and skip paths too.
-                        if (width >= 8)
-                            std::fill(src.begin(), src.begin() + 8, 0xFF00FF00u);
-                        MemoryImage image = image_of(width, height, src);
-                        for (bool fill : {false, true}) {
-                            MemoryImage dest = image_of(width, height, dst);
-                            Graphics g(&dest);
-                            g.SetDrawMode(mode);
-                            g.SetColorizeImages(colorize);
-                            g.SetColor(colour);
-                            if (fill)
-                                g.FillRect(0, 0, width, height);
-                            else
-                                g.DrawImage(&image, 0, 0);
-                            for (size_t i = 0; i < dst.size(); ++i) {
-                                uint32_t want = fill ? reference_blend(dst[i], colour.ToARGB(), mode == 1, false, colour)
-                                                     : reference_blend(dst[i], src[i], mode == 1, colorize, colour);
-                                ASSERT_EQ(dest.GetBits()[i], want)
-                                    << kernels << ": width " << width << " mode " << mode << " colourise " << colorize
-                                    << " fill " << fill << " colour " << colour.ToARGB() << " pixel " << i;
-                            }
-                        }
-                    }
-                }
+    // Tall enough that every rounding case of the formula turns up.
+    const int height = 64;
+    auto check = [&](const char* kernels, int width, int mode, bool colorize, const Color& colour) {
+        std::vector<uint32_t> src(size_t(width) * height), dst(src.size());
+        for (size_t i = 0; i < src.size(); ++i)
+            src[i] = random_pixel(), dst[i] = random_pixel();
+        // An opaque run, so that whole groups take the copy and skip shortcuts too.
+        std::fill(src.begin(), src.begin() + std::min(width, 8), 0xFF00FF00u);
+        MemoryImage image = image_of(width, height, src);
+        for (bool fill : {false, true}) {
+            MemoryImage dest = image_of(width, height, dst);
+            Graphics g(&dest);
+            g.SetDrawMode(mode);
+            g.SetColorizeImages(colorize);
+            g.SetColor(colour);
+            if (fill)
+                g.FillRect(0, 0, width, height);
+            else
+                g.DrawImage(&image, 0, 0);
+            for (size_t i = 0; i < dst.size(); ++i) {
+                uint32_t want = fill ? reference_blend(dst[i], colour.ToARGB(), mode == 1, false, colour)
+                                     : reference_blend(dst[i], src[i], mode == 1, colorize, colour);
+                ASSERT_EQ(dest.GetBits()[i], want) << kernels << ": width " << width << " mode " << mode
+                                                   << " colourise " << colorize << " fill " << fill << " colour "
+                                                   << colour.ToARGB() << " pixel " << i;
             }
         }
+    };
+    const Color colours[] = {Color::White, Color(200, 100, 50, 128), Color(255, 255, 255, 77), Color(0, 255, 9, 255)};
+    for_each_kernel_set([&](const char* kernels) {
+        for (int width = 1; width <= 19; ++width)
+            for (int mode : {int(Graphics::DRAWMODE_NORMAL), int(Graphics::DRAWMODE_ADDITIVE)})
+                for (bool colorize : {false, true})
+                    for (const Color& colour : colours)
+                        check(kernels, width, mode, colorize, colour);
     });
 }
 
@@ -442,7 +442,8 @@ TEST(Graphics, TransformedImagesAreCentredOnThePosition) {
         {"identity", transform(0, 1), 4, 4, false, block(3, 3, 1, kA, kB, kC, kD)},
         {"scale 2", transform(0, 2), 4, 4, false, block(2, 2, 2, kA, kB, kC, kD)},
         {"scale 2, F form", transform(0, 2), 4, 4, true, block(2, 2, 2, kA, kB, kC, kD)},
-        {"quarter turn like DrawImageRotated", transform(float(kPi / 2), 1), 4, 4, false, block(3, 3, 1, kB, kD, kA, kC)},
+        {"quarter turn like DrawImageRotated", transform(float(kPi / 2), 1), 4, 4, false,
+         block(3, 3, 1, kB, kD, kA, kC)},
         {"half-pixel position", transform(0, 1), 4.6f, 3.4f, false, block(4, 2, 1, kA, kB, kC, kD)},
     };
     for (const auto& c : cases) {
@@ -474,7 +475,8 @@ TEST(Graphics, StretchFillsExactlyTheRectangleFromPixelCentres) {
     const StretchCase cases[] = {
         {"2x2 to 5x3", [&](Graphics& g) { g.DrawImageStretched(&quad, 1, 1, 5, 3); },
          grid(1, 1, {{kA, kA, kB, kB, kB}, {kC, kC, kD, kD, kD}, {kC, kC, kD, kD, kD}})},
-        {"4 to 2 takes the centres", [&](Graphics& g) { g.DrawImageStretched(&row4, 0, 0, 2, 1); }, grid(0, 0, {{kB, kD}})},
+        {"4 to 2 takes the centres", [&](Graphics& g) { g.DrawImageStretched(&row4, 0, 0, 2, 1); },
+         grid(0, 0, {{kB, kD}})},
         {"region of an image", [&](Graphics& g) { g.DrawImage(&row4, Rect(2, 2, 4, 2), Rect(1, 0, 2, 1)); },
          grid(2, 2, {{kB, kB, kC, kC}, {kB, kB, kC, kC}})},
         {"source past the image edge leaves that part out",
@@ -535,12 +537,15 @@ TEST(Graphics, NothingIsWrittenOutsideTheClipWhateverTheCoordinates) {
         {"image over the corner", [&](Graphics& g) { g.DrawImage(&sprite, 0, 0); }, true},
         {"image source past the image", [&](Graphics& g) { g.DrawImage(&sprite, 2, 2, Rect(-4, -4, 100, 100)); }, true},
         {"huge stretch", [&](Graphics& g) { g.DrawImageStretched(&sprite, -1000000000, -7, 2000000000, 30); }, true},
-        {"stretch to the int limits", [&](Graphics& g) { g.DrawImageStretched(&sprite, 1, 1, INT_MAX, INT_MAX); }, true},
+        {"stretch to the int limits", [&](Graphics& g) { g.DrawImageStretched(&sprite, 1, 1, INT_MAX, INT_MAX); },
+         true},
         {"rotated, partly off", [&](Graphics& g) { g.DrawImageRotated(&sprite, 9, -3, 0.7); }, true},
         {"rotated far away", [&](Graphics& g) { g.DrawImageRotated(&sprite, INT_MAX, INT_MIN, 2.0, 5, 5); }, false},
-        {"rotated about a far centre", [&](Graphics& g) { g.DrawImageRotated(&sprite, 4, 4, 1.0, -1000000000, 0); }, false},
+        {"rotated about a far centre", [&](Graphics& g) { g.DrawImageRotated(&sprite, 4, 4, 1.0, -1000000000, 0); },
+         false},
         {"transform scaled up", [&](Graphics& g) { g.DrawImageTransform(&sprite, scaled(1000), 8, 8); }, true},
-        {"transform scaled to nothing", [&](Graphics& g) { g.DrawImageTransform(&sprite, scaled(1e-9f), 8, 8); }, false},
+        {"transform scaled to nothing", [&](Graphics& g) { g.DrawImageTransform(&sprite, scaled(1e-9f), 8, 8); },
+         false},
         {"transform at nan", [&](Graphics& g) { g.DrawImageTransform(&sprite, scaled(1), float(nan), 8); }, false},
         {"transform at 1e30", [&](Graphics& g) { g.DrawImageTransform(&sprite, scaled(1), 1e30f, -1e30f); }, false},
         {"long line", [](Graphics& g) { g.DrawLineAA(-1e12, 6, 1e12, 9); }, true},
