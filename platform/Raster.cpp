@@ -350,7 +350,7 @@ constexpr int kFracBits = 16;                 // fixed point of mapped source po
 constexpr double kFracOne = double(1 << kFracBits);
 constexpr double kRowOne = 4294967296.0;      // fixed point of a row's first position
 constexpr double kFarAway = 536870912.0;      // 2^29 pixels: beyond any image
-constexpr double kStepLimit = 1024.0;         // source pixels per destination pixel, beyond which nothing shows
+constexpr double kStepLimit = 1024.0;         // source pixels per destination pixel; beyond, nothing is drawn
 constexpr int kSmallImage = 32767;            // sides up to this index through 16-bit lanes
 constexpr int64_t kLaneLimit = int64_t(1) << 30;  // fixed-point positions that 32-bit lanes hold with room
 

@@ -35,7 +35,7 @@ public:
         double mYu = 0, mYv = 1, mY0 = 0;
     };
 
-    // Draws into `dest` (which must have pixels) inside `clip`, which is cut to the destination.
+    // Draws into `dest` inside `clip`, which is cut to the destination; one without pixels takes nothing.
     Raster(MemoryImage& dest, const Rect& clip, const Paint& paint);
 
     // The rectangle in the paint's colour.
