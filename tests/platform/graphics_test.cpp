@@ -382,34 +382,55 @@ TEST(Graphics, RotationTurnsCounterClockwiseOnTheScreen) {
 }
 
 // The rasteriser walks spans in fixed point; every pixel must still be the one that sampling the
-// rotated image at that pixel's centre gives (ties at a pixel edge aside).
-TEST(Graphics, RotatedSpansMatchSamplingEachPixelCentre) {
+// rotated (or transformed) image at that pixel's centre gives, ties at a pixel edge aside.
+TEST(Graphics, MappedSpansMatchSamplingEachPixelCentre) {
     std::vector<uint32_t> bits;
     for (uint32_t i = 0; i < 5 * 7; ++i)
         bits.push_back(0xFF000000u | (i + 1));
     MemoryImage image = image_of(5, 7, bits);
+    // Image point of a destination point, worked out plainly for each draw.
+    using Inverse = std::function<void(double x, double y, double& u, double& v)>;
     for_each_kernel_set([&](const char* kernels) {
         std::mt19937 rng(11);
-        std::uniform_real_distribution<double> angle(-7.0, 7.0);
+        std::uniform_real_distribution<double> angle(-7.0, 7.0), scale(0.3, 3.0), place(-6.0, 20.0);
         std::uniform_int_distribution<int> pos(-6, 20), centre(-3, 8);
-        for (int round = 0; round < 300; ++round) {
-            const double a = angle(rng);
-            const int x = pos(rng), y = pos(rng), rx = centre(rng), ry = centre(rng);
+        for (int round = 0; round < 600; ++round) {
             Canvas canvas(16, 16);
-            canvas.g.DrawImageRotated(&image, x, y, a, rx, ry);
+            Inverse inverse;
+            const double a = angle(rng);
             const double c = std::cos(a), s = std::sin(a);
+            if (round % 2 == 0) {
+                const int x = pos(rng), y = pos(rng), rx = centre(rng), ry = centre(rng);
+                canvas.g.DrawImageRotated(&image, x, y, a, rx, ry);
+                inverse = [=](double px, double py, double& u, double& v) {
+                    const double qx = px - (x + rx), qy = py - (y + ry);
+                    u = qx * c - qy * s + rx, v = qx * s + qy * c + ry;
+                };
+            } else {
+                Transform t;
+                t.RotateRad(float(a));
+                t.Scale(float(scale(rng)), float(scale(rng)));
+                const float x = float(place(rng)), y = float(place(rng));
+                canvas.g.DrawImageTransform(&image, t, x, y);
+                const auto& m = t.m;
+                const double det = double(m[0][0]) * m[1][1] - double(m[0][1]) * m[1][0];
+                inverse = [=](double px, double py, double& u, double& v) {
+                    const double qx = px - x, qy = py - y;
+                    u = 2.5 + (m[1][1] * qx - m[0][1] * qy) / det;
+                    v = 3.5 + (m[0][0] * qy - m[1][0] * qx) / det;
+                };
+            }
             for (int py = 0; py < 16; ++py) {
                 for (int px = 0; px < 16; ++px) {
-                    const double qx = px + 0.5 - (x + rx), qy = py + 0.5 - (y + ry);
-                    const double u = qx * c - qy * s + rx, v = qx * s + qy * c + ry;
+                    double u = 0, v = 0;
+                    inverse(px + 0.5, py + 0.5, u, v);
                     const double eps = 1e-3;   // the rasteriser steps in 1/65536 of a pixel
                     if (std::fabs(u - std::round(u)) < eps || std::fabs(v - std::round(v)) < eps)
                         continue;
                     const bool in = u >= 0 && v >= 0 && u < 5 && v < 7;
                     const uint32_t want = in ? at(image, int(u), int(v)) : 0;
                     ASSERT_EQ(at(canvas.image, px, py), want)
-                        << kernels << ": angle " << a << " at " << x << "," << y << " centre " << rx << "," << ry
-                        << " pixel " << px << "," << py;
+                        << kernels << ": round " << round << " pixel " << px << "," << py;
                 }
             }
         }
