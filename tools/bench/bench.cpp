@@ -1,6 +1,7 @@
 // Frame-sized drawing loads for the software rasteriser on a 1024x768 screen: whole-screen copies
 // and fills, a thousand rotated sprites, a thousand additive particles and a line of text.
-// Build with optimisation (RelWithDebInfo or Release) and run build/tools/bench/bench.
+// Build with optimisation (RelWithDebInfo or Release) and run build/tools/bench/bench
+// (add --baseline for the SSE2 kernels alone).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "platform/Font.h"
 #include "platform/Graphics.h"
 #include "platform/MemoryImage.h"
+#include "platform/Raster.h"
 
 using Sexy::Color;
 using Sexy::Graphics;
@@ -218,4 +220,20 @@ BENCHMARK(BM_TextLine)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// `--baseline` measures the four-pixel kernels alone, as on a processor without AVX2.
+int main(int argc, char** argv) {
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::string(argv[i]) == "--baseline")
+            Sexy::Raster::SetWideVectors(false);
+        else
+            args.push_back(argv[i]);
+    }
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
