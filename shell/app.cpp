@@ -5,6 +5,8 @@
 #include "foundation/data_file.h"
 #include "foundation/g_string.h"
 #include "foundation/log_file.h"
+#include "foundation/particle_host.h"
+#include "foundation/particle_manager.h"
 #include "foundation/text_registry.h"
 #include "foundation/xml_config.h"
 #include "platform/win.h"
@@ -105,6 +107,12 @@ app::~app() {
             delete name;
             name = nullptr;
         }
+    if (m_particle_manager) {
+        m_particle_manager->remove_all();
+        delete m_particle_manager;
+        m_particle_manager = nullptr;
+        release_particle_textures();
+    }
     delete m_text_registry;
     m_text_registry = nullptr;
     delete m_music_track;
