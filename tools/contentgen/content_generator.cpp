@@ -9,6 +9,7 @@ const std::vector<content_file>& content_files() {
         {"content/text.xml", build_text_file},
         {"save/user.xml", build_user_template_file},
         {"content/title.xml", build_title_file},
+        {"content/artifact.xml", build_artifact_file},
     };
     return files;
 }
