@@ -7,9 +7,9 @@
 #include "foundation/xml_config.h"
 #include "platform/ImageFont.h"
 #include "platform/MemoryImage.h"
-#include "platform/SexyAppBase.h"
 #include "platform/SoundInstance.h"
 #include "platform/SoundManager.h"
+#include "shell/app.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ resource_entry* add_reference(const resource_list& list, const char* name) {
 
 } // namespace
 
-resource_registry::resource_registry(Sexy::SexyAppBase* app, const char* file_name)
+resource_registry::resource_registry(Sexy::app* app, const char* file_name)
     : m_app(app), m_config(new xml_config(file_name)), m_precache_group(new g_string) {
     if (!m_config->is_valid())
         log_error(std::string("Error, xml file '") + (file_name ? file_name : "") + "' invalid");

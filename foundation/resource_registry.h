@@ -24,7 +24,7 @@ class g_string;
 class xml_config;
 
 namespace Sexy {
-class SexyAppBase;
+class app;
 }
 
 class resource_registry {
@@ -33,7 +33,7 @@ public:
 
     // Opens the resources file and keeps its tree for the registry's life; an unreadable file is
     // logged and every group then reads as empty.
-    resource_registry(Sexy::SexyAppBase* app, const char* file_name);
+    resource_registry(Sexy::app* app, const char* file_name);
     // Releases every entry as often as it is held, then every sound of the sound manager.
     ~resource_registry();
     resource_registry(const resource_registry&) = delete;
@@ -118,7 +118,7 @@ private:
     // Shows the platform's error popup with `what` (+ name, " in resource: ", key).
     void popup(const char* what, const resource_entry& entry, const char* middle = nullptr) const;
 
-    Sexy::SexyAppBase* m_app;
+    Sexy::app* m_app;
     resource_list m_loaded;
     resource_list m_declared;
     xml_config* m_config = nullptr;

@@ -16,9 +16,9 @@
 #include "platform/ImageLib.h"
 #include "platform/MemoryImage.h"
 #include "platform/Mixer.h"
-#include "platform/SexyAppBase.h"
 #include "platform/SoundInstance.h"
 #include "platform/SoundManager.h"
+#include "shell/app.h"
 #include "tools/soundgen/sound_synth.h"
 
 namespace {
@@ -75,10 +75,17 @@ protected:
         write_text("font/bad.txt", "not a font\n");
         write_sound("snd/a");
         write_sound("snd/b");
-        m_app.mArguments = {"--headless", "--root", m_root.path()};
-        ASSERT_TRUE(m_app.Init());
+        write_text("content/game_app.xml", "<?xml version=\"1.0\"?>\n<root mWidth=\"64\" mHeight=\"48\"/>\n");
+        write_text("content/text.xml", "<?xml version=\"1.0\"?>\n<root locale=\"C\" qty=\"0\"/>\n");
+        m_app = std::make_unique<Sexy::app>();
+        m_app->mArguments = {"--headless", "--root", m_root.path()};
+        ASSERT_TRUE(m_app->Init());
+        m_log_start = logged().size();
     }
-    void TearDown() override { coding_flag = 0; }
+    void TearDown() override {
+        m_app.reset();
+        coding_flag = 0;
+    }
 
     void write_text(const std::string& name, const std::string& text) {
         std::filesystem::create_directories(std::filesystem::path(m_root / name).parent_path());
@@ -108,21 +115,25 @@ protected:
     // A registry over the resources file made of these groups.
     std::unique_ptr<resource_registry> open(const std::vector<group_text>& groups) {
         write_text(resources_file, resources_xml(groups));
-        return std::make_unique<resource_registry>(&m_app, resources_file);
+        return std::make_unique<resource_registry>(m_app.get(), resources_file);
     }
 
     std::vector<std::string> popups() const {
         std::vector<std::string> texts;
-        for (const auto& box : m_app.GetHeadlessBackend()->mMessageBoxes)
+        for (const auto& box : m_app->GetHeadlessBackend()->mMessageBoxes)
             texts.push_back(box.mText);
         return texts;
     }
-    Sexy::SoundManager& sounds() { return *m_app.mSoundManager; }
+    Sexy::SoundManager& sounds() { return *m_app->mSoundManager; }
 
     fixtures::log_capture m_log;
     fixtures::temp_dir m_root;
     fixtures::scoped_cwd m_cwd{m_root.path()};
-    Sexy::SexyAppBase m_app;
+    std::unique_ptr<Sexy::app> m_app;
+    size_t m_log_start = 0;
+
+    // What was logged since the application started.
+    std::string logged() const { return m_log.text().substr(m_log_start); }
 };
 
 const resource_entry* loaded_named(const resource_registry& registry, const char* name) {
@@ -179,7 +190,7 @@ TEST_F(resource_registry_test, precaches_the_loading_stages_group_by_group_with_
     registry->unload_group("root/game");
     EXPECT_EQ(registry->get_loaded().count(), 2) << "a and b stay: b belongs to the title group";
     EXPECT_EQ(loaded_named(*registry, "img/b.png"), b);
-    EXPECT_EQ(m_log.text(), "");
+    EXPECT_EQ(logged(), "");
     EXPECT_TRUE(popups().empty());
 }
 
@@ -198,7 +209,7 @@ TEST_F(resource_registry_test, progress_counts_one_entry_per_step_whatever_it_ho
     for (const progress_case& c : cases) {
         write_text(resources_file, std::string("<?xml version=\"1.0\"?>\n<root><game resource_qty=\"") + c.quantity +
                                        "\"><0 name=\"img/a.png\" type=\"1\"/></game></root>\n");
-        resource_registry registry(&m_app, resources_file);
+        resource_registry registry(m_app.get(), resources_file);
         registry.start_precache("root/game");
         size_t steps = 0;
         EXPECT_FLOAT_EQ(registry.get_progress(), c.after_steps[0]) << c.quantity;
@@ -235,7 +246,7 @@ TEST_F(resource_registry_test, find_and_release_count_references_and_reload_on_d
     // A holder that gives the same entry back once too often: the registry sees by its address
     // that the entry is gone and never reads it.
     EXPECT_FALSE(registry->release(first));
-    EXPECT_NE(m_log.text().find("not held by the registry"), std::string::npos);
+    EXPECT_NE(logged().find("not held by the registry"), std::string::npos);
 
     write_image("img/c.png", 5, 1, 0xFF000000u);
     resource_entry* again = registry->find("img/c.png");
@@ -250,12 +261,12 @@ TEST_F(resource_registry_test, find_and_release_count_references_and_reload_on_d
     EXPECT_EQ(a->m_ref_count, 2) << "one reference of the precache, one of the find";
     registry->release(a);
 
-    const size_t log_length = m_log.text().size();
+    const size_t log_length = logged().size();
     EXPECT_EQ(registry->find(nullptr), nullptr);
     EXPECT_EQ(registry->find(""), nullptr);
     EXPECT_EQ(registry->find("img/none.png"), nullptr);
     EXPECT_FALSE(registry->release(nullptr));
-    EXPECT_EQ(m_log.text().size(), log_length) << "a failed find logs nothing";
+    EXPECT_EQ(logged().size(), log_length) << "a failed find logs nothing";
 }
 
 TEST_F(resource_registry_test, unloading_a_group_keeps_what_others_still_hold) {
@@ -332,7 +343,7 @@ TEST_F(resource_registry_test, alpha_images_give_their_blue_byte_or_a_popup) {
     ASSERT_NE(missing, nullptr) << "recorded without object";
     EXPECT_EQ(missing->m_object, nullptr);
     EXPECT_EQ(missing->m_anim, nullptr);
-    EXPECT_EQ(m_log.text(), "");
+    EXPECT_EQ(logged(), "");
 }
 
 TEST_F(resource_registry_test, a_font_whose_descriptor_does_not_load_is_kept_after_a_popup) {
@@ -349,7 +360,7 @@ TEST_F(resource_registry_test, a_font_whose_descriptor_does_not_load_is_kept_aft
     }
     EXPECT_EQ(popups(), (std::vector<std::string>{"Can't load font: font/bad.txt in resource: root/game/1",
                                                   "Can't load font: font/none.txt in resource: root/game/2"}));
-    EXPECT_EQ(m_log.text(), "");
+    EXPECT_EQ(logged(), "");
 }
 
 TEST_F(resource_registry_test, sounds_play_by_id_at_most_once_per_frame) {
@@ -378,7 +389,7 @@ TEST_F(resource_registry_test, sounds_play_by_id_at_most_once_per_frame) {
     EXPECT_FALSE(sounds().IsSoundLoaded(4));
     EXPECT_TRUE(registry->is_sound_blocked(4));
     EXPECT_EQ(registry->get_max_sound_id(), 9) << "never lowered";
-    EXPECT_EQ(m_log.text(), "");
+    EXPECT_EQ(logged(), "");
 }
 
 TEST_F(resource_registry_test, a_bad_sound_id_is_logged_and_touches_no_slot) {
@@ -388,7 +399,7 @@ TEST_F(resource_registry_test, a_bad_sound_id_is_logged_and_touches_no_slot) {
         write_sound("snd/b2");
         registry->precache_group("root/init");
         registry->precache_group("root/game");
-        EXPECT_NE(m_log.text().find("Sound: snd/a in resource: root/game/0 have invalid id.\n"), std::string::npos) << id;
+        EXPECT_NE(logged().find("Sound: snd/a in resource: root/game/0 have invalid id.\n"), std::string::npos) << id;
         EXPECT_EQ(loaded_named(*registry, "snd/a")->m_object, nullptr);
         registry->unload_group("root/game");
         EXPECT_TRUE(sounds().IsSoundLoaded(0) && sounds().IsSoundLoaded(255)) << id;
@@ -404,7 +415,7 @@ TEST_F(resource_registry_test, a_duplicate_sound_id_leaves_the_first_entry_intac
     auto registry = open({{"init", {sound_entry("snd/a", 3)}}, {"game", {sound_entry("snd/b", 3, "play_inf_per_frame=\"1\"")}}});
     registry->precache_group("root/init");
     registry->precache_group("root/game");
-    EXPECT_EQ(m_log.text(), "ERROR: Sound id already in use: snd/b in resource: root/game/0, may be duplicate id.\n");
+    EXPECT_EQ(logged(), "ERROR: Sound id already in use: snd/b in resource: root/game/0, may be duplicate id.\n");
     Sexy::SoundInstance* first = loaded_named(*registry, "snd/a")->get_sound();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(loaded_named(*registry, "snd/b")->m_object, nullptr);
@@ -433,7 +444,7 @@ TEST_F(resource_registry_test, a_duplicate_sound_id_leaves_the_first_entry_intac
 TEST_F(resource_registry_test, sound_failures_are_logged_and_the_entry_recorded_without_object) {
     auto registry = open({{"game", {sound_entry("snd/missing", 7)}}});
     registry->precache_group("root/game");
-    EXPECT_EQ(m_log.text(), "ERROR: Can't load sound: snd/missing in resource: root/game/0\n");
+    EXPECT_EQ(logged(), "ERROR: Can't load sound: snd/missing in resource: root/game/0\n");
     const resource_entry* entry = loaded_named(*registry, "snd/missing");
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->m_object, nullptr);
@@ -498,10 +509,10 @@ TEST_F(resource_registry_test, malformed_resource_lists_give_an_error_and_no_cra
         std::filesystem::remove(m_root / resources_file);
         if (!c.file.empty())
             write_text(resources_file, c.file);
-        const size_t log_start = m_log.text().size();
+        const size_t log_start = logged().size();
         const size_t popup_start = popups().size();
         {
-            resource_registry registry(&m_app, resources_file);
+            resource_registry registry(m_app.get(), resources_file);
             registry.precache_group("root/init");
             registry.precache_group("root/title");
             registry.declare_group("root/on_demand");
@@ -511,7 +522,7 @@ TEST_F(resource_registry_test, malformed_resource_lists_give_an_error_and_no_cra
             registry.unload_group("root/game");
             registry.unload_group("root/title");
         }
-        std::string reported = m_log.text().substr(log_start);
+        std::string reported = logged().substr(log_start);
         const std::vector<std::string> shown = popups();
         for (size_t i = popup_start; i < shown.size(); ++i)
             reported += shown[i] + "\n";
