@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "foundation/anim.h"
 #include "foundation/g_string.h"
 #include "foundation/log_file.h"
+#include "foundation/particle_manager.h"
+#include "foundation/particle_system.h"
 #include "foundation/xml_config.h"
 #include "platform/ImageFont.h"
 #include "platform/MemoryImage.h"
@@ -132,12 +135,19 @@ void resource_registry::free_object(resource_entry& entry) {
     switch (entry.m_type) {
     case resource_image:
         delete entry.get_image();
+        delete entry.m_anim;
+        entry.m_anim = nullptr;
         break;
     case resource_font:
         delete entry.get_font();
         break;
     case resource_sound:
         free_sound(entry);
+        break;
+    case resource_particles:
+        if (particle_manager* manager = m_app ? m_app->get_particle_manager() : nullptr)
+            if (manager->contains(entry.get_particle_system()))
+                manager->remove(entry.get_particle_system());
         break;
     default:
         break;
@@ -200,6 +210,7 @@ resource_entry* resource_registry::load_resource(const char* key, const char* gr
         takes_sound_slot = load_sound(record);
         break;
     default:
+        load_particles(record);
         break;
     }
     resource_entry* entry = m_loaded.add(record);
@@ -228,6 +239,13 @@ void resource_registry::load_image(resource_entry& entry) {
         if (read_int(key, "/pal") != 0)
             pixels->ConvertToPalette();
     }
+    entry.m_anim = new anim(image);
+    entry.m_anim->set_type(read_int(key, "/anim_type"));
+    entry.m_anim->set_speed(read_float(key, "/anim_speed"));
+    entry.m_anim->set_time_shift(read_float(key, "/time_shift"));
+    entry.m_anim->set_shift_speed(read_float(key, "/anim_speed_sx"), read_float(key, "/anim_speed_sy"));
+    entry.m_anim->set_shift_max(read_float(key, "/anim_speed_mx"), read_float(key, "/anim_speed_my"));
+    entry.m_anim->set_rotation(read_float(key, "/anim_speed_r"), read_float(key, "/anim_rx"), read_float(key, "/anim_ry"));
 }
 
 void resource_registry::merge_alpha_image(resource_entry& entry, Sexy::Image* image) {
@@ -291,6 +309,40 @@ bool resource_registry::load_sound(resource_entry& entry) {
     if (entry.m_sound_id > m_max_sound_id)
         m_max_sound_id = entry.m_sound_id;
     return true;
+}
+
+void resource_registry::load_particles(resource_entry& entry) {
+    const char* key = entry.m_key->c_str();
+    entry.m_custom_render = read_int(key, "/custom_render") != 0;
+    entry.m_render_layer = read_int(key, "/render_layer");
+    entry.m_upd_timing = read_int(key, "/upd_timing");
+    entry.m_par_play = read_int(key, "/par_play") != 0;
+    entry.m_par_play_mode = read_int(key, "/par_play_mode");
+    entry.m_par_sx = read_int(key, "/par_sx");
+    entry.m_par_sy = read_int(key, "/par_sy");
+    particle_system* system = create_reference_ps(entry.m_name->c_str());
+    if (!system) {
+        if (m_app)
+            m_app->Popup(about("Can't create reference particle system: ", entry));
+        return;
+    }
+    // Every copy started from the template takes these from it.
+    system->m_custom_render = entry.m_custom_render;
+    system->m_render_layer = entry.m_render_layer;
+    system->m_upd_timing = entry.m_upd_timing;
+    entry.m_object = system;
+}
+
+particle_system* resource_registry::create_reference_ps(const char* name) {
+    particle_manager* manager = m_app ? m_app->get_particle_manager() : nullptr;
+    if (!is_text(name) || !manager)
+        return nullptr;
+    particle_system* system = manager->create(name, 200.0f, 200.0f);
+    if (!system)
+        return nullptr;
+    system->m_keep = 1;
+    system->stop(true);
+    return system;
 }
 
 resource_entry* resource_registry::declare_resource(const char* key, const char* group) {

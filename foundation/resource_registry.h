@@ -87,6 +87,10 @@ public:
     // Starts a new displayed frame for the once-per-frame limit.
     void clear_sound_flags();
 
+    // A new template system read from the file of that name: kept, stopped, without particles;
+    // null for a null or empty name or when the particle manager makes none.
+    particle_system* create_reference_ps(const char* name);
+
     // Entries of the two lists, in order; for tests and diagnostics.
     const resource_list& get_loaded() const { return m_loaded; }
     const resource_list& get_declared() const { return m_declared; }
@@ -110,6 +114,7 @@ private:
     void load_image(resource_entry& entry);
     void merge_alpha_image(resource_entry& entry, Sexy::Image* image);
     void load_font(resource_entry& entry);
+    void load_particles(resource_entry& entry);
     // True when the entry takes its id's slots.
     bool load_sound(resource_entry& entry);
     void free_object(resource_entry& entry);

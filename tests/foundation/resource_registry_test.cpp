@@ -7,134 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "foundation/data_file.h"
+#include "foundation/anim.h"
 #include "foundation/g_string.h"
 #include "foundation/mem.h"
-#include "foundation_fixtures.h"
-#include "platform/HeadlessBackend.h"
+#include "foundation/particle_file_writer.h"
+#include "foundation/particle_manager.h"
+#include "foundation/particle_system.h"
 #include "platform/ImageFont.h"
-#include "platform/ImageLib.h"
 #include "platform/MemoryImage.h"
-#include "platform/Mixer.h"
 #include "platform/SoundInstance.h"
 #include "platform/SoundManager.h"
-#include "shell/app.h"
-#include "tools/soundgen/sound_synth.h"
+#include "resource_fixtures.h"
 
 namespace {
 
-const char* const resources_file = "content/resources.xml";
+using namespace resource_fixtures;
 
-// One group of the resources file: its path below "root" and the attributes of each entry.
-struct group_text {
-    const char* name;
-    std::vector<std::string> entries;
-};
-
-std::string resources_xml(const std::vector<group_text>& groups) {
-    std::string text = "<?xml version=\"1.0\"?>\n<root>\n";
-    for (const group_text& group : groups) {
-        text += "  <" + std::string(group.name) + " resource_qty=\"" + std::to_string(group.entries.size()) + "\">\n";
-        for (size_t i = 0; i < group.entries.size(); ++i)
-            text += "    <" + std::to_string(i) + " " + group.entries[i] + "/>\n";
-        text += "  </" + std::string(group.name) + ">\n";
-    }
-    return text + "</root>\n";
-}
-
-std::string repeated(const std::string& text, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i)
-        out += text;
-    return out;
-}
-
-std::string image_entry(const std::string& name, const std::string& more = "") {
-    return "name=\"" + name + "\" type=\"1\" " + more;
-}
-
-std::string sound_entry(const std::string& name, int id, const std::string& more = "") {
-    return "name=\"" + name + "\" type=\"3\" id=\"" + std::to_string(id) + "\" " + more;
-}
-
-std::string font_entry(const std::string& name) {
-    return "name=\"" + name + "\" type=\"2\"";
-}
-
-// An installation in a fresh folder with an application started headless on it. Files are stored
-// plain; the log is captured. Every test writes the resources file it needs.
-class resource_registry_test : public ::testing::Test {
-protected:
-    void SetUp() override {
-        coding_flag = 1;
-        write_image("img/a.png", 4, 2, 0xFF102030u);
-        write_image("img/b.png", 2, 2, 0xFF405060u);
-        write_image("img/c.png", 3, 3, 0xFF708090u);
-        write_image("font/good.png", 4, 4, 0xFFFFFFFFu);
-        write_text("font/good.txt", "font-v1\nimage font/good.png\nascent 3\nheight 4\ng 65 0 0 2 2 0 0 3\n");
-        write_text("font/bad.txt", "not a font\n");
-        write_sound("snd/a");
-        write_sound("snd/b");
-        write_text("content/game_app.xml", "<?xml version=\"1.0\"?>\n<root mWidth=\"64\" mHeight=\"48\"/>\n");
-        write_text("content/text.xml", "<?xml version=\"1.0\"?>\n<root locale=\"C\" qty=\"0\"/>\n");
-        m_app = std::make_unique<Sexy::app>();
-        m_app->mArguments = {"--headless", "--root", m_root.path()};
-        ASSERT_TRUE(m_app->Init());
-        m_log_start = logged().size();
-    }
-    void TearDown() override {
-        m_app.reset();
-        coding_flag = 0;
-    }
-
-    void write_text(const std::string& name, const std::string& text) {
-        std::filesystem::create_directories(std::filesystem::path(m_root / name).parent_path());
-        fixtures::write_file(m_root / name, text);
-    }
-    void write_image(const std::string& name, int width, int height, uint32_t argb) {
-        std::filesystem::create_directories(std::filesystem::path(m_root / name).parent_path());
-        ImageLib::Image image;
-        image.mWidth = width;
-        image.mHeight = height;
-        image.mBits.assign(size_t(width * height), argb);
-        ASSERT_TRUE(ImageLib::SavePng(image, m_root / name));
-    }
-    void write_pixels(const std::string& name, int width, int height, const std::vector<uint32_t>& bits) {
-        ImageLib::Image image;
-        image.mWidth = width;
-        image.mHeight = height;
-        image.mBits = bits;
-        ASSERT_TRUE(ImageLib::SavePng(image, m_root / name));
-    }
-    void write_sound(const std::string& base_name) {
-        std::filesystem::create_directories(std::filesystem::path(m_root / base_name).parent_path());
-        const int rate = Sexy::Mixer::kRate;
-        ASSERT_TRUE(soundgen::write_ogg(m_root / (base_name + ".ogg"), soundgen::tone(440.0, 0.05, rate, 0.5), 1, rate));
-    }
-
-    // A registry over the resources file made of these groups.
-    std::unique_ptr<resource_registry> open(const std::vector<group_text>& groups) {
-        write_text(resources_file, resources_xml(groups));
-        return std::make_unique<resource_registry>(m_app.get(), resources_file);
-    }
-
-    std::vector<std::string> popups() const {
-        std::vector<std::string> texts;
-        for (const auto& box : m_app->GetHeadlessBackend()->mMessageBoxes)
-            texts.push_back(box.mText);
-        return texts;
-    }
-    Sexy::SoundManager& sounds() { return *m_app->mSoundManager; }
-
-    fixtures::log_capture m_log;
-    fixtures::temp_dir m_root;
-    fixtures::scoped_cwd m_cwd{m_root.path()};
-    std::unique_ptr<Sexy::app> m_app;
-    size_t m_log_start = 0;
-
-    // What was logged since the application started.
-    std::string logged() const { return m_log.text().substr(m_log_start); }
-};
+class resource_registry_test : public installation_test {};
 
 const resource_entry* loaded_named(const resource_registry& registry, const char* name) {
     for (const resource_cell* cell = registry.get_loaded().head(); cell; cell = cell->next)
@@ -528,4 +417,80 @@ TEST_F(resource_registry_test, malformed_resource_lists_give_an_error_and_no_cra
             reported += shown[i] + "\n";
         EXPECT_NE(reported.find(c.expected), std::string::npos) << c.what << ": " << reported;
     }
+}
+
+TEST_F(resource_registry_test, an_image_carries_an_animation_made_from_its_keys) {
+    auto registry = open({{"game",
+                           {image_entry("img/a.png", "rows=\"2\" cols=\"2\" anim_type=\"2\" anim_speed=\"0.5\" time_shift=\"3\" "
+                                                     "anim_speed_sx=\"1\" anim_speed_sy=\"2\" anim_speed_mx=\"7.9\" "
+                                                     "anim_speed_my=\"-4.5\" anim_speed_r=\"0.25\" anim_rx=\"6\" anim_ry=\"8\""),
+                            image_entry("img/b.png")}}});
+    registry->precache_group("root/game");
+    anim* animation = loaded_named(*registry, "img/a.png")->m_anim;
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->get_type(), 2);
+    EXPECT_FLOAT_EQ(animation->get_speed(), 0.5f);
+    EXPECT_FLOAT_EQ(animation->get_time_shift(), 3.0f);
+    EXPECT_EQ(animation->get_max_x(), 7);
+    EXPECT_EQ(animation->get_max_y(), -4);
+    EXPECT_EQ(animation->get_rx(), 6);
+    EXPECT_EQ(animation->get_ry(), 8);
+    EXPECT_EQ(animation->get_frame(3.0f), 3) << "once forward over 4 cels at half a cel per unit, 6 units in";
+    EXPECT_FLOAT_EQ(animation->get_angle(1.0f), 1.0f) << "0.25 radians per unit, 4 units in";
+
+    const anim* plain = loaded_named(*registry, "img/b.png")->m_anim;
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->get_type(), 0);
+    EXPECT_FLOAT_EQ(plain->get_speed(), 1.0f) << "no speed counts as 1";
+}
+
+TEST_F(resource_registry_test, particle_templates_stay_stopped_and_kept_in_the_manager_while_their_entry_lives) {
+    write_particles("ps/spark.ps", particle_head());
+    const std::string settings = "custom_render=\"1\" render_layer=\"1\" upd_timing=\"1\" par_play=\"1\" par_play_mode=\"1\" "
+                                 "par_sx=\"5\" par_sy=\"-3\"";
+    auto registry = open({{"init", {particle_entry("ps/none.ps")}},
+                          {"game", {particle_entry("ps/spark.ps", settings), particle_entry("")}}});
+    particle_manager& manager = *m_app->get_particle_manager();
+    registry->precache_group("root/init");
+    registry->precache_group("root/game");
+
+    const resource_entry* spark = loaded_named(*registry, "ps/spark.ps");
+    const particle_system* reference = spark->get_particle_system();
+    ASSERT_NE(reference, nullptr);
+    EXPECT_TRUE(manager.contains(reference));
+    EXPECT_EQ(reference->m_keep, 1);
+    EXPECT_EQ(reference->m_emitter_age, particle_system::age_stopped);
+    EXPECT_EQ(reference->get_live_count(), 0);
+    EXPECT_EQ(reference->m_custom_render, 1) << "copies take the entry's drawing and timing from the template";
+    EXPECT_EQ(reference->m_render_layer, 1);
+    EXPECT_EQ(reference->m_upd_timing, 1);
+    EXPECT_TRUE(spark->m_custom_render && spark->m_par_play);
+    EXPECT_EQ(spark->m_par_play_mode, 1);
+    EXPECT_EQ(spark->m_par_sx, 5);
+    EXPECT_EQ(spark->m_par_sy, -3);
+    EXPECT_EQ(spark->m_sound_id, -1);
+
+    EXPECT_NE(loaded_named(*registry, "ps/none.ps")->get_particle_system(), nullptr)
+        << "an unreadable file still gives a system, reported by the system itself";
+    EXPECT_EQ(loaded_named(*registry, "")->m_object, nullptr);
+    EXPECT_EQ(popups(), std::vector<std::string>{"Can't create reference particle system:  in resource: root/game/1"});
+
+    for (int i = 0; i < 100; ++i) {
+        manager.update_timing_0(1.0f / 30.0f);
+        manager.update_timing_1(1.0f / 30.0f);
+    }
+    EXPECT_EQ(manager.get_qty(), 2) << "templates are kept";
+    registry->unload_group("root/game");
+    EXPECT_FALSE(manager.contains(reference));
+    EXPECT_EQ(manager.get_qty(), 1);
+    registry.reset();
+    EXPECT_EQ(manager.get_qty(), 0) << "the destructor gives the other template back";
+
+    // A manager that holds all it can makes no template.
+    while (manager.get_qty() < particle_manager::max_systems)
+        ASSERT_NE(manager.create("ps/spark.ps", 0.0f, 0.0f), nullptr);
+    registry = open({{"game", {particle_entry("ps/spark.ps")}}});
+    registry->precache_group("root/game");
+    EXPECT_EQ(loaded_named(*registry, "ps/spark.ps")->m_object, nullptr);
+    EXPECT_EQ(popups().back(), "Can't create reference particle system: ps/spark.ps in resource: root/game/0");
 }
