@@ -1,5 +1,7 @@
 #include "foundation/particle_collection.h"
 
+#include <cassert>
+
 #include "foundation/g_string.h"
 #include "foundation/log_file.h"
 #include "foundation/particle_manager.h"
@@ -8,7 +10,9 @@
 #include "foundation/resource_registry.h"
 #include "shell/app.h"
 
-particle_collection::particle_collection(Sexy::app* app) : m_app(app) {}
+particle_collection::particle_collection(Sexy::app* app) : m_app(app) {
+    assert(app);
+}
 
 particle_collection::~particle_collection() {
     stop(true);

@@ -18,7 +18,7 @@ class app;
 
 class particle_collection {
 public:
-    explicit particle_collection(Sexy::app* app);
+    explicit particle_collection(Sexy::app* app);   // app: never null
     // Stops the endless effects with their particles and gives every template back.
     ~particle_collection();
     particle_collection(const particle_collection&) = delete;

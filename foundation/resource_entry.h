@@ -40,7 +40,9 @@ struct resource_entry {
     int32_t m_upd_timing = 0;       // particle systems: update timing 0 or 1
     bool m_par_play = false;        // particle systems: started instances follow their path
     int32_t m_par_play_mode = 0;    // with m_par_play: 0 the path loops, 1 it runs once
-    bool m_deleted = false;         // set as the entry is freed; never seen in a live entry
+    // Set as the entry is freed, so never seen true in an entry that may be read; whether a
+    // pointer still names a live entry is resource_registry::holds's to tell.
+    bool m_deleted = false;
     int32_t m_par_sx = 0;           // particle systems: start offset in pixels
     int32_t m_par_sy = 0;
     bool m_played = false;          // sounds: started in this displayed frame

@@ -180,7 +180,9 @@ resource_registry::entry_head resource_registry::read_head(const char* key, cons
     if (!key)
         return head;
     head.name = read_text(key, "/name");
-    head.existing = add_reference(list, head.name);
+    // A nameless entry (only a particle template is recorded so) never stands for another.
+    if (is_text(head.name))
+        head.existing = add_reference(list, head.name);
     if (!head.existing)
         head.type = read_int(key, "/type");
     return head;

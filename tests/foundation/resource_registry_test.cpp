@@ -391,6 +391,10 @@ TEST_F(resource_registry_test, malformed_resource_lists_give_an_error_and_no_cra
          "Can't load alpha image: font/bad.txt"},
         {"two ids on one sound", resources_xml({{"game", {sound_entry("snd/a", 1), sound_entry("snd/b", 1)}}}),
          "Sound id already in use: snd/b"},
+        {"particle file missing", resources_xml({{"game", {particle_entry("ps/none.ps")}}}), "Can't open ps info file: ps/none.ps"},
+        {"particle file that is an image", resources_xml({{"game", {particle_entry("img/a.png")}}}), "Ps info file"},
+        {"particle template without name", resources_xml({{"init", {particle_entry("")}}, {"game", {"type=\"4\""}}}),
+         "Can't create reference particle system:  in resource: root/game/0"},
         {"more entries counted than written", header + "<root><game resource_qty=\"3\"><0 name=\"snd/a\" type=\"3\" id=\"300\"/></game></root>",
          "have invalid id.\n"},
     };
