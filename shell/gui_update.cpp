@@ -98,6 +98,9 @@ void gui::update_group_sounds(int g, float elapsed, float steps) {
                 }
             } else if (sound->looped) {
                 sound->volume = std::min(sound->volume + sound->volume_speed * steps, 1.0f);
+                // A loop that died out while a group lay over this one comes back with it.
+                if (!m_app->is_sound_playing(sound->id))
+                    m_app->play_sound(sound->id, 0, true);
                 m_app->set_sound_volume(sound->id, sound->volume * sound->factor);
             }
         } else if (sound->looped && m_app->is_sound_playing(sound->id)) {
