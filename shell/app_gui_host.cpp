@@ -1,37 +1,42 @@
 // The interface's host in the game, over the application.
 #include "shell/app_gui_host.h"
 
+#include "foundation/particle_manager.h"
+#include "foundation/particle_system.h"
+#include "foundation/resource_registry.h"
 #include "foundation/text_registry.h"
+#include "platform/ImageFont.h"
 #include "shell/app.h"
+#include "shell/profile_manager.h"
 
-// Resources, particle effects and player profiles come with the resource registry, the particle
-// manager and the profile manager; while the application has none of them there is nothing to
-// find, run or apply.
-
-resource_entry* app_gui_host::find_resource(const char* /*name*/) {
-    return nullptr;
+resource_entry* app_gui_host::find_resource(const char* name) {
+    resource_registry* registry = m_app->get_resource_registry();
+    return registry ? registry->find(name) : nullptr;
 }
 
-void app_gui_host::release_resource(resource_entry* /*entry*/) {}
-
-Sexy::Image* app_gui_host::get_image(const resource_entry* /*entry*/) const {
-    return nullptr;
+void app_gui_host::release_resource(resource_entry* entry) {
+    if (resource_registry* registry = m_app->get_resource_registry())
+        registry->release(entry);
 }
 
-Sexy::Font* app_gui_host::get_font(const resource_entry* /*entry*/) const {
-    return nullptr;
+Sexy::Image* app_gui_host::get_image(const resource_entry* entry) const {
+    return entry ? entry->get_image() : nullptr;
 }
 
-anim* app_gui_host::get_anim(const resource_entry* /*entry*/) const {
-    return nullptr;
+Sexy::Font* app_gui_host::get_font(const resource_entry* entry) const {
+    return entry ? entry->get_font() : nullptr;
 }
 
-int app_gui_host::get_ps_offset_x(const resource_entry* /*entry*/) const {
-    return 0;
+anim* app_gui_host::get_anim(const resource_entry* entry) const {
+    return entry ? entry->m_anim : nullptr;
 }
 
-int app_gui_host::get_ps_offset_y(const resource_entry* /*entry*/) const {
-    return 0;
+int app_gui_host::get_ps_offset_x(const resource_entry* entry) const {
+    return entry ? entry->m_par_sx : 0;
+}
+
+int app_gui_host::get_ps_offset_y(const resource_entry* entry) const {
+    return entry ? entry->m_par_sy : 0;
 }
 
 const char* app_gui_host::get_text(const char* id) const {
@@ -72,7 +77,11 @@ int app_gui_host::get_window_height() const {
 }
 
 bool app_gui_host::apply_user_settings() {
-    return false;
+    profile_manager* profiles = m_app->get_profile_manager();
+    if (!profiles)
+        return false;
+    profiles->apply_settings();
+    return true;
 }
 
 void app_gui_host::play_sound(int id, int extra_repeats, bool looped) {
@@ -95,16 +104,28 @@ particle_system* app_gui_host::start_particle_effect(resource_entry* entry, floa
     return m_app->start_particle_effect(entry, x, y, keep);
 }
 
-bool app_gui_host::is_ps_running(const particle_system* /*system*/) const {
-    return false;
+bool app_gui_host::is_ps_running(const particle_system* system) const {
+    const particle_manager* manager = m_app->get_particle_manager();
+    return system && manager && manager->contains(system);
 }
 
-void app_gui_host::remove_ps(particle_system* /*system*/) {}
+void app_gui_host::remove_ps(particle_system* system) {
+    if (particle_manager* manager = m_app->get_particle_manager())
+        manager->remove(system);
+}
 
-void app_gui_host::stop_ps(particle_system* /*system*/, bool /*kill*/) {}
+void app_gui_host::stop_ps(particle_system* system, bool kill) {
+    system->stop(kill);
+}
 
-void app_gui_host::set_ps_kept(particle_system* /*system*/, bool /*kept*/) {}
+void app_gui_host::set_ps_kept(particle_system* system, bool kept) {
+    system->m_keep = kept ? 1 : 0;
+}
 
-void app_gui_host::move_ps(particle_system* /*system*/, float /*x*/, float /*y*/, bool /*drag*/) {}
+void app_gui_host::move_ps(particle_system* system, float x, float y, bool drag) {
+    system->move_to(x, y, drag);
+}
 
-void app_gui_host::draw_ps(particle_system* /*system*/, Sexy::Graphics* /*g*/) {}
+void app_gui_host::draw_ps(particle_system* system, Sexy::Graphics* g) {
+    system->draw(g);
+}

@@ -1,6 +1,6 @@
 // The interface's host in the game: every call goes to the application and the services it owns
 // (resource registry, particle manager, text registry, player profiles). A service the
-// application does not have (yet) answers with nothing: no resource, no text, no effect.
+// application does not have answers with nothing: no resource, no text, no effect, no settings.
 #pragma once
 #include "shell/gui_host.h"
 

@@ -290,6 +290,7 @@ private:
     void run_auto_action(int g);
     void update_group_fade(int g, float speed, float steps);
     void update_widget(int g, gui_entry& entry, float now, double ticks);
+    void animate_label_image(gui_entry& entry, float now, float entry_time);
 
     std::unique_ptr<gui_host> m_own_host;
     gui_host* m_app = nullptr;

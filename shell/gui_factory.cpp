@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "foundation/float_to_int.h"
 #include "foundation/g_string.h"
 #include "foundation/log_file.h"
 #include "foundation/xml_config.h"
@@ -21,7 +22,6 @@
 #include "shell/gui.h"
 #include "shell/gui_host.h"
 #include "shell/gui_listener.h"
-#include "shell/gui_local.h"
 
 namespace {
 
@@ -299,9 +299,9 @@ void gui::read_group(const xml_config& tree, int g, Sexy::WidgetManager* manager
             line << i << "  in gui group " << g << "\n";
             log_message(0, line.c_str());
         }
-        ps->x = gui_local::truncate(keys.get_float(ps_key + "_x"));
-        ps->y = gui_local::truncate(keys.get_float(ps_key + "_y"));
-        ps->act_delay = gui_local::truncate(double(keys.get_int(ps_key + "_act_delay")) * overall);
+        ps->x = trunc_to_int(keys.get_float(ps_key + "_x"));
+        ps->y = trunc_to_int(keys.get_float(ps_key + "_y"));
+        ps->act_delay = trunc_to_int(double(keys.get_int(ps_key + "_act_delay")) * overall);
         ps->act_once = keys.get_flag(ps_key + "_act_once");
         ps->auto_stop = keys.get_flag(ps_key + "_auto_stop");
         ps->auto_stop_delay = keys.get_int(ps_key + "_auto_stop_delay");

@@ -3,17 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/anim.h"
+#include "foundation/float_to_int.h"
 #include "platform/ButtonWidget.h"
+#include "platform/LabelWidget.h"
 #include "platform/ListWidget.h"
 #include "platform/ScrollbarWidget.h"
 #include "platform/win.h"
 #include "shell/gui.h"
 #include "shell/gui_host.h"
 #include "shell/gui_listener.h"
-#include "shell/gui_local.h"
 
 namespace {
 
+// A label that restarts its animation keeps it at the start this long after the delay.
+constexpr float restart_span = 3.0f;
 // A fade speed override this small is none.
 constexpr float least_fade_speed = 0.000001f;
 // Below this a slide or grow has ended and its way out may begin.
@@ -205,6 +209,8 @@ void gui::update_widget(int g, gui_entry& e, float now, double ticks) {
         e.scrollbar->mDownButton->mOpacity = group.fade;
     }
 
+    if (e.type == gui_label)
+        animate_label_image(e, now, group.entry_time);
     if (e.type != gui_button && e.type != gui_label)
         return;
     float t1 = 1.0f - progress(now, group.entry_time, e.shift_delay, e.shift_time);
@@ -215,9 +221,45 @@ void gui::update_widget(int g, gui_entry& e, float now, double ticks) {
         t2 = progress(now, group.entry_time, e.scale_out_delay, e.scale_out_time);
     t1 = std::clamp(t1, 0.0f, 1.0f);
     t2 = std::clamp(t2, 0.0f, 1.0f);
-    widget->Resize(gui_local::truncate(e.x + double(e.sx) * t1), gui_local::truncate(e.y + double(e.sy) * t1),
-                   gui_local::truncate(e.w + double(e.scale_in_w) * t2),
-                   gui_local::truncate(e.h + double(e.scale_in_h) * t2));
+    widget->Resize(trunc_to_int(e.x + double(e.sx) * t1), trunc_to_int(e.y + double(e.sy) * t1),
+                   trunc_to_int(e.w + double(e.scale_in_w) * t2),
+                   trunc_to_int(e.h + double(e.scale_in_h) * t2));
+}
+
+void gui::animate_label_image(gui_entry& e, float now, float entry_time) {
+    anim* animation = e.images[0] ? m_app->get_anim(e.images[0]) : nullptr;
+    if (!animation)
+        return;
+    auto* label = static_cast<Sexy::LabelWidget*>(e.widget);
+    if (e.restani && now - (entry_time + e.restani_delay) < restart_span) {
+        animation->set_type(anim::once_forward);
+        animation->restart(now);
+    }
+    // The cross-fade shows the previous cel fading out as the current one comes in.
+    auto blend = [&] {
+        return std::clamp((1.0 - animation->get_frame_frac()) / e.m_fade_anim_perc_speed, 0.0, 1.0);
+    };
+    if (e.m_rand_anim) {
+        animation->update(now);
+        label->mCel = animation->get_rand_frame();
+        if (e.m_fade_anim) {
+            label->mCrossFade = true;
+            label->mPrevCel = animation->get_prev_rand_frame();
+            label->mCrossFadeBlend = blend();
+        }
+    } else {
+        label->mCel = animation->get_frame(now);
+        if (e.m_fade_anim) {
+            label->mCrossFade = true;
+            label->mPrevCel = animation->get_prev_frame();
+            label->mCrossFadeBlend = blend();
+        }
+    }
+    label->mOffsetX = animation->get_x(now);
+    label->mOffsetY = animation->get_y(now);
+    label->mAngle = animation->get_angle(now);
+    label->mRotCenterX = animation->get_rx();
+    label->mRotCenterY = animation->get_ry();
 }
 
 int gui::get_group_ps_qty(int g) const {

@@ -248,7 +248,7 @@ TEST_F(gui_factory_test, ScalesTimesByTheGroupAndReadsItsSystemsAndSounds) {
 
     ASSERT_EQ(ui.get_group_ps_qty(0), 2);
     const gui_ps* ps = (*g->particle_systems)[0];
-    EXPECT_EQ(gui_fixtures::fake_host::record(ps->templ)->name, "sparks");
+    EXPECT_EQ(host.record(ps->templ)->name, "sparks");
     EXPECT_EQ(ps->x, 10);
     EXPECT_EQ(ps->y, -3);
     EXPECT_EQ(ps->act_delay, 60);

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/anim.h"
 #include "foundation/data_file.h"
+#include "foundation/resource_entry.h"
 #include "platform/MemoryImage.h"
 #include "platform/WidgetManager.h"
 #include "platform/win.h"
@@ -24,17 +26,15 @@
 
 namespace gui_fixtures {
 
-// A resource of the fake registry. The interface only passes the handle back, so the handle is
-// this record in disguise.
+// A resource of the fake registry: the entry the interface holds, with the objects it points to.
 struct fake_resource {
+    resource_entry entry;                    // m_ref_count counts the holders
     std::string name;
-    int refs = 0;
     bool available = true;                   // false: find no longer finds it
     std::unique_ptr<Sexy::MemoryImage> image;
+    std::unique_ptr<anim> animation;
     std::unique_ptr<Sexy::Font> font;
-    bool particle = false;
-    bool endless = false;                    // its effects run until stopped
-    int par_sx = 0, par_sy = 0;
+    bool endless = false;                    // particle systems: their effects run until stopped
 };
 
 // An effect that the fake particle manager runs.
@@ -51,38 +51,45 @@ struct fake_ps {
 class fake_host : public gui_host {
 public:
     // Resources.
+    // An image of w x h pixels in a grid of cels, with its animation.
     fake_resource& add_image(const std::string& name, int w, int h, int rows = 1, int cols = 1) {
-        fake_resource& r = add(name);
+        fake_resource& r = add(name, resource_image);
         r.image = std::make_unique<Sexy::MemoryImage>(w, h);
         r.image->mNumRows = rows;
         r.image->mNumCols = cols;
+        r.animation = std::make_unique<anim>(r.image.get());
+        r.entry.m_object = r.image.get();
+        r.entry.m_anim = r.animation.get();
         return r;
     }
     fake_resource& add_font(const std::string& name, int height) {
-        fake_resource& r = add(name);
+        fake_resource& r = add(name, resource_font);
         r.font = std::make_unique<widget_test::BoxFont>(4, height - 2, height, height + 2);
         return r;
     }
     fake_resource& add_ps(const std::string& name, bool endless = false, int sx = 0, int sy = 0) {
-        fake_resource& r = add(name);
-        r.particle = true;
+        fake_resource& r = add(name, resource_particles);
         r.endless = endless;
-        r.par_sx = sx;
-        r.par_sy = sy;
+        r.entry.m_par_sx = sx;
+        r.entry.m_par_sy = sy;
         return r;
     }
     fake_resource& resource(const std::string& name) { return *m_resources.at(name); }
-    int refs(const std::string& name) const { return m_resources.at(name)->refs; }
+    int refs(const std::string& name) const { return m_resources.at(name)->entry.m_ref_count; }
     // Resources some holder has not given back, by name.
     std::vector<std::string> held() const {
         std::vector<std::string> names;
         for (const auto& [name, r] : m_resources)
-            if (r->refs != 0)
-                names.push_back(name + " x" + std::to_string(r->refs));
+            if (r->entry.m_ref_count != 0)
+                names.push_back(name + " x" + std::to_string(r->entry.m_ref_count));
         return names;
     }
-    static fake_resource* record(const resource_entry* entry) {
-        return reinterpret_cast<fake_resource*>(const_cast<resource_entry*>(entry));
+    // The record of an entry this host handed out; null for any other.
+    const fake_resource* record(const resource_entry* entry) const {
+        for (const auto& [name, r] : m_resources)
+            if (&r->entry == entry)
+                return r.get();
+        return nullptr;
     }
 
     resource_entry* find_resource(const char* name) override {
@@ -91,26 +98,31 @@ public:
         const auto found = m_resources.find(name);
         if (found == m_resources.end() || !found->second->available)
             return nullptr;
-        ++found->second->refs;
-        return reinterpret_cast<resource_entry*>(found->second.get());
+        ++found->second->entry.m_ref_count;
+        return &found->second->entry;
     }
     void release_resource(resource_entry* entry) override {
         if (!entry)
             return;
-        fake_resource* r = record(entry);
+        const fake_resource* r = record(entry);
+        if (!r) {
+            ADD_FAILURE() << "a release of an entry no find gave";
+            return;
+        }
         releases.push_back(r->name);
-        if (--r->refs < 0)
+        if (--entry->m_ref_count < 0)
             ADD_FAILURE() << r->name << " released more often than found";
     }
     Sexy::Image* get_image(const resource_entry* entry) const override {
-        return entry ? record(entry)->image.get() : nullptr;
+        return entry ? entry->get_image() : nullptr;
     }
     Sexy::Font* get_font(const resource_entry* entry) const override {
-        return entry ? record(entry)->font.get() : nullptr;
+        const fake_resource* r = record(entry);
+        return r ? r->font.get() : nullptr;
     }
-    anim* get_anim(const resource_entry*) const override { return nullptr; }
-    int get_ps_offset_x(const resource_entry* entry) const override { return entry ? record(entry)->par_sx : 0; }
-    int get_ps_offset_y(const resource_entry* entry) const override { return entry ? record(entry)->par_sy : 0; }
+    anim* get_anim(const resource_entry* entry) const override { return entry ? entry->m_anim : nullptr; }
+    int get_ps_offset_x(const resource_entry* entry) const override { return entry ? entry->m_par_sx : 0; }
+    int get_ps_offset_y(const resource_entry* entry) const override { return entry ? entry->m_par_sy : 0; }
 
     const char* get_text(const char* id) const override {
         if (!id)
@@ -161,8 +173,8 @@ public:
         const fake_resource* r = record(entry);
         auto ps = std::make_unique<fake_ps>();
         ps->templ = r->name;
-        ps->x = x + float(r->par_sx);
-        ps->y = y + float(r->par_sy);
+        ps->x = x + float(entry->m_par_sx);
+        ps->y = y + float(entry->m_par_sy);
         ps->kept = keep;
         fake_ps* started = ps.get();
         systems.push_back(std::move(ps));
@@ -193,6 +205,8 @@ public:
                 found.push_back(ps.get());
         return found;
     }
+    // The interface only hands a system back to its host, never looks into it: the fake's record
+    // serves as the system, in disguise.
     static particle_system* handle(fake_ps* ps) { return reinterpret_cast<particle_system*>(ps); }
 
     std::map<std::string, std::string> texts;
@@ -211,10 +225,11 @@ public:
     std::map<const fake_ps*, int> ps_draws;
 
 private:
-    fake_resource& add(const std::string& name) {
+    fake_resource& add(const std::string& name, resource_type type) {
         auto& slot = m_resources[name];
         slot = std::make_unique<fake_resource>();
         slot->name = name;
+        slot->entry.m_type = type;
         return *slot;
     }
     const fake_ps* find_ps(const particle_system* system) const {

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/anim.h"
 #include "platform/ButtonWidget.h"
+#include "platform/LabelWidget.h"
 #include "platform/ScrollbarWidget.h"
 #include "gui_fixtures.h"
 
@@ -320,4 +322,54 @@ TEST_F(gui_update_test, ButtonsAndLabelsSlideAndGrowFromTheirOffsetsToTheirRestR
     ui.get_widget_entry(2)->x += 4096;
     frame_at(141);
     EXPECT_EQ(ui.get_widget(2)->mX, 4106);
+}
+
+TEST_F(gui_update_test, LabelsPlayTheAnimationOfTheirImage) {
+    host.add_image("strip", 40, 10, 1, 4).animation->set_speed(0.05f);
+    anim& wave = *host.add_image("wave", 40, 10, 1, 4).animation;
+    wave.set_type(anim::loop_forward);
+    wave.set_speed(0.3f);
+    wave.set_shift_speed(1.0f, 0.5f);
+    wave.set_shift_max(10.0f, 4.0f);
+    wave.set_rotation(0.01f, 5.0f, 6.0f);
+    host.add_image("dice", 40, 10, 1, 4).animation->set_type(anim::loop_forward);
+    gui& ui = load_and_enter("groups_qty=\"2\"",
+        "<group_1 widgets_qty=\"3\">\n"
+        "  <widget_0 type=\"7\" id=\"1\" img_0=\"strip\" restani=\"1\" restani_delay=\"100\"/>\n"
+        "  <widget_1 type=\"7\" id=\"2\" img_0=\"wave\" m_fade_anim=\"1\" m_fade_anim_perc_speed=\"0.5\"/>\n"
+        "  <widget_2 type=\"7\" id=\"3\" img_0=\"dice\" m_rand_anim=\"1\"/>\n"
+        "</group_1>\n", 1);
+    auto* strip = static_cast<Sexy::LabelWidget*>(ui.get_widget(1));
+    auto* label = static_cast<Sexy::LabelWidget*>(ui.get_widget(2));
+    auto* dice = static_cast<Sexy::LabelWidget*>(ui.get_widget(3));
+
+    // The restarted animation holds its first cel until just after its delay, then plays once.
+    int last_held = 0;
+    for (int t = 0; t <= 250; ++t) {
+        frame_at(float(t));
+        if (t <= 103)
+            last_held = std::max(last_held, strip->mCel);
+        if (t == 80) {
+            // The looping label shows its image's cel with the previous one fading out, moved
+            // and turned as the animation says.
+            const float now = host.game_time;
+            EXPECT_EQ(label->mCel, wave.get_frame(now));
+            EXPECT_TRUE(label->mCrossFade);
+            EXPECT_EQ(label->mPrevCel, wave.get_prev_frame());
+            EXPECT_NEAR(label->mCrossFadeBlend, std::clamp((1.0 - wave.get_frame_frac()) / 0.5, 0.0, 1.0), 1e-6);
+            EXPECT_EQ(label->mOffsetX, wave.get_x(now));
+            EXPECT_EQ(label->mOffsetY, wave.get_y(now));
+            EXPECT_DOUBLE_EQ(label->mAngle, wave.get_angle(now));
+            EXPECT_EQ(label->mRotCenterX, 5);
+            EXPECT_EQ(label->mRotCenterY, 6);
+            EXPECT_EQ(dice->mCel, host.resource("dice").animation->get_rand_frame());
+            EXPECT_FALSE(dice->mCrossFade);
+        }
+        if (t == 140) {
+            EXPECT_GT(strip->mCel, 0);
+        }
+    }
+    EXPECT_EQ(last_held, 0);
+    EXPECT_EQ(strip->mCel, 3);   // once through, it stays on its last cel
+    EXPECT_EQ(host.resource("strip").animation->get_type(), anim::once_forward);
 }
