@@ -1,6 +1,8 @@
 // The interface object: construction, its life in the widget manager and the teardown of groups.
 #include "shell/gui.h"
 
+#include <cassert>
+
 #include "foundation/g_string.h"
 #include "platform/ListWidget.h"
 #include "platform/ScrollbarWidget.h"
@@ -16,6 +18,7 @@ gui::gui(gui_host* host, gui_listener* game, const char* file_name)
 
 gui::gui(Sexy::app* application, gui_listener* game, const char* file_name)
     : gui(static_cast<gui_host*>(nullptr), game, file_name) {
+    assert(application);
     m_own_host = std::make_unique<app_gui_host>(application);
     m_app = m_own_host.get();
 }

@@ -351,3 +351,26 @@ TEST_F(gui_factory_test, AnUnreadableFileLeavesAnInterfaceWithoutGroups) {
         unload();
     }
 }
+
+TEST_F(gui_factory_test, GroupsMissingFromTheFileAreEmptyAndNumbersBeyondThemAreIgnored) {
+    gui& ui = load(gui_file("groups_qty=\"4\" start_group=\"9\" mb_group_one_button=\"7\" mb_group_two_button=\"-3\"",
+        "<group_2 widgets_qty=\"3\"><widget_0 type=\"7\" id=\"1\" img_0=\"missing\"/></group_2>\n"));
+    ASSERT_EQ(ui.get_group_qty(), 4);
+    EXPECT_EQ(ui.get_group_info(0)->entries->size(), 0);
+    EXPECT_EQ(ui.get_group_info(0)->auto_action_type, 0);
+    EXPECT_EQ(ui.get_group_info(2)->entries->size(), 1);
+    EXPECT_EQ(ui.get_group(), -1);   // the start group does not exist
+
+    // Boxes in groups that do not exist open and close nothing; the interface goes on.
+    ui.set_group_visible(2, true);
+    ui.set_group_disabled(2, false);
+    ui.message_box("Sure?", true, 1);
+    EXPECT_EQ(ui.get_mb_tag(), 1);
+    EXPECT_EQ(ui.get_group(), -1);
+    ui.close_message_box(true);
+    ui.set_group_disabled(2, false);
+    frames(3);
+    EXPECT_TRUE(ui.get_widget(1)->mVisible);
+    EXPECT_FALSE(ui.is_label_image_shown(1));
+    EXPECT_EQ(ui.get_widget(1)->GetRect(), Sexy::Rect(0, 0, 0, 0));
+}
