@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/ButtonWidget.h"
+#include "platform/EditWidget.h"
 #include "platform/Graphics.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/ImageLib.h"
@@ -112,6 +114,13 @@ bool SexyAppBase::Init() {
             Complain("input script: " + error);
             return false;
         }
+    }
+    // Pictures are written where the user asked, seen from the folder the program started in.
+    for (CommandLine::Screenshot& shot : mOptions.mScreenshots) {
+        std::error_code ec;
+        std::filesystem::path absolute = std::filesystem::absolute(shot.mFile, ec);
+        if (!ec)
+            shot.mFile = absolute.string();
     }
     if (!SetWorkingDirectory())
         return false;
@@ -220,6 +229,7 @@ void SexyAppBase::RunFrame() {
     mScript.EventsForFrame(mFrameCount + 1, mEvents);
     for (const InputEvent& event : mEvents)
         Dispatch(event);
+    UpdateCursor();
 
     uint32_t now = mBackend->GetTickMs();
     uint32_t elapsed = now - mLastStepTick;
@@ -307,6 +317,12 @@ void SexyAppBase::SafeDeleteWidget(Widget* widget) {
     mDeferredDeletes.push_back(widget);
 }
 
+void SexyAppBase::SetTitle(const std::string& title) {
+    mTitle = title;
+    if (mInitialized)
+        mBackend->SetWindowTitle(title);
+}
+
 void SexyAppBase::Popup(const std::string& text) {
     PrepareBackend();
     mBackend->ShowMessageBox(mTitle, text);
@@ -349,9 +365,18 @@ void SexyAppBase::SetCursorImage(int cursor, Image* image) {
     mBackend->SetCursorImage(cursor, dynamic_cast<MemoryImage*>(image));
 }
 
-void SexyAppBase::SetCursor(int cursor) {
-    if (cursor >= 0 && cursor <= 3 && mBackend)
+void SexyAppBase::UpdateCursor() {
+    // A pressed widget keeps the cursor it had while the button is held.
+    Widget* widget = mWidgetManager->mDownWidget ? mWidgetManager->mDownWidget : mWidgetManager->mOverWidget;
+    int cursor = 0;
+    if (auto* button = dynamic_cast<ButtonWidget*>(widget); button && button->mDoFinger && !button->mDisabled)
+        cursor = 1;
+    else if (dynamic_cast<EditWidget*>(widget))
+        cursor = 3;
+    if (cursor != mCursor) {
+        mCursor = cursor;
         mBackend->SetCursor(cursor);
+    }
 }
 
 void SexyAppBase::SetMusicVolume(double volume) {

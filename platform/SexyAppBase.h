@@ -45,7 +45,9 @@ public:
     SexyAppBase();
     ~SexyAppBase() override;
 
-    // Settings the application writes before Init.
+    // Settings the application writes before Init. mRegKey and mDebugKeysEnabled are kept only:
+    // the platform stores no settings of its own and has no debug keys. mAutoEnable3D switches the
+    // 3D path on at Init where it is supported.
     std::string mProdName;
     std::string mProductVersion;
     std::string mRegKey;
@@ -96,6 +98,8 @@ public:
     virtual void LostFocus() {}
     bool HasFocus() const { return mHasFocus; }
 
+    // A new window title (8-bit text); also mTitle.
+    void SetTitle(const std::string& title);
     // A modal error box with `text` (8-bit text, "\n" breaks lines) and the title mTitle; the
     // program goes on when it is closed.
     void Popup(const std::string& text);
@@ -116,8 +120,9 @@ public:
     // the system's cursor back. Other indices are ignored.
     void SetCustomCursorsEnabled(bool enabled);
     void SetCursorImage(int cursor, Image* image);
-    // Which cursor shows (widgets switch to the hand over buttons, the text cursor over edit fields).
-    void SetCursor(int cursor);
+    // The cursor shown is chosen after each frame's input: the hand over a button that asks for
+    // it (mDoFinger), the text cursor over an edit field, else the pointer.
+    int GetCursor() const { return mCursor; }
 
     // Volumes 0 to 1 (clamped); both start at 1.
     void SetMusicVolume(double volume);
@@ -154,6 +159,7 @@ private:
     void RunFrame();
     void CallHook();
     void Dispatch(const InputEvent& event);
+    void UpdateCursor();
     void FlushDeletions();
     void TakeScreenshots(bool last);
     bool WriteScreenshot(const std::string& file);
@@ -176,6 +182,7 @@ private:
     bool mHasFocus = true;
     bool mInHook = false;
     bool m3DAccelerated = false;
+    int mCursor = 0;
     double mMusicVolume = 1.0;
     double mSfxVolume = 1.0;
     uint32_t mLastStepTick = 0;

@@ -49,6 +49,7 @@ const std::vector<content_file>& content_files() {
         {"content/text.xml", build_text_file},
         {"content/resources.xml", build_resources_file},
         {"save/user.xml", build_user_template_file},
+        {"content/artifact.xml", build_artifact_file},
     };
     return files;
 }

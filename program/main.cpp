@@ -1,0 +1,73 @@
+// The program's top, the one file that knows every folder: it hands the command line to the
+// platform, makes the SDL backend the program's backend (the platform runs headless with
+// --headless), and runs the game from WinMain.
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/CommandLine.h"
+#include "platform/SexyAppBase.h"
+#include "platform/backend/sdl/SdlBackend.h"
+#include "shell/win_main.h"
+
+namespace {
+
+// A --screenshot value "FILE" or "FILE@N" with FILE made absolute; the frame suffix stays.
+std::string absolute_screenshot(const std::string& value) {
+    const size_t at = value.rfind('@');
+    const bool has_frame = at != std::string::npos && at + 1 < value.size() &&
+                           value.find_first_not_of("0123456789", at + 1) == std::string::npos;
+    const std::string file = has_frame ? value.substr(0, at) : value;
+    return std::filesystem::absolute(file).string() + (has_frame ? value.substr(at) : "");
+}
+
+// The switches whose value names a file or a folder.
+bool names_file(const std::string& name) {
+    return name == "--screenshot" || name == "--input" || name == "--root";
+}
+
+// The value of such a switch made absolute, a screenshot's frame suffix kept.
+std::string absolute_value(const std::string& name, const std::string& value) {
+    return name == "--screenshot" ? absolute_screenshot(value) : std::filesystem::absolute(value).string();
+}
+
+// With --root the program starts in the installation folder, so that what it reads before the
+// platform's initialisation (the fallback folders "./save" and "./log", the profile template, the
+// start-up configuration, the texts) is the installation's too. The switches that name a file or
+// a folder keep meaning what they meant where the program was started: their values are made
+// absolute before the working directory changes.
+std::vector<std::string> enter_root(std::vector<std::string> arguments) {
+    Sexy::CommandLine options;
+    std::string error;
+    if (!options.Parse(arguments, error) || options.mRoot.empty())
+        return arguments;   // Init reports a bad command line
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        std::string& argument = arguments[i];
+        const size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        if (!names_file(name))
+            continue;
+        if (equals != std::string::npos)
+            argument = name + "=" + absolute_value(name, argument.substr(equals + 1));
+        else if (i + 1 < arguments.size()) {
+            arguments[i + 1] = absolute_value(name, arguments[i + 1]);
+            ++i;
+        }
+    }
+    std::error_code failed;
+    std::filesystem::current_path(options.mRoot, failed);
+    return arguments;   // Init reports a folder it cannot enter
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments = enter_root(std::vector<std::string>(argv + 1, argv + argc));
+    std::vector<const char*> command_line{argv[0]};
+    for (const std::string& argument : arguments)
+        command_line.push_back(argument.c_str());
+    Sexy::SexyAppBase::SetCommandLine(int(command_line.size()), command_line.data());
+    Sexy::UseSdlBackend();
+    return WinMain(nullptr, nullptr, nullptr, 1);
+}

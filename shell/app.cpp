@@ -1,0 +1,143 @@
+#include "shell/app.h"
+
+#include <cstdio>
+
+#include "foundation/data_file.h"
+#include "foundation/g_string.h"
+#include "foundation/log_file.h"
+#include "foundation/particle_manager.h"
+#include "foundation/resource_registry.h"
+#include "foundation/text_registry.h"
+#include "foundation/xml_config.h"
+#include "platform/win.h"
+
+namespace Sexy {
+
+namespace {
+
+// The cursor keys of one set in the order pointer, hand, dragging, text; set 2 adds "_2".
+const char* const cursor_keys[4] = {"root/custom_pointer", "root/custom_hand", "root/custom_dragging",
+                                    "root/custom_text"};
+
+// A default volume of the configuration; a value below 0.01, or none, gives full volume.
+float default_volume(const xml_config& config, const char* key) {
+    const float volume = config.get_float(key);
+    return volume < 0.01f ? 1.0f : volume;
+}
+
+// A window side of the configuration. The widgets and the mouse's normalised coordinates divide
+// by it, so a side that is missing or not positive is replaced, with an error line.
+int window_side(const xml_config& config, const char* key, int fallback) {
+    const int side = config.get_int(key);
+    if (side > 0)
+        return side;
+    g_string line("Main config: ");
+    line << key << " is " << side << ", not a window size; " << fallback << " is used\n";
+    log_message(2, line.c_str());
+    return fallback;
+}
+
+std::string config_text(const xml_config& config, const char* key) {
+    const char* text = config.get_string(key);
+    return text ? text : "";
+}
+
+} // namespace
+
+void app::try_other_coding() {
+    set_coding_flag(get_coding_flag() ? 0 : 1);
+    log_message(0, "Main config invalid! Trying invert coding flag...\n");
+}
+
+app::app() {
+    log_message(0, "app::app() start\n");
+    mSmoothUpdates = true;
+    mAllowExtendedChars = true;
+
+    xml_config* config = new xml_config(main_config_file);
+    if (!config->is_valid()) {
+        try_other_coding();
+        delete config;
+        config = new xml_config(main_config_file);
+    }
+    if (config->is_valid()) {
+        read_config(*config);
+    } else {
+        const char error[] = "Can't open main config: content/game_app.xml Invalid working directory ?\n";
+        log_message(2, error);
+        Popup(std::string(error, sizeof error - 2));
+    }
+    delete config;
+
+    m_music_track = new g_string();
+    m_first_pass = 1;
+    m_loading = 1;
+
+    log_message(0, "app::app() loading text registry...\n");
+    m_text_registry = new text_registry("content/text.xml");
+    log_message(0, "app::app() end\n");
+}
+
+void app::read_config(const xml_config& config) {
+    mProdName = config_text(config, "root/mProdName");
+    mProductVersion = config_text(config, "root/mProductVersion");
+    mRegKey = config_text(config, "root/mRegKey");
+    mWidth = window_side(config, "root/mWidth", fallback_width);
+    mHeight = window_side(config, "root/mHeight", fallback_height);
+    mFullscreenBits = config.get_int("root/mFullscreenBits");
+    mDebugKeysEnabled = config.get_int("root/mDebugKeysEnabled") != 0;
+    mAutoEnable3D = config.get_int("root/mAutoEnable3D") != 0;
+    for (int set = 0; set < 2; ++set)
+        for (int cursor = 0; cursor < 4; ++cursor) {
+            g_string key(cursor_keys[cursor]);
+            if (set == 1)
+                key << "_2";
+            m_cursor_names[set][cursor] = new g_string(config.get_string(key.c_str()));
+        }
+    mTitle = mProdName;
+    m_default_sfx_volume = default_volume(config, "root/ini_sound_volume");
+    m_default_music_volume = default_volume(config, "root/ini_music_volume");
+    m_config_ok = 1;
+}
+
+app::~app() {
+    log_message(0, "app::~app() start\n");
+    for (auto& set : m_cursor_names)
+        for (g_string*& name : set) {
+            delete name;
+            name = nullptr;
+        }
+    // The registry gives its particle templates back to the manager, so the manager outlives it;
+    // emptied first, it holds no copy started from a template the registry frees.
+    if (m_particle_manager)
+        m_particle_manager->remove_all();
+    delete m_resource_registry;
+    m_resource_registry = nullptr;
+    if (m_particle_manager)
+        m_particle_manager->remove_all();
+    delete m_particle_manager;
+    m_particle_manager = nullptr;
+    delete m_text_registry;
+    m_text_registry = nullptr;
+    delete m_music_track;
+    m_music_track = nullptr;
+    log_message(0, "app::~app() end\n");
+
+    // The installation may name a page to show when the game ends. Only a web address is opened
+    // (the opener refuses anything else); programs found beside the game are never started. A
+    // page that cannot be shown is no reason to hold the exit up, so its failure is not reported.
+    if (FILE* shortcut = std::fopen("play.url", "rb")) {
+        std::fclose(shortcut);
+        static_cast<void>(win::shell_open("play.url"));
+    }
+}
+
+void app::GotFocus() {
+    SexyAppBase::GotFocus();
+}
+
+void app::LostFocus() {
+    SexyAppBase::LostFocus();
+}
+
+} // namespace Sexy

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/data_file.h"
+#include "foundation/g_string.h"
+#include "foundation/mem.h"
+#include "foundation/text_registry.h"
+#include "foundation_fixtures.h"
+#include "platform/rt.h"
+
+using fixtures::temp_dir;
+using fixtures::write_file;
+
+namespace {
+
+// Entries 1 and 2 have an empty and a missing id, entry 3 repeats entry 0's id, entry 5 keeps a
+// line-break escape, and the count names more elements than there are.
+const char texts[] =
+    "<?xml version=\"1.0\"?>\n"
+    "<root locale=\"English_United States.1252\" qty=\"8\">\n"
+    "  <0 id=\"ID_A\" text=\"first\"/>\n"
+    "  <1 id=\"\" text=\"no id\"/>\n"
+    "  <2 text=\"missing id\"/>\n"
+    "  <3 id=\"ID_A\" text=\"second\"/>\n"
+    "  <4 id=\"ID_NO_TEXT\"/>\n"
+    "  <5 id=\"ID_LINES\" text=\"one\\ntwo\"/>\n"
+    "  <6 id=\"ID_LAST\" text=\"last\"/>\n"
+    "</root>\n";
+
+class text_registry_test : public ::testing::Test {
+protected:
+    // The fixtures are stored plain.
+    void SetUp() override {
+        rt::setlocale_ctype("C");
+        set_coding_flag(1);
+    }
+    void TearDown() override {
+        rt::setlocale_ctype("C");
+        set_coding_flag(0);
+    }
+
+    std::string write(const std::string& contents) {
+        const std::string path = m_dir / "text.xml";
+        write_file(path, contents);
+        return path;
+    }
+
+    fixtures::log_capture m_log;
+    temp_dir m_dir;
+};
+
+} // namespace
+
+TEST_F(text_registry_test, LooksUpTheFirstEntryOfAnIdAndGivesEmptyTextOtherwise) {
+    text_registry registry(write(texts).c_str());
+
+    struct lookup_case {
+        const char* id;
+        const char* text;
+    };
+    const lookup_case cases[] = {
+        {"ID_A", "first"},        {"ID_NO_TEXT", ""}, {"ID_LINES", "one\\ntwo"}, {"ID_LAST", "last"},
+        {"ID_UNKNOWN", ""},       {"", ""},           {nullptr, ""},             {"id_a", ""},
+    };
+    for (const auto& c : cases) {
+        const char* text = registry.get_text(c.id);
+        ASSERT_NE(text, nullptr) << (c.id ? c.id : "null");
+        EXPECT_STREQ(text, c.text) << (c.id ? c.id : "null");
+    }
+    EXPECT_STREQ(registry.get_text("ID_UNKNOWN"), registry.get_text(nullptr));
+}
+
+TEST_F(text_registry_test, SelectsTheFilesLocaleForUpperCasingAndLogsIt) {
+    text_registry registry(write(texts).c_str());
+
+    EXPECT_STREQ(registry.get_locale(), "English_United States.1252");
+    EXPECT_EQ(m_log.text(), "selected locale: English_United States.1252\n");
+    g_string word("caf\xe9");
+    word.to_upper();
+    EXPECT_STREQ(word.c_str(), "CAF\xc9");
+}
+
+TEST_F(text_registry_test, AnUnknownLocaleLeavesTheLocaleInForceAndLogsNoName) {
+    rt::setlocale_ctype("Russian_Russia.1251");
+    text_registry registry(write("<?xml version=\"1.0\"?>\n<root locale=\"Klingon_Qonos.9\" qty=\"0\"/>\n").c_str());
+
+    EXPECT_EQ(m_log.text(), "selected locale: \n");
+    EXPECT_STREQ(rt::setlocale_ctype(nullptr), "Russian_Russia.1251");
+}
+
+TEST_F(text_registry_test, AnUnparsableFileGivesAnEmptyRegistryAndKeepsTheLocale) {
+    rt::setlocale_ctype("Russian_Russia.1251");
+    text_registry registry(write("<root locale=\"C\" qty=\"1\"><0 id=\"ID_A\" text=\"a\"/></root>").c_str());
+
+    EXPECT_STREQ(registry.get_text("ID_A"), "");
+    EXPECT_STREQ(registry.get_locale(), "");
+    EXPECT_STREQ(rt::setlocale_ctype(nullptr), "Russian_Russia.1251");
+    EXPECT_EQ(m_log.text().find("selected locale"), std::string::npos);
+}
+
+TEST_F(text_registry_test, FreesEveryTextItHeld) {
+    const uint32_t before = allocated_bytes;
+    {
+        text_registry registry(write(texts).c_str());
+    }
+    EXPECT_EQ(allocated_bytes, before);
+}

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shell_fixtures.h"
+
+extern char** environ;
+
+using shell_fixtures::installation;
+
+namespace {
+
+// Runs the program with the arguments in `folder` as its working directory; its exit status, or
+// -1 when it could not be started or did not end normally.
+int run_program(const std::string& folder, const std::vector<std::string>& arguments) {
+    fixtures::scoped_cwd cwd(folder);
+    std::vector<char*> argv{const_cast<char*>(VELMORA_PROGRAM)};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, VELMORA_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+} // namespace
+
+// The input script lies in the start folder and is named relative to it.
+TEST(program_test, WithRootTheProgramStartsInTheInstallationFromAnyFolder) {
+    struct root_case {
+        const char* name;
+        bool relative;
+    };
+    for (const root_case c : {root_case{"absolute root", false}, root_case{"relative root", true}}) {
+        installation folder(false);
+        fixtures::temp_dir elsewhere, documents;
+        fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
+        const std::string root =
+            c.relative ? std::filesystem::relative(folder.path(), elsewhere.path()).string() : folder.path();
+        fixtures::write_file(elsewhere / "input.txt", "2 quit\n");
+        ASSERT_EQ(run_program(elsewhere.path(),
+                              {"--headless", "--frames", "100", "--input", "input.txt", "--root", root}),
+                  0)
+            << c.name;
+
+        const std::string log = fixtures::read_file(documents / "Velmora/log/log.txt");
+        EXPECT_NE(log.find("app::app() end\n"), std::string::npos) << c.name;
+        EXPECT_NE(log.find("selected locale: English_United States.1252\n"), std::string::npos) << c.name;
+        EXPECT_EQ(log.find("Can't open main config"), std::string::npos) << c.name;
+        EXPECT_NE(log.find("LoadResourcesInMainThread"), std::string::npos) << c.name;   // Init went through
+        EXPECT_TRUE(log.ends_with("app::~app() end\nLog file closed")) << c.name;
+        // The profile template came from the installation's "save" folder.
+        EXPECT_TRUE(std::filesystem::exists(documents / "Velmora/save/user.xml")) << c.name;
+    }
+}
+
+TEST(program_test, WithoutRootTheStartFolderMustHoldTheConfiguration) {
+    fixtures::temp_dir elsewhere, documents;
+    fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
+    ASSERT_EQ(run_program(elsewhere.path(), {"--headless", "--frames", "2"}), 0);
+    const std::string log = fixtures::read_file(documents / "Velmora/log/log.txt");
+    EXPECT_NE(log.find("ERROR: Can't open main config: content/game_app.xml Invalid working directory ?\n"),
+              std::string::npos);
+}

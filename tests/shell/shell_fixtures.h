@@ -1,0 +1,103 @@
+// Fixtures of the shell tests: a small game installation in a fresh folder (stored plain or
+// byte-coded), and the process state of one start of the program on it (its own Documents
+// folder, a fixed clock, the command line), which hands back what the program logged.
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/data_file.h"
+#include "platform/SexyAppBase.h"
+#include "platform/rt.h"
+#include "platform/win.h"
+#include "tests/foundation/foundation_fixtures.h"
+
+namespace shell_fixtures {
+
+// The start-up configuration an installation gets unless a test writes its own.
+inline const char game_app_xml[] =
+    "<?xml version=\"1.0\"?>\n"
+    "<root mProdName=\"Velmora Test\" mProductVersion=\"1.2\" mRegKey=\"VelmoraTest\"\n"
+    "      mWidth=\"800\" mHeight=\"600\" mFullscreenBits=\"16\" mDebugKeysEnabled=\"1\" mAutoEnable3D=\"0\"\n"
+    "      custom_pointer=\"cur_pointer\" custom_hand=\"cur_hand\" custom_dragging=\"cur_drag\" custom_text=\"cur_text\"\n"
+    "      custom_pointer_2=\"cur_pointer_2\" custom_hand_2=\"cur_hand_2\" custom_dragging_2=\"cur_drag_2\"\n"
+    "      custom_text_2=\"cur_text_2\" ini_sound_volume=\"0.5\" ini_music_volume=\"0.25\"/>\n";
+
+inline const char text_xml[] =
+    "<?xml version=\"1.0\"?>\n"
+    "<root locale=\"English_United States.1252\" qty=\"1\">\n"
+    "  <0 id=\"ID_TXT_NEW_PLAYER\" text=\"Player\"/>\n"
+    "</root>\n";
+
+// An installation: "content/game_app.xml", "content/text.xml" and the profile template
+// "save/user.xml", every file stored coded (each byte shifted as the data-file layer expects)
+// when `coded` is set.
+class installation {
+public:
+    explicit installation(bool coded) : m_coded(coded) {
+        write("content/game_app.xml", game_app_xml);
+        write("content/text.xml", text_xml);
+        write("save/user.xml", "<?xml version=\"1.0\"?>\n<root qty=\"0\"/>\n");
+    }
+    // Writes (or replaces) a file of the installation, coded when the installation is.
+    void write(const std::string& name, std::string bytes) const {
+        if (m_coded)
+            for (char& c : bytes)
+                c = char(uint8_t(c) + coding_shift);
+        const std::filesystem::path path = m_folder / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    void remove(const std::string& name) const { std::filesystem::remove(m_folder / name); }
+    const std::string& path() const { return m_folder.path(); }
+
+private:
+    fixtures::temp_dir m_folder;
+    bool m_coded;
+};
+
+// The process state one start of the program works in: the start folder as the working
+// directory, a Documents folder of its own, a fixed clock and no OS line in the log header,
+// files coded as at a real start, the "C" locale, and the given command line. Everything is put
+// back at the end.
+class program_start {
+public:
+    program_start(const std::string& start_folder, const std::vector<std::string>& arguments)
+        : m_cwd(start_folder) {
+        win::set_local_time_source(fixtures::fixed_clock);
+        win::set_os_version_source([](win::os_version&) { return false; });
+        set_coding_flag(0);
+        rt::setlocale_ctype("C");
+        set_command_line(arguments);
+    }
+    ~program_start() {
+        set_command_line({});
+        rt::setlocale_ctype("C");
+        set_coding_flag(0);
+        win::set_local_time_source({});
+        win::set_os_version_source({});
+    }
+    program_start(const program_start&) = delete;
+    program_start& operator=(const program_start&) = delete;
+
+    // The log a whole run wrote, header included.
+    std::string log() const { return fixtures::read_file(m_documents / "Velmora/log/log.txt"); }
+
+private:
+    static void set_command_line(const std::vector<std::string>& arguments) {
+        std::vector<const char*> argv{"velmora"};
+        for (const std::string& argument : arguments)
+            argv.push_back(argument.c_str());
+        Sexy::SexyAppBase::SetCommandLine(int(argv.size()), argv.data());
+    }
+
+    fixtures::temp_dir m_documents, m_home;
+    fixtures::scoped_env m_documents_env{"VELMORA_DOCUMENTS", m_documents.path().c_str()};
+    fixtures::scoped_env m_xdg_env{"XDG_DOCUMENTS_DIR", nullptr};
+    fixtures::scoped_env m_home_env{"HOME", m_home.path().c_str()};
+    fixtures::scoped_cwd m_cwd;
+};
+
+} // namespace shell_fixtures
