@@ -14,6 +14,8 @@
 
 #include "foundation/coded_data_source.h"
 #include "foundation/data_file.h"
+#include "foundation/particle_host.h"
+#include "foundation/particle_system.h"
 #include "foundation/xml_config.h"
 #include "platform/ImageFont.h"
 #include "platform/ImageLib.h"
@@ -467,6 +469,9 @@ void expect_every_resource_loads(const std::string& folder) {
         ASSERT_TRUE(file.is_valid());
         entries = declared_resources(file);
         coded_data_source::install();
+        set_particle_host({[](const std::string& name) -> Sexy::Image* { return ImageLib::LoadImage(name).release(); },
+                           [] { return false; }});
+        fixtures::log_capture log;
         Sexy::Mixer mixer;
         Sexy::SoundManager sounds(mixer);
         for (const declared& e : entries) {
@@ -487,10 +492,23 @@ void expect_every_resource_loads(const std::string& folder) {
             case 3:
                 EXPECT_TRUE(sounds.LoadSound(unsigned(file.get_int((e.key + "/id").c_str())), e.name));
                 break;
+            case 4: {
+                // Read as the registry reads a template, with its texture; started, it emits.
+                particle_system effect(e.name.c_str(), 30.0f);
+                EXPECT_NE(effect.get_texture(), nullptr) << effect.get_texture_name();
+                effect.start(100.0f, 100.0f);
+                for (int step = 0; step < 5; ++step)
+                    effect.update_fixed(1.0f / 30.0f);
+                EXPECT_GT(effect.get_live_count(), 0);
+                break;
+            }
             default:
                 ADD_FAILURE() << "type " << e.type;
             }
         }
+        EXPECT_EQ(log.text(), "") << "nothing is wrong enough to log";
+        set_particle_host({});
+        release_particle_textures();
         coded_data_source::uninstall();
     }
     coding_flag = 0;

@@ -212,7 +212,7 @@ void draw_gem(canvas& target, const gem_style& style, double cx, double cy, doub
     const rgba& base = style.colour;
     const point centre = {cx, cy};
 
-    drop_shadow(target, outline_shape, radius * 0.03, radius * 0.1, radius * 0.09, hex(0x000000, 0.6));
+    drop_shadow(target, outline_shape, radius * 0.03, radius * 0.08, radius * 0.07, hex(0x000000, 0.6));
 
     // Where the window's reflection twinkles: on the table, toward the light.
     point sparkle = {cx - radius * 0.36, cy - radius * 0.42};

@@ -20,13 +20,13 @@ constexpr double board_size = cell * cells;
 
 ImageLib::Image piece(int colour) {
     art::canvas c(brick_cel_size, brick_cel_size);
-    draw_brick_gem(c, colour, brick_cel_size / 2.0, brick_cel_size / 2.0 - 1.0, 31.0);
+    draw_brick_gem(c, colour, brick_cel_size / 2.0, brick_cel_size / 2.0 - 1.5, 30.5);
     return c.to_image();
 }
 
 ImageLib::Image stone() {
     art::canvas c(brick_cel_size, brick_cel_size);
-    draw_stone(c, brick_cel_size / 2.0, brick_cel_size / 2.0, 62.0, 0);
+    draw_stone(c, brick_cel_size / 2.0, brick_cel_size / 2.0 - 1.0, 58.0, 0);
     return c.to_image();
 }
 
@@ -100,11 +100,6 @@ ImageLib::Image border() {
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
 
     art::drop_shadow(c, outside, 3.0, 7.0, 9.0, hex(0x000000, 0.55));
-    // The drop shadow must not darken the board inside the frame.
-    art::rounded_rect(cr, ix, iy, isize, isize, 10.0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    cairo_fill(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 
     // The frame: a gold moulding, rounded in section, lit from the top left.
     ring(cr);
@@ -135,6 +130,11 @@ ImageLib::Image border() {
     const double mx = ox + osize / 2.0, my = oy + osize / 2.0;
     for (const art::point p : {art::point{mx, top}, art::point{mx, bottom}, art::point{left, my}, art::point{right, my}})
         setting_jewel(c, p.x, p.y, 6.5, art::gem_cut::round, hex(0x2A6CFF));
+
+    // Shadows must not darken the board inside the frame: the grid and the pieces lie there.
+    art::rounded_rect(cr, ix + 1.0, iy + 1.0, isize - 2.0, isize - 2.0, 9.0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
     return c.to_image();
 }
 
@@ -163,7 +163,7 @@ void draw_stone(art::canvas& target, double cx, double cy, double size, int crac
         outline.push_back({cx + r * c, cy + r * s});
     }
     const art::shape block = [&outline](cairo_t* c) { art::polygon(c, outline); };
-    art::drop_shadow(target, block, 0.8, 3.0, 2.8, hex(0x000000, 0.65));
+    art::drop_shadow(target, block, 0.8, 2.5, 2.2, hex(0x000000, 0.65));
 
     const double lx = -0.5, ly = -0.65, lz = 0.57;
     art::canvas rock(target.width(), target.height());

@@ -28,7 +28,7 @@ const art::gem_style gems[] = {
 constexpr int strip_cels = 16;
 // 16 cels at 0.2 cels per step: one sweep in 0.8 seconds.
 constexpr double strip_speed = 0.2;
-constexpr double gem_radius = 31.0;
+constexpr double gem_radius = 30.5;
 
 // Where the glint stands in cel `cel` of a strip: none in cel 0, then once across.
 double glint_of_cel(int cel) {
@@ -47,12 +47,12 @@ ImageLib::Image strip(const std::function<void(art::canvas&, double cx, double g
 
 void draw_letter_tile(art::canvas& target, double cx, double cy, double glint) {
     cairo_t* cr = target.cr();
-    const double size = 62.0, half = size / 2.0, corner = 12.0, frame = 5.0;
+    const double size = 58.0, half = size / 2.0, corner = 11.0, frame = 5.0;
     const art::shape outer = [&](cairo_t* c) { art::rounded_rect(c, cx - half, cy - half, size, size, corner); };
     const art::shape inner = [&](cairo_t* c) {
         art::rounded_rect(c, cx - half + frame, cy - half + frame, size - 2 * frame, size - 2 * frame, corner - frame * 0.6);
     };
-    art::drop_shadow(target, outer, 0.8, 3.0, 2.8, hex(0x000000, 0.6));
+    art::drop_shadow(target, outer, 0.8, 2.5, 2.2, hex(0x000000, 0.6));
 
     // The gold frame, a bevel lit from the top left.
     outer(cr);
@@ -120,7 +120,7 @@ const std::vector<art_image>& brick_art() {
             list.push_back({"content/image/brick/brick_" + std::to_string(colour) + ".png",
                             [colour] {
                                 return strip([colour](art::canvas& c, double centre, double glint) {
-                                    draw_brick_gem(c, colour, centre, centre - 1.0, gem_radius, glint);
+                                    draw_brick_gem(c, colour, centre, centre - 1.5, gem_radius, glint);
                                 });
                             },
                             1, strip_cels, 1, strip_speed});

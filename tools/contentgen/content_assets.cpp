@@ -58,6 +58,9 @@ const std::vector<content_asset>& content_assets() {
             list.push_back({image->name, [image](const std::string& file) { return ImageLib::SavePng(rendered(*image), file); }});
         for (const sound_effect& sound : sound_effects())
             list.push_back({sound.name + ".ogg", [&sound](const std::string& file) { return write_bytes(encoded(sound), file); }});
+        // Written plain like the rest; the generator codes every asset the same way afterwards.
+        for (const particle_effect& effect : particle_effects())
+            list.push_back({effect.name, [&effect](const std::string& file) { return write_bytes(effect.file(), file); }});
         return list;
     }();
     return assets;

@@ -6,6 +6,7 @@
 // The tables that other files refer to (the text ids, the cursor images) are offered here too, so
 // that a later file names them from the same place instead of repeating them.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ struct content_asset {
     std::function<bool(const std::string& file)> write;
 };
 
-// Every binary file the generator writes after the XML files: images, then sounds.
+// Every binary file the generator writes after the XML files: images, sounds, particle effects.
 const std::vector<content_asset>& content_assets();
 
 // Writes every XML file and, with `assets`, every asset under `install_folder`, plain or
@@ -40,7 +41,8 @@ bool generate_content(const std::string& install_folder, bool coded, std::string
 void build_game_app_file(content_tree& tree);
 // "content/text.xml": the English texts in code page 1252.
 void build_text_file(content_tree& tree);
-// "content/resources.xml": the images, fonts and sounds the game finds by name, in their groups.
+// "content/resources.xml": the images, fonts, sounds and particle effects the game finds by name,
+// in their groups.
 void build_resources_file(content_tree& tree);
 // "save/user.xml": the profile template, with no profiles and our own local high scores.
 void build_user_template_file(content_tree& tree);
@@ -78,6 +80,19 @@ struct sound_effect {
 
 // Every sound effect, by rising id.
 const std::vector<sound_effect>& sound_effects();
+
+// A particle effect: its information file (also its resource name), how the resource list
+// declares it (drawn by its owner, or by the manager in layer 0 under the interface or layer 1
+// over it; always stepped on real time) and the file's bytes.
+struct particle_effect {
+    std::string name;
+    bool custom_render;
+    int render_layer;
+    std::vector<uint8_t> (*file)();
+};
+
+// Every particle effect of the game.
+const std::vector<particle_effect>& particle_effects();
 
 // The image names of the two cursor sets (pointer, hand, dragging, text), as game_app.xml names
 // them; the resource list must declare them in its group "root/init".

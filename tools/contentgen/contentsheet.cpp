@@ -6,11 +6,17 @@
 // with its cels in rows; small images (the cursors) are shown three times larger as well.
 // --only keeps the images whose names contain TEXT; --zoom draws everything N times larger.
 // --sounds shows the sound effects instead: each one's waveform and spectrogram.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
+#include <numbers>
 #include <string>
 
+#include "foundation/particle_host.h"
+#include "foundation/particle_system.h"
+#include "platform/Graphics.h"
 #include "platform/ImageLib.h"
 #include "platform/OggReader.h"
 #include "tools/artgen/canvas.h"
@@ -100,6 +106,39 @@ int sound_sheet(const std::string& folder, const std::string& only, double zoom,
     return 0;
 }
 
+// One particle effect over a second: the frames at a few moments side by side, each on a dark
+// square. An endless effect's emitter circles, so that its trail shows.
+art::sheet_entry particle_frames(const particle_effect& effect) {
+    constexpr int size = 160, steps = 30;
+    const int snapshots[] = {2, 6, 12, 20, 30};
+    const std::vector<uint8_t> bytes = effect.file();
+    particle_system system(effect.name.c_str(), bytes.data(), bytes.size(), 30.0f);
+    const bool endless = system.get_duration() < 0.0f;
+    auto emitter = [&](int step) {
+        const double a = endless ? step * 2.0 * std::numbers::pi / 24.0 : 0.0;
+        return std::pair<float, float>{float(size / 2 + (endless ? 45.0 * std::cos(a) : 0.0)),
+                                       float(size / 2 + (endless ? 45.0 * std::sin(a) : 0.0))};
+    };
+    system.start(emitter(0).first, emitter(0).second);
+    Sexy::MemoryImage strip(size * int(std::size(snapshots)), size);
+    size_t shot = 0;
+    for (int step = 1; step <= steps && shot < std::size(snapshots); ++step) {
+        if (endless)
+            system.move_to(emitter(step).first, emitter(step).second, false);
+        system.update_fixed(1.0f / 30.0f);
+        if (step != snapshots[shot])
+            continue;
+        Sexy::MemoryImage frame(size, size);
+        Sexy::Graphics g(&frame);
+        g.SetColor(Sexy::Color(20, 24, 38));
+        g.FillRect(0, 0, size, size);
+        system.draw(&g);
+        Sexy::Graphics(&strip).DrawImage(&frame, int(shot) * size, 0);
+        ++shot;
+    }
+    return {effect.name + " at 1/15, 1/5, 2/5, 2/3 and 1 s", copy_of(strip), int(std::size(snapshots)), 1, 1.0, 5};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -141,6 +180,15 @@ int main(int argc, char** argv) {
         loaded.emplace_back(art->name, copy_of(*image));
     }
     std::vector<art::sheet_entry> entries;
+    set_particle_host({[&folder](const std::string& name) -> Sexy::Image* {
+                           return ImageLib::LoadImage(folder + "/" + name).release();
+                       },
+                       [] { return false; }});
+    for (const particle_effect& effect : particle_effects())
+        if (effect.name.find(only) != std::string::npos || only == "particles") {
+            entries.push_back(particle_frames(effect));
+            entries.back().scale = zoom;
+        }
     if (only.empty() || only == "scene")
         entries.push_back({"the board as a level shows it", board_scene(loaded), 1, 1, zoom * 0.75});
     for (size_t i = 0; i < loaded.size(); ++i) {
@@ -156,6 +204,8 @@ int main(int argc, char** argv) {
         }
         entries.push_back(std::move(entry));
     }
+    set_particle_host({});
+    release_particle_textures();
     const std::string& out = files[1];
     if (!ImageLib::SavePng(art::contact_sheet(entries, 1400, "Velmora: the generated images"), out)) {
         std::fprintf(stderr, "contentsheet: cannot write %s\n", out.c_str());

@@ -41,7 +41,7 @@ ImageLib::Image smoke() {
         const double billow = art::fractal_noise(x * 0.08, y * 0.08, 4, 11);
         const double fade = std::clamp(1.0 - d * d, 0.0, 1.0);
         const double density = std::clamp(fade * (0.35 + 0.9 * billow) - 0.1, 0.0, 1.0);
-        return art::rgba{0.9 + 0.1 * billow, 0.9 + 0.1 * billow, 0.9 + 0.1 * billow, density * 0.85};
+        return art::rgba{0.9 + 0.1 * billow, 0.9 + 0.1 * billow, 0.9 + 0.1 * billow, density * 0.95};
     });
     return c.to_image();
 }

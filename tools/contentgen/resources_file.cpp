@@ -1,14 +1,16 @@
-// "content/resources.xml": every image, font, sound and particle system the game finds by name,
+// "content/resources.xml": every image, font, sound and particle effect the game finds by name,
 // in the four groups the game loads in stages.
 //
 //   root
 //     init        the cursors, loaded first
 //     title       what the loading screen shows, freed once the game is loaded
 //     on_demand   loaded at its first use and freed after its last (the editor's preview)
-//     game        loaded behind the loading screen, one entry per frame: fonts, bricks, sounds
+//     game        loaded behind the loading screen, one entry per frame: fonts, bricks, sounds,
+//                 particle effects
 //       resource_qty = the number of entries
 //       0         name = the file (a sound's base name), type = 1 image, 2 font, 3 sound, 4 particles,
-//       1         ... and the keys of its type: an image's cel grid and animation, a sound's id
+//       1         ... and the keys of its type: an image's cel grid and animation, a sound's id,
+//                 how a particle effect is drawn and stepped
 //
 // The names come from the tables of the art families and of the sound effects, so that what is
 // declared is exactly what the generator writes.
@@ -18,7 +20,7 @@
 
 namespace {
 
-enum resource_type { image = 1, font = 2, sound = 3 };
+enum resource_type { image = 1, font = 2, sound = 3, particles = 4 };
 
 // The image fonts the game finds through the registry; the editor's font it opens itself.
 const char* const registry_fonts[] = {
@@ -83,6 +85,17 @@ void build_resources_file(content_tree& tree) {
         tree.add_int(entry, "id", effect.id);
         // Every sound starts at most once per frame: ten bricks bursting at once sound as one.
         tree.add_int(entry, "play_inf_per_frame", 0);
+    }
+    for (const particle_effect& effect : particle_effects()) {
+        xml_node_link* entry = game.add(effect.name, particles);
+        tree.add_int(entry, "custom_render", effect.custom_render ? 1 : 0);
+        tree.add_int(entry, "render_layer", effect.render_layer);
+        tree.add_int(entry, "upd_timing", 0);
+        // Started where they are asked for, without a path of their own.
+        tree.add_int(entry, "par_play", 0);
+        tree.add_int(entry, "par_play_mode", 0);
+        tree.add_int(entry, "par_sx", 0);
+        tree.add_int(entry, "par_sy", 0);
     }
     game.close();
 }

@@ -121,7 +121,7 @@ signal tap(int midi, double seconds, const std::vector<partial>& timbre, double 
 }
 
 signal tick() {
-    return tap(93, 0.06, wood, 4000.0, 6);
+    return tap(93, 0.12, wood, 4000.0, 6);
 }
 
 signal bonus_appear() {
@@ -275,11 +275,11 @@ signal stone_grow() {
 }
 
 signal button_click() {
-    return tap(76, 0.08, pluck, 3500.0, 29);
+    return tap(76, 0.16, pluck, 3500.0, 29);
 }
 
 signal button_hover() {
-    return finished(struck(96, 0.09, 0.5, glass), 0.22);
+    return finished(struck(96, 0.16, 0.5, glass), 0.22);
 }
 
 signal artifact_realize() {
