@@ -1,5 +1,7 @@
 #include "tools/artgen/contact_sheet.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,6 +18,20 @@ struct placed {
     const sheet_entry* entry;
     double x, y, width, height;  // the tile, its label below it
 };
+
+void label_font(cairo_t* cr) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 11.0);
+}
+
+// The width the label takes, so that a tile's neighbour starts after it.
+double label_width(const std::string& label) {
+    canvas scratch(1, 1);
+    label_font(scratch.cr());
+    cairo_text_extents_t extents;
+    cairo_text_extents(scratch.cr(), label.c_str(), &extents);
+    return extents.x_advance + 4.0;
+}
 
 int cel_width(const sheet_entry& e) {
     return e.image.mWidth / std::max(1, e.cols);
@@ -69,8 +85,7 @@ void draw_tile(cairo_t* cr, const placed& p) {
         cairo_restore(cr);
     }
     set_colour(cr, hex(0xC8CCD8));
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 11.0);
+    label_font(cr);
     cairo_move_to(cr, p.x + 2.0, p.y + p.height + 12.0);
     cairo_show_text(cr, e.label.c_str());
 }
@@ -84,13 +99,13 @@ ImageLib::Image contact_sheet(const std::vector<sheet_entry>& entries, int width
     for (const sheet_entry& e : entries) {
         double w = 0, h = 0;
         tile_size(e, w, h);
-        if (x > margin && x + w > width - margin) {
+        if (x > margin && x + std::max(w, label_width(e.label)) > width - margin) {
             x = margin;
             y += shelf + label_height + margin;
             shelf = 0.0;
         }
         tiles.push_back({&e, x, y, w, h});
-        x += w + margin;
+        x += std::max(w, label_width(e.label)) + margin;
         shelf = std::max(shelf, h);
     }
     const int height = int(std::ceil(y + shelf + label_height + margin));
@@ -107,6 +122,11 @@ ImageLib::Image contact_sheet(const std::vector<sheet_entry>& entries, int width
     for (const placed& p : tiles)
         draw_tile(cr, p);
     return sheet.to_image();
+}
+
+void release_sheet_fonts() {
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 } // namespace art

@@ -21,4 +21,8 @@ struct sheet_entry {
 // The sheet, `width` pixels wide, as tall as the entries need.
 ImageLib::Image contact_sheet(const std::vector<sheet_entry>& entries, int width, const std::string& title);
 
+// Frees the font caches the labels filled (cairo's and the system font library's). Once, at the
+// end of a program, when nothing draws text any more.
+void release_sheet_fonts();
+
 } // namespace art

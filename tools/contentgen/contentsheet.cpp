@@ -99,7 +99,9 @@ int sound_sheet(const std::string& folder, const std::string& only, double zoom,
         entries.push_back({std::to_string(sound.id) + " " + sound.name.substr(sound.name.rfind('/') + 1),
                            art::sound_picture(mono, reader->GetRate(), 200.0 * zoom, int(150 * zoom)), 1, 1, 1.0});
     }
-    if (!ImageLib::SavePng(art::contact_sheet(entries, 1400, "Velmora: the sound effects"), out)) {
+    const ImageLib::Image sheet = art::contact_sheet(entries, 1400, "Velmora: the sound effects");
+    art::release_sheet_fonts();
+    if (!ImageLib::SavePng(sheet, out)) {
         std::fprintf(stderr, "contentsheet: cannot write %s\n", out.c_str());
         return 1;
     }
@@ -198,8 +200,9 @@ int main(int argc, char** argv) {
         art::sheet_entry entry{art->name, loaded[i].second, art->cols, art->rows};
         entry.scale = zoom * (entry.image.mWidth > 700 ? 0.5 : 1.0);
         if (entry.image.mWidth <= 32) {
+            // Small images at their size, unlabelled, then three times larger with the label.
             entries.push_back(entry);
-            entry.label.clear();
+            entries.back().label.clear();
             entry.scale = zoom * 3.0;
         }
         entries.push_back(std::move(entry));
@@ -207,7 +210,9 @@ int main(int argc, char** argv) {
     set_particle_host({});
     release_particle_textures();
     const std::string& out = files[1];
-    if (!ImageLib::SavePng(art::contact_sheet(entries, 1400, "Velmora: the generated images"), out)) {
+    const ImageLib::Image sheet = art::contact_sheet(entries, 1400, "Velmora: the generated images");
+    art::release_sheet_fonts();
+    if (!ImageLib::SavePng(sheet, out)) {
         std::fprintf(stderr, "contentsheet: cannot write %s\n", out.c_str());
         return 1;
     }
