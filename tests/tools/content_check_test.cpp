@@ -15,13 +15,17 @@
 #include "foundation/coded_data_source.h"
 #include "foundation/data_file.h"
 #include "foundation/particle_host.h"
+#include "foundation/particle_manager.h"
 #include "foundation/particle_system.h"
+#include "foundation/resource_registry.h"
 #include "foundation/xml_config.h"
+#include "platform/HeadlessBackend.h"
 #include "platform/ImageFont.h"
 #include "platform/ImageLib.h"
 #include "platform/Mixer.h"
 #include "platform/SoundManager.h"
 #include "platform/rt.h"
+#include "shell/app.h"
 #include "tests/foundation/foundation_fixtures.h"
 #include "tools/contentgen/content_art.h"
 #include "tools/contentgen/content_files.h"
@@ -535,6 +539,60 @@ TEST(content_check, a_coded_installation_holds_every_asset_coded) {
         fixtures::write_file(coded.folder() + "/content/font/" + font.path().filename().string(),
                              shifted(read_file(font.path().string()), coding_shift));
     expect_every_resource_loads(coded.folder());
+}
+
+// The game's own registry on the installation the build lays out, through the loading stages
+// of a start: nothing is logged, no popup shows, and every name the code looks up is found with
+// its object.
+TEST(content_check, the_registry_loads_every_group_of_the_installation) {
+    const std::string folder = VELMORA_INSTALL_DIR;
+    ASSERT_EQ(find_install_coding(folder), 1);
+    scoped_cwd cwd(folder);
+    fixtures::log_capture log;
+    coded_data_source::install();
+    {
+        Sexy::app application;
+        application.mArguments = {"--headless", "--root", folder};
+        ASSERT_TRUE(application.Init());
+        set_particle_host({[&application](const std::string& name) { return application.GetImage(name); },
+                           [] { return false; }});
+        application.set_particle_manager(new particle_manager(30.0f));
+        resource_registry* registry = new resource_registry(&application, "content/resources.xml");
+        application.set_resource_registry(registry);
+
+        registry->precache_group("root/init");
+        registry->precache_group("root/title");
+        registry->declare_group("root/on_demand");
+        registry->start_precache("root/game");
+        while (registry->precache_step()) {
+        }
+        EXPECT_FLOAT_EQ(registry->get_progress(), 1.0f);
+
+        std::vector<std::string> names = cursor_images();
+        names.insert(names.end(), {"content/font/Georgia18.txt", "content/font/Georgia12Bold.txt",
+                                   "content/texture/Main_Border.png", "content/texture/Grid.png",
+                                   "content/texture/stone.png"});
+        for (int k = 1; k <= 7; ++k)
+            names.push_back("content/texture/object_" + std::to_string(k) + ".png");
+        for (const particle_effect& effect : particle_effects())
+            names.push_back(effect.name);
+        for (const std::string& name : names) {
+            resource_entry* entry = registry->find(name.c_str());
+            ASSERT_NE(entry, nullptr) << name;
+            EXPECT_NE(entry->m_object, nullptr) << name;
+            const bool on_demand = entry->m_group && std::string(entry->m_group->c_str()) == "root/on_demand";
+            EXPECT_EQ(registry->release(entry), on_demand) << name << ": only an on-demand entry is freed when its finder lets go";
+        }
+        for (const sound_effect& effect : sound_effects())
+            EXPECT_NE(registry->get_sound_instance(unsigned(effect.id)), nullptr) << effect.name;
+        EXPECT_EQ(registry->get_max_sound_id(), sound_effects().back().id);
+        EXPECT_TRUE(application.GetHeadlessBackend()->mMessageBoxes.empty());
+    }
+    set_particle_host({});
+    release_particle_textures();
+    coded_data_source::uninstall();
+    coding_flag = 0;
+    EXPECT_EQ(log.text().find("ERROR"), std::string::npos) << log.text();
 }
 
 } // namespace
