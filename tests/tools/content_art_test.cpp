@@ -58,7 +58,7 @@ TEST(content_art, images_have_distinct_names_and_fit_their_cel_grids) {
 // A shadow or a glow cut off by the cel's edge shows as a hard line on the board.
 TEST(content_art, sprites_fade_out_before_the_edge_of_every_cel) {
     std::vector<const art_image*> sprites;
-    for (const auto* family : {&brick_art(), &particle_texture_art()})
+    for (const auto* family : {&brick_art(), &field_art(), &particle_texture_art()})
         for (const art_image& image : *family)
             sprites.push_back(&image);
     for (const art_image& image : board_art())

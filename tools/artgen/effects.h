@@ -11,7 +11,8 @@
 
 namespace art {
 
-// Adds a closed path to the context (no fill, no stroke).
+// Adds a closed path to the context (no fill, no stroke). A shape with a hole (a ring) sets the
+// even-odd fill rule on the context itself, so that every use of it keeps the hole.
 using shape = std::function<void(cairo_t*)>;
 
 // The shadow `outline` casts: the shape in `colour`, moved by (dx, dy) and blurred by `blur`

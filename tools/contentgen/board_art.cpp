@@ -93,11 +93,11 @@ ImageLib::Image border() {
     const double ix = board_x - inset, iy = board_y - inset, isize = board_size + 2 * inset;
     const double ox = ix - width, oy = iy - width, osize = isize + 2 * width;
     const art::shape ring = [=](cairo_t* p) {
+        cairo_set_fill_rule(p, CAIRO_FILL_RULE_EVEN_ODD);
         art::rounded_rect(p, ox, oy, osize, osize, 24.0);
         art::rounded_rect(p, ix, iy, isize, isize, 10.0);
     };
     const art::shape outside = [=](cairo_t* p) { art::rounded_rect(p, ox, oy, osize, osize, 24.0); };
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
 
     art::drop_shadow(c, outside, 3.0, 7.0, 9.0, hex(0x000000, 0.55));
 

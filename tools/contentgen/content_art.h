@@ -1,5 +1,5 @@
 // The images the content generator draws, by family: each family's source file (cursor_art.cpp,
-// brick_art.cpp, board_art.cpp, particle_art.cpp) lists its images with their file names, cel
+// brick_art.cpp, field_art.cpp, board_art.cpp, particle_art.cpp) lists its images with their file names, cel
 // grids and animations, and draws them with the art library. The resource list declares them
 // from these tables, and the installation holds each as a PNG file of that name.
 #pragma once
@@ -31,6 +31,9 @@ const std::vector<art_image>& cursor_art();
 // (green, orange, red, blue, violet, white, gold); each a strip of cels that plays while the brick
 // is hovered or selected.
 const std::vector<art_image>& brick_art();
+// The field's other pieces: the stone with one cel per hit it can take, the stone breaking (plays
+// once), the selection ring and the hover glow (both drawn additively).
+const std::vector<art_image>& field_art();
 // The level editor's preview textures: board frame, grid, the seven pieces and the stone.
 const std::vector<art_image>& board_art();
 // The textures the particle systems draw their particles with (white, tinted by each particle).

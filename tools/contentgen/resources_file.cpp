@@ -5,15 +5,16 @@
 //     init        the cursors, loaded first
 //     title       what the loading screen shows, freed once the game is loaded
 //     on_demand   loaded at its first use and freed after its last (the editor's preview)
-//     game        loaded behind the loading screen, one entry per frame: fonts, bricks, sounds,
-//                 particle effects
+//     game        loaded behind the loading screen, one entry per frame: fonts, bricks and the
+//                 field's pieces, sounds, particle effects
 //       resource_qty = the number of entries
 //       0         name = the file (a sound's base name), type = 1 image, 2 font, 3 sound, 4 particles,
 //       1         ... and the keys of its type: an image's cel grid and animation, a sound's id,
 //                 how a particle effect is drawn and stepped
 //
-// The names come from the tables of the art families and of the sound effects, so that what is
-// declared is exactly what the generator writes.
+// The names come from the tables of the art families, the sound effects and the particle effects,
+// so that what is declared is exactly what the generator writes. The particle textures are not
+// declared: a particle system loads its texture by file name itself.
 #include "tools/contentgen/content_art.h"
 #include "tools/contentgen/content_files.h"
 #include "tools/contentgen/content_tree.h"
@@ -80,6 +81,7 @@ void build_resources_file(content_tree& tree) {
     for (const char* name : registry_fonts)
         game.add(name, font);
     game.add_images(brick_art());
+    game.add_images(field_art());
     for (const sound_effect& effect : sound_effects()) {
         xml_node_link* entry = game.add(effect.name, sound);
         tree.add_int(entry, "id", effect.id);
