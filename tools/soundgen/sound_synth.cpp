@@ -178,9 +178,9 @@ std::vector<float> strike(double frequency, double seconds, int rate, double amp
     if (total <= 0.0)
         return out;
     const double length = double(out.size()) / std::max(rate, 1);
-    // The last few hundredths of a second fade out, so a partial still sounding at the end stops
-    // without a click.
-    const envelope edges{attack, std::min(0.04, length / 4.0)};
+    // The last third fades out, so a note cut shorter than its partials ring still dies away
+    // smoothly instead of stopping.
+    const envelope edges{attack, length / 3.0};
     for (const partial& p : partials) {
         const double f = frequency * p.ratio;
         if (f <= 0.0 || f >= rate / 2.0)

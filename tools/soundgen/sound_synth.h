@@ -34,8 +34,8 @@ std::vector<float> tone(double frequency, double seconds, int rate, double ampli
 std::vector<float> noise_burst(double seconds, int rate, double amplitude, double decay, uint32_t seed = 1);
 
 // A struck or plucked note of `frequency` Hz: every partial starts at once after a short `attack`
-// and dies away on its own. Harmonic ratios give plucks and mallets, stretched ones bells and
-// metal. Peak about `amplitude`; mono.
+// and dies away on its own, and the last third of the note fades out. Harmonic ratios give plucks
+// and mallets, stretched ones bells and metal. Peak about `amplitude`; mono.
 std::vector<float> strike(double frequency, double seconds, int rate, double amplitude,
                           const std::vector<partial>& partials, double attack = 0.002);
 
