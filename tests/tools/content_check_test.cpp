@@ -527,6 +527,40 @@ TEST(content_check, resources_declare_every_name_the_game_looks_up_in_its_group)
         EXPECT_TRUE(sounds.count(id)) << "the match sounds have a gap at " << id;
 }
 
+// What the title file names is declared where the loading screen finds it as it is made, and
+// the disk plays once, so that the screen becomes ready through it.
+TEST(content_check, title_images_are_declared_where_the_loading_screen_finds_them) {
+    installation install(false);
+    ASSERT_TRUE(install.generated()) << install.error();
+    std::unique_ptr<xml_config> title = install.open("content/title.xml");
+    std::unique_ptr<xml_config> resources = install.open("content/resources.xml");
+    ASSERT_TRUE(title->is_valid() && resources->is_valid());
+    const std::vector<declared> entries = declared_resources(*resources);
+    // Loaded before the loading screen is made; "root/on_demand" is declared just before too.
+    const std::set<std::string> early = {"root/init", "root/title", "root/on_demand"};
+    for (int i = 0; i < title->get_int("root/img_qty"); ++i) {
+        const std::string name = value(*title, "root/img_" + std::to_string(i));
+        const declared* e = find_declared(entries, name);
+        ASSERT_NE(e, nullptr) << name;
+        EXPECT_EQ(e->type, 1) << name;
+        EXPECT_TRUE(early.count(e->group)) << name << " is in " << e->group;
+    }
+    const declared* font = find_declared(entries, value(*title, "root/text_font"));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->type, 2);
+    EXPECT_TRUE(font->group == "root/init" || font->group == "root/title") << font->group;
+
+    const declared* disk = find_declared(entries, value(*title, "root/img_2"));
+    ASSERT_NE(disk, nullptr);
+    const int cels = resources->get_int((disk->key + "/rows").c_str()) * resources->get_int((disk->key + "/cols").c_str());
+    const int mode = resources->get_int((disk->key + "/anim_type").c_str());
+    const float speed = resources->get_float((disk->key + "/anim_speed").c_str());
+    EXPECT_GE(cels, 2);
+    EXPECT_TRUE(mode == 2 || mode == 3) << mode;
+    ASSERT_GT(speed, 0.0f);
+    EXPECT_LT(float(cels) / speed, 200.0f) << "the disk plays in under two seconds";
+}
+
 // Loads every declared resource from an installation as the game does, through the data-file
 // layer with the coding the installation was found to have.
 void expect_every_resource_loads(const std::string& folder) {

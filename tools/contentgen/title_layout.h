@@ -44,6 +44,8 @@ constexpr double stone_circle_outer = 176.0;
 // The artifact shrinks from its own size to the setting of the open disk.
 constexpr int artifact_size = 288;
 constexpr int socket_size = 92;
+// The artifact's stone fills this share of the image's width as its radius; its glow the rest.
+constexpr double artifact_stone_share = 0.34;
 
 // The label under the stone circle.
 constexpr const char* label_text_id = "ID_TXT_LOADING";
