@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "tests/foundation/foundation_fixtures.h"
 #include "tools/contentgen/content_files.h"
 #include "tools/contentgen/content_tree.h"
+#include "tools/contentgen/gui_layout.h"
 #if __has_include("foundation/text_registry.h")
 #include "foundation/text_registry.h"
 #endif
@@ -319,12 +321,14 @@ TEST(content_check, installed_fonts_hold_every_character_of_their_texts) {
         const char* file;
         std::vector<const std::set<int>*> needs;
     };
-    const font_case fonts[] = {
+    std::vector<font_case> fonts = {
         {"content/font/Georgia18.txt", {&ascii, &text_bytes}},
         {"content/font/Georgia12Bold.txt", {&ascii, &text_bytes}},
         // The level editor's captions are Windows-1251 texts.
         {"content/font/Arial10.txt", {&ascii, &cyrillic}},
     };
+    for (const std::string& font : gui_content::fonts())
+        fonts.push_back({font.c_str(), {&ascii, &text_bytes}});
     coded_data_source::install();
     for (const font_case& font : fonts) {
         SCOPED_TRACE(font.file);
@@ -340,6 +344,393 @@ TEST(content_check, installed_fonts_hold_every_character_of_their_texts) {
     }
     coded_data_source::uninstall();
     coding_flag = 0;
+}
+
+// --- the interface file ---------------------------------------------------------------------
+
+// One widget of gui.xml as the interface reads it.
+struct gui_widget {
+    int group = -1;
+    int index = -1;
+    std::map<std::string, std::string> keys;
+
+    int number(const std::string& key) const {
+        const auto found = keys.find(key);
+        return found == keys.end() ? 0 : std::atoi(found->second.c_str());
+    }
+    std::string text(const std::string& key) const {
+        const auto found = keys.find(key);
+        return found == keys.end() ? "" : found->second;
+    }
+    bool has(const std::string& key) const { return keys.count(key) != 0; }
+    int type() const { return number("type"); }
+    int id() const { return number("id"); }
+    std::string where() const {
+        return "widget " + std::to_string(id()) + " (group " + std::to_string(group) + ", widget_" +
+               std::to_string(index) + ")";
+    }
+};
+
+// Every key a widget of ours may carry.
+std::vector<std::string> gui_widget_keys() {
+    std::vector<std::string> keys = {"type", "id", "text", "x", "y", "w", "h", "text_align", "text_wrap", "fnt",
+                                     "force_clip", "btn_no_draw", "fade_override", "fade_delay", "fade_time",
+                                     "sample_id_0", "sample_id_1", "no_clip_text", "max_chars"};
+    for (int i = 0; i < 7; ++i)
+        keys.push_back("img_" + std::to_string(i));
+    for (int k = 0; k <= 10; ++k)
+        for (const char* channel : {"_r", "_g", "_b", "_a"})
+            keys.push_back(rt::format("c%d%s", k, channel));
+    return keys;
+}
+
+// The interface file read back: its groups' keys and every widget.
+struct gui_file {
+    std::unique_ptr<xml_config> tree;
+    std::vector<gui_widget> widgets;
+
+    std::string group_key(int g, const std::string& key) const {
+        return value(*tree, "root/group_" + std::to_string(g) + "/" + key);
+    }
+    int group_number(int g, const std::string& key) const {
+        return tree->get_int(("root/group_" + std::to_string(g) + "/" + key).c_str());
+    }
+    const gui_widget* find(int id) const {
+        for (const gui_widget& w : widgets) {
+            if (w.id() == id)
+                return &w;
+        }
+        return nullptr;
+    }
+};
+
+gui_file read_gui(installation& install) {
+    gui_file file;
+    file.tree = install.open("content/gui.xml");
+    if (!file.tree->is_valid())
+        return file;
+    const std::vector<std::string> keys = gui_widget_keys();
+    for (int g = 0; g < file.tree->get_int("root/groups_qty"); ++g) {
+        for (int i = 0; i < file.group_number(g, "widgets_qty"); ++i) {
+            gui_widget w{g, i, {}};
+            const std::string base = "root/group_" + std::to_string(g) + "/widget_" + std::to_string(i) + "/";
+            for (const std::string& key : keys) {
+                if (has(*file.tree, base + key))
+                    w.keys[key] = value(*file.tree, base + key);
+            }
+            file.widgets.push_back(std::move(w));
+        }
+    }
+    return file;
+}
+
+// The generated installation the interface checks share: writing one takes a while.
+installation& gui_installation() {
+    static installation install(false);
+    return install;
+}
+
+enum : int { B = 1, E = 2, C = 3, S = 4, LIST = 5, T = 7, ANY = 0 };
+
+struct required_widget {
+    int group;
+    int id;
+    int type;   // ANY: a button or a label will do
+};
+
+// Every widget the game's code names, in the group it acts in and of the kind it needs.
+std::vector<required_widget> widgets_the_code_names() {
+    std::vector<required_widget> list = {
+        // Main menu and play.
+        {0, 6, B}, {0, 1, B}, {0, 2, B}, {0, 3, B}, {0, 4, B}, {0, 5, B}, {0, 239000, B}, {0, 239001, B},
+        {0, 233233, B}, {0, 65535, T},
+        {1, 7, B}, {1, 8, B}, {1, 1009, B}, {1, 1010, B}, {1, 1011, B}, {1, 1012, B},
+        {2, 10, B}, {2, 11, B}, {2, 12, B}, {2, 13, B}, {2, 2006, B}, {2, 14, B},
+        // Help pages.
+        {3, 17, B}, {3, 18, B}, {4, 4003, B}, {4, 4004, B}, {4, 4002, B},
+        {10, 9910003, B}, {10, 9910004, B}, {10, 9910002, B}, {10, 10001, B}, {10, 10002, B}, {10, 10003, B},
+        {10, 10006, T}, {27, 9927003, B}, {27, 9927004, B}, {27, 9927002, B}, {35, 35003, B}, {35, 35004, B},
+        {35, 35002, B}, {36, 36003, B}, {36, 36004, B}, {36, 36002, B}, {37, 37003, B}, {37, 37004, B},
+        {37, 37002, B}, {40, 40004, B}, {40, 40002, B},
+        // Options, players, name entry.
+        {5, 24, C}, {5, 73000, C}, {5, 73002, C}, {5, 80003, C}, {5, 80001, C}, {5, 5026, C}, {5, 25, S},
+        {5, 26, S}, {5, 511, B}, {5, 524, B}, {5, 525, B},
+        {8, 52, LIST}, {8, 51, B}, {8, 53, B}, {8, 54, B}, {8, 55, B}, {8, 56, B},
+        {9, 63, E}, {9, 61, B}, {9, 62, B},
+        // Won, lost, last level won.
+        {6, 29, B}, {6, 56006, B}, {6, 74029, B}, {6, 221606, ANY}, {6, 221607, ANY}, {6, 27, T},
+        {6, 221610, T}, {6, 221612, T}, {6, 221614, T}, {6, 221616, T}, {6, 221617, T}, {6, 221609, T},
+        {6, 221632, T}, {6, 227609, T}, {6, 227610, T}, {6, 227611, T}, {6, 227612, T},
+        {7, 32, B}, {7, 75029, B}, {7, 7000, T}, {7, 7300, T}, {7, 7320, T}, {7, 7340, T}, {7, 7361, T},
+        {11, 11012, B}, {11, 11090, B}, {11, 11060, ANY}, {11, 11070, ANY}, {11, 11080, ANY}, {11, 11000, T},
+        {11, 11072, T}, {11, 11073, T}, {11, 11100, T}, {11, 11102, T}, {11, 11104, T}, {11, 11105, T},
+        {11, 11372, T},
+        // Story pages and the journey pages.
+        {14, 14020, B}, {14, 14101, ANY}, {12, 12020, B}, {12, 12101, ANY}, {13, 13020, B}, {13, 13101, ANY},
+        {15, 15020, B}, {15, 15101, ANY}, {20, 20920, B}, {20, 20901, ANY}, {20, 20080, ANY}, {20, 20120, ANY},
+        {20, 20000, T}, {20, 20100, T}, {20, 20110, T}, {20, 20160, T}, {20, 20162, T}, {20, 20164, T},
+        {20, 20165, T}, {20, 20300, T},
+        {19, 19080, ANY}, {19, 19130, ANY}, {19, 19000, T}, {19, 19110, T}, {19, 19120, T}, {19, 19150, T},
+        {19, 19152, T}, {19, 19155, T}, {19, 19156, T}, {19, 19310, T},
+        // Scores.
+        {16, 16020, B}, {16, 239901, B}, {16, 16030, B}, {16, 16040, B},
+        {17, 17020, B}, {17, 17030, B}, {17, 17040, B},
+        // Map, level selection, bonus choice, tutorial, pages.
+        {23, 23020, B}, {23, 23040, T}, {23, 23940, T}, {23, 23101, T}, {23, 23102, T},
+        {24, 24010, B}, {24, 24020, B}, {24, 24021, B}, {24, 24022, B}, {24, 24023, B}, {24, 24030, B},
+        {24, 24031, B},
+        {25, 26010, B}, {25, 26701, B}, {25, 26702, B}, {25, 26020, T}, {25, 26050, T}, {25, 26850, T},
+        {25, 26030, T}, {25, 26031, T}, {25, 26060, T}, {25, 26061, T}, {25, 26830, T}, {25, 26831, T},
+        {25, 26860, T}, {25, 26861, T}, {25, 26670, T}, {25, 26671, T}, {25, 26672, T},
+        {26, 25001, T}, {26, 25002, B}, {26, 25003, T}, {26, 25004, C}, {26, 25005, ANY}, {26, 25999, ANY},
+        {28, 28001, B}, {29, 29000, T}, {30, 30000, T},
+        // Boxes.
+        {31, 72012, T}, {31, 72011, B}, {34, 34012, T}, {34, 34011, B}, {34, 34013, B},
+        {38, 38010, B}, {38, 38050, T}, {38, 38020, T}, {39, 39010, B}, {39, 39000, T}, {39, 39050, T},
+        {39, 39020, T},
+        // The level editor.
+        {32, -32010, B}, {32, -32009, B}, {32, -12345, B}, {32, -12347, B}, {32, -100, B}, {32, -12344, B},
+        {32, -12343, B}, {32, -12342, B}, {32, -12341, B}, {32, -32011, E},
+        {33, -33000, B}, {33, -33001, B}, {33, -33002, B}, {33, -33003, B}, {33, -33004, B},
+    };
+    for (int k = 0; k < 6; ++k)
+        for (int l = 0; l < 3; ++l)
+            list.push_back({10, 10010 + 3 * k + l, B});
+    for (int n = 0; n < 50; ++n)
+        list.push_back({24, 24040 + n, B});
+    for (int j = 0; j < 10; ++j) {
+        list.push_back({24, 24110 + j, ANY});
+        list.push_back({23, 23060 + 20 * j, ANY});
+        list.push_back({23, 23070 + 20 * j, ANY});
+    }
+    for (int i = 0; i < 10; ++i) {
+        for (const int first : {16050, 16150})
+            list.push_back({16, first + 10 * i, T});
+        for (const int first : {17050, 17150})
+            list.push_back({17, first + 10 * i, T});
+    }
+    return list;
+}
+
+TEST(content_check, gui_holds_every_group_and_widget_the_code_names) {
+    installation& install = gui_installation();
+    ASSERT_TRUE(install.generated()) << install.error();
+    const gui_file gui = read_gui(install);
+    ASSERT_TRUE(gui.tree->is_valid());
+
+    // Groups are indices: every number the code uses must exist.
+    EXPECT_GE(gui.tree->get_int("root/groups_qty"), 41);
+    EXPECT_EQ(gui.tree->get_int("root/start_group"), 0);
+    EXPECT_EQ(gui.tree->get_int("root/mb_group_one_button"), 31);
+    EXPECT_EQ(gui.tree->get_int("root/mb_group_two_button"), 34);
+    // A press counts only once the current group has faded in past 0.75.
+    EXPECT_GT(gui.tree->get_float("root/group_fade_speed"), 0.000001f);
+
+    for (const required_widget& r : widgets_the_code_names()) {
+        const gui_widget* w = gui.find(r.id);
+        ASSERT_NE(w, nullptr) << "widget " << r.id << " of group " << r.group << " is missing";
+        EXPECT_EQ(w->group, r.group) << w->where();
+        if (r.type == ANY) {
+            EXPECT_TRUE(w->type() == B || w->type() == T) << w->where();
+        } else {
+            EXPECT_EQ(w->type(), r.type) << w->where();
+        }
+    }
+}
+
+TEST(content_check, gui_widgets_are_made_the_way_the_code_uses_them) {
+    installation& install = gui_installation();
+    ASSERT_TRUE(install.generated()) << install.error();
+    const gui_file gui = read_gui(install);
+    ASSERT_TRUE(gui.tree->is_valid());
+
+    // Ids are unique over the file (a repeated one is skipped by the game), and every type is one
+    // that makes a widget.
+    std::set<int> ids;
+    for (const gui_widget& w : gui.widgets) {
+        EXPECT_TRUE(ids.insert(w.id()).second) << w.where() << ": repeated id";
+        EXPECT_TRUE(w.type() >= 1 && w.type() <= 7 && w.type() != 6) << w.where() << ": type " << w.type();
+        // A colour without its alpha reads as invisible.
+        for (int k = 0; k <= 10; ++k) {
+            const std::string c = rt::format("c%d", k);
+            if (w.has(c + "_r") || w.has(c + "_g") || w.has(c + "_b")) {
+                EXPECT_TRUE(w.has(c + "_a")) << w.where() << ": " << c << " has no alpha";
+            }
+        }
+        // Text that is drawn has a visible colour.
+        const bool shows_text = w.has("fnt") && (w.type() == T || w.type() == B || w.type() == E || w.type() == LIST);
+        if (shows_text) {
+            EXPECT_GT(w.number(w.type() == E || w.type() == LIST ? "c2_a" : "c0_a"), 0) << w.where();
+        }
+        // What the factory needs to make a widget at all.
+        if (w.type() == C) {
+            EXPECT_FALSE(w.text("img_0").empty()) << w.where();
+        }
+        if (w.type() == S) {
+            EXPECT_TRUE(!w.text("img_0").empty() && !w.text("img_1").empty()) << w.where();
+        }
+        if (w.type() == LIST) {
+            EXPECT_FALSE(w.text("fnt").empty()) << w.where();
+        }
+    }
+
+    // The code changes the pictures of these widgets only when they carry one already.
+    const int code_set_pictures[] = {
+        27, 7000, 11000, 19000, 20000, 29000, 30000, 39000, 25001, 26030, 26031, 26060, 26061, 26830, 26831,
+        26860, 26861, 26670, 26671, 26672, 221609, 19110, 11072, 20100, 221632, 11372, 19310, 20300, 227609,
+        227610, 227611, 227612, 7, 1009,
+    };
+    for (int id : code_set_pictures) {
+        const gui_widget* w = gui.find(id);
+        ASSERT_NE(w, nullptr) << id;
+        EXPECT_FALSE(w->text("img_0").empty()) << w->where() << " has no picture to replace";
+    }
+    // The news frames hold the frame the fields put back after a level without news; the bonus
+    // choice keeps the rings of 26670 to 26672 for the next offer of two.
+    for (int id : {221632, 11372, 19310, 20300, 26670, 26671, 26672}) {
+        const gui_widget* w = gui.find(id);
+        ASSERT_NE(w, nullptr) << id;
+        EXPECT_GE(w->text("img_0").size(), 5u) << w->where();
+    }
+    // The hint button shrinks about its picture; the menu and hint buttons carry the frost that
+    // the freeze fades in.
+    for (int id : {7, 1009}) {
+        EXPECT_FALSE(gui.find(id)->text("img_2").empty()) << id;
+        EXPECT_FALSE(gui.find(id)->text("img_5").empty()) << id;
+    }
+    // The choose buttons are pressed with the pointer over their offer: each lies inside it.
+    for (const auto& [button_id, offer_id] : {std::pair{26701, 26830}, std::pair{26702, 26860}}) {
+        const gui_widget* b = gui.find(button_id);
+        const gui_widget* o = gui.find(offer_id);
+        ASSERT_TRUE(b && o);
+        EXPECT_TRUE(o->has("force_clip")) << "the offer keeps its rectangle whatever picture it gets";
+        EXPECT_GE(b->number("x"), o->number("x"));
+        EXPECT_GE(b->number("y"), o->number("y"));
+        EXPECT_LE(b->number("x") + b->number("w"), o->number("x") + o->number("w"));
+        EXPECT_LE(b->number("y") + b->number("h"), o->number("y") + o->number("h"));
+    }
+    // A story page turns only once its words have settled; a page whose words never fade in on
+    // their own would wait 30 seconds.
+    for (int id : {14101, 12101, 13101, 15101, 20901})
+        EXPECT_TRUE(gui.find(id)->has("fade_override")) << id;
+
+    // Groups without a button the code handles leave by their automatic action; the won screen
+    // keeps a first sound for the code to replace.
+    for (const auto& [group, type] : {std::pair{19, 2}, std::pair{29, 2}, std::pair{30, 2}}) {
+        EXPECT_EQ(gui.group_number(group, "auto_action_type"), type) << group;
+        EXPECT_GT(gui.group_number(group, "auto_action_delay"), 0) << group;
+        EXPECT_EQ(gui.group_number(group, "auto_action_param_0"), 1) << group;
+    }
+    EXPECT_GE(gui.group_number(6, "snd_qty"), 2);
+}
+
+// A word-wrapped label's lines, as the label lays them out.
+int wrapped_lines(const Sexy::Font& font, const std::string& text, int width) {
+    int lines = 0;
+    std::string paragraph;
+    auto flush = [&] {
+        std::istringstream words(paragraph);
+        std::string word, current;
+        int count = 1;
+        while (words >> word) {
+            const std::string candidate = current.empty() ? word : current + " " + word;
+            if (!current.empty() && font.StringWidth(candidate) > width) {
+                ++count;
+                current = word;
+            } else {
+                current = candidate;
+            }
+        }
+        lines += count;
+        paragraph.clear();
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            ++i;
+            flush();
+        } else {
+            paragraph += text[i];
+        }
+    }
+    flush();
+    return lines;
+}
+
+// The installed interface: every text it names exists, every font and picture it names is a file
+// of the installation, and every text fits the widget it is drawn in.
+TEST(content_check, gui_names_what_the_installation_holds_and_its_texts_fit) {
+    installation& install = gui_installation();
+    ASSERT_TRUE(install.generated()) << install.error();
+    const gui_file gui = read_gui(install);
+    ASSERT_TRUE(gui.tree->is_valid());
+    std::vector<std::string> repeated;
+    std::unique_ptr<xml_config> text_file = install.open("content/text.xml");
+    const std::map<std::string, std::string> texts = load_texts(*text_file, repeated);
+
+    const std::string folder = VELMORA_INSTALL_DIR;
+    coded_data_source::install();
+    std::map<std::string, std::unique_ptr<Sexy::ImageFont>> fonts;
+    for (const gui_widget& w : gui.widgets) {
+        const std::string font = w.text("fnt");
+        if (font.empty() || fonts.count(font))
+            continue;
+        scoped_cwd cwd(folder);
+        fonts[font] = std::make_unique<Sexy::ImageFont>(nullptr, font);
+        EXPECT_TRUE(fonts[font]->IsValid()) << font << " of " << w.where();
+    }
+
+    for (const gui_widget& w : gui.widgets) {
+        SCOPED_TRACE(w.where());
+        for (int i = 0; i < 7; ++i) {
+            const std::string image = w.text("img_" + std::to_string(i));
+            // " " is the blank the code replaces; the web button's picture is the publisher's.
+            if (image.empty() || image == " " || w.id() == 233233)
+                continue;
+            EXPECT_TRUE(gui_content::layout().pictures.count(image)) << image << " is not one the generator draws";
+        }
+        const std::string id = w.text("text");
+        if (id.empty())
+            continue;
+        const auto text = texts.find(id);
+        ASSERT_TRUE(text != texts.end() && !text->second.empty()) << "no text " << id;
+        const auto font = fonts.find(w.text("fnt"));
+        if (font == fonts.end() || !font->second->IsValid())
+            continue;
+        const Sexy::Font& f = *font->second;
+        const int width = w.number("w"), height = w.number("h");
+        if (w.type() == B) {
+            // Room for the label between the button's rounded ends.
+            EXPECT_LE(f.StringWidth(text->second), width - 16) << id << ": " << text->second;
+            EXPECT_LE(f.GetHeight(), height) << id;
+        } else if (w.type() == T && w.number("text_wrap")) {
+            const int lines = wrapped_lines(f, text->second, width);
+            const int spacing = f.GetLineSpacing() > 0 ? f.GetLineSpacing() : f.GetHeight();
+            EXPECT_LE((lines - 1) * spacing + f.GetHeight(), height) << id << " needs " << lines << " lines";
+        } else if (w.type() == T) {
+            EXPECT_LE(f.StringWidth(text->second), width) << id << ": " << text->second;
+            EXPECT_LE(f.GetHeight(), height) << id;
+        }
+    }
+    coded_data_source::uninstall();
+    coding_flag = 0;
+}
+
+// Everything the player sees lies on the 1024 x 768 screen, except what the code places itself:
+// the map's travellers (their places are offsets), the tutorial picture (placed by each tip) and
+// the editor's cell field.
+TEST(content_check, gui_widgets_lie_on_the_screen) {
+    installation& install = gui_installation();
+    ASSERT_TRUE(install.generated()) << install.error();
+    const gui_file gui = read_gui(install);
+    const std::set<int> placed_by_code = {23040, 23940, 25001, -32011};
+    for (const gui_widget& w : gui.widgets) {
+        if (placed_by_code.count(w.id()))
+            continue;
+        EXPECT_GE(w.number("x"), 0) << w.where();
+        EXPECT_GE(w.number("y"), 0) << w.where();
+        EXPECT_LE(w.number("x") + w.number("w"), 1024) << w.where();
+        EXPECT_LE(w.number("y") + w.number("h"), 768) << w.where();
+    }
 }
 
 } // namespace

@@ -31,6 +31,8 @@ void build_game_app_file(content_tree& tree);
 void build_text_file(content_tree& tree);
 // "save/user.xml": the profile template, with no profiles and our own local high scores.
 void build_user_template_file(content_tree& tree);
+// "content/gui.xml": every screen of the interface, as gui_layout.h lays them out.
+void build_gui_file(content_tree& tree);
 
 // A text of the game, as its id and its text in UTF-8 (text.xml stores it in code page 1252).
 struct game_text {
@@ -38,8 +40,9 @@ struct game_text {
     std::string text;
 };
 
-// Every text in the order text.xml holds them: the fixed ids the code looks up, then the quest
-// texts "ID_TXT_QUEST_0" onwards.
+// Every text in the order text.xml holds them: the fixed ids the code and the interface look up,
+// the numbered texts of the interface (help and story pages, numbers), then the quest texts
+// "ID_TXT_QUEST_0" onwards.
 std::vector<game_text> game_texts();
 // The number of quest texts; the game's "root/quest_text/str_qty" must not exceed it.
 int quest_text_qty();
