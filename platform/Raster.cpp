@@ -8,6 +8,13 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight-pixel kernels for processors with AVX2, chosen at run time; the rest of the program stays
+// on the baseline instruction set.
+#include <immintrin.h>
+#define VELMORA_WIDE_VECTORS 1
+#define WIDE __attribute__((target("avx2")))
+#endif
 
 #include "platform/MemoryImage.h"
 
@@ -49,69 +56,186 @@ inline uint32_t blend_add(uint32_t d, uint32_t s) {
     return pack(d >> 24, add(16), add(8), add(0));
 }
 
+// Vector kernels keep a pixel's channels in four 16-bit lanes, b g r a; these patterns fill a
+// 64-bit group of them.
+constexpr long long kAlphaLane = 0x00FF000000000000LL;   // 255 in the alpha lane
+constexpr long long kRoundLanes = 0x0000007F007F007FLL;  // the normal blend's +127, colour lanes only
+
+inline long long colour_lanes(const Raster::Paint& p) {
+    return (long long)p.mAlpha << 48 | (long long)p.mRed << 32 | (long long)p.mGreen << 16 | p.mBlue;
+}
+
 #if defined(__SSE2__)
-// Four pixels at a time. Lanes of 16 bits hold two pixels each as b g r a b g r a.
+// Four pixels at a time.
 inline __m128i div255x8(__m128i x) {
     return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(short(0x8081))), 7);
 }
 
 inline __m128i alphas(__m128i x) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xFF), 0xFF); }
 
-inline __m128i alpha_lanes() { return _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0); }
-
 // The normal blend; the source's alpha lane is set to 255 so that the same sum gives
 // a * 255 / 255 + dst.a * (255 - a) / 255 there, without the rounding term.
 inline __m128i blend_normal_x2(__m128i s, __m128i d) {
-    const __m128i bias = _mm_set_epi16(0, 127, 127, 127, 0, 127, 127, 127);
-    __m128i a = alphas(s);
-    __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
-    __m128i x = _mm_add_epi16(_mm_mullo_epi16(_mm_or_si128(s, alpha_lanes()), a), _mm_mullo_epi16(d, ia));
-    return div255x8(_mm_add_epi16(x, bias));
+    __m128i a = alphas(s), ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    __m128i x = _mm_add_epi16(_mm_mullo_epi16(_mm_or_si128(s, _mm_set1_epi64x(kAlphaLane)), a), _mm_mullo_epi16(d, ia));
+    return div255x8(_mm_add_epi16(x, _mm_set1_epi64x(kRoundLanes)));
 }
 
 // What the additive blend adds: src.rgb * a / 255, nothing to the alpha.
 inline __m128i add_term_x2(__m128i s) {
-    return div255x8(_mm_mullo_epi16(_mm_andnot_si128(alpha_lanes(), s), alphas(s)));
+    return div255x8(_mm_mullo_epi16(_mm_andnot_si128(_mm_set1_epi64x(kAlphaLane), s), alphas(s)));
 }
 #endif
 
+#if defined(VELMORA_WIDE_VECTORS)
+// Eight pixels at a time: the same lanes, twice as wide.
+WIDE inline __m256i div255x16(__m256i x) {
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(0x8081))), 7);
+}
+
+WIDE inline __m256i alphas(__m256i x) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xFF), 0xFF); }
+
+WIDE inline __m256i blend_normal_x4(__m256i s, __m256i d) {
+    __m256i a = alphas(s), ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    __m256i lit = _mm256_or_si256(s, _mm256_set1_epi64x(kAlphaLane));
+    __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(lit, a), _mm256_mullo_epi16(d, ia));
+    return div255x16(_mm256_add_epi16(x, _mm256_set1_epi64x(kRoundLanes)));
+}
+
+WIDE inline __m256i add_term_x4(__m256i s) {
+    return div255x16(_mm256_mullo_epi16(_mm256_andnot_si256(_mm256_set1_epi64x(kAlphaLane), s), alphas(s)));
+}
+
+// Lanes below `n` (0 < n < 8) set: the last, short group of a row.
+WIDE inline __m256i first_lanes(int n) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+#endif
+
+bool cpu_has_wide_vectors() {
+#if defined(VELMORA_WIDE_VECTORS)
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+bool& wide_vectors() {
+    static bool on = cpu_has_wide_vectors();
+    return on;
+}
+
+// Mixes image pixels in with one paint: eight or four at a time where the processor can, one at a
+// time for the rest.
 template <bool kAdditive, bool kColorize>
-void blend_span(uint32_t* dst, const uint32_t* src, int count, const Raster::Paint& paint) {
-    int i = 0;
+class Blender {
+public:
+    explicit Blender(const Raster::Paint& paint) : mPaint(paint), mColour(colour_lanes(paint)) {}
+
+    void Pixel(uint32_t* dst, uint32_t s) const {
+        if (kColorize)
+            s = modulate(s, mPaint);
+        if (s >> 24)   // a transparent pixel leaves the destination untouched, unread
+            *dst = kAdditive ? blend_add(*dst, s) : blend_normal(*dst, s);
+    }
+
+    void Span(uint32_t* dst, const uint32_t* src, int count) const {
+        int i = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i alpha_mask = _mm_set1_epi32(int(0xFF000000u));
-    const __m128i colour = _mm_set_epi16(paint.mAlpha, paint.mRed, paint.mGreen, paint.mBlue, paint.mAlpha,
-                                         paint.mRed, paint.mGreen, paint.mBlue);
-    for (; i + 4 <= count; i += 4) {
-        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        for (; i + 4 <= count; i += 4)
+            Group(dst + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+#endif
+        for (; i < count; ++i)
+            Pixel(dst + i, src[i]);
+    }
+
+#if defined(__SSE2__)
+    // Four pixels: skipped when all are transparent, copied when all are opaque and untinted.
+    void Group(uint32_t* dst, __m128i s) const {
+        const __m128i alpha_mask = _mm_set1_epi32(int(0xFF000000u));
         __m128i sa = _mm_and_si128(s, alpha_mask);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero)) == 0xFFFF)
-            continue;
-        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
-        if (!kAdditive && !kColorize && _mm_movemask_epi8(_mm_cmpeq_epi32(sa, alpha_mask)) == 0xFFFF) {
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, _mm_setzero_si128())) == 0xFFFF)
+            return;
+        __m128i* out = reinterpret_cast<__m128i*>(dst);
+        if (!kAdditive && !kColorize && _mm_movemask_epi8(_mm_cmpeq_epi32(sa, alpha_mask)) == 0xFFFF)
             _mm_storeu_si128(out, s);
-            continue;
-        }
-        __m128i d = _mm_loadu_si128(out);
+        else
+            _mm_storeu_si128(out, Mix(s, _mm_loadu_si128(out)));
+    }
+
+    __m128i Mix(__m128i s, __m128i d) const {
+        const __m128i zero = _mm_setzero_si128();
         __m128i s_lo = _mm_unpacklo_epi8(s, zero), s_hi = _mm_unpackhi_epi8(s, zero);
         if (kColorize) {
+            const __m128i colour = _mm_set1_epi64x(mColour);
             s_lo = div255x8(_mm_mullo_epi16(s_lo, colour));
             s_hi = div255x8(_mm_mullo_epi16(s_hi, colour));
         }
-        if (kAdditive) {
-            _mm_storeu_si128(out, _mm_adds_epu8(d, _mm_packus_epi16(add_term_x2(s_lo), add_term_x2(s_hi))));
-        } else {
-            __m128i lo = blend_normal_x2(s_lo, _mm_unpacklo_epi8(d, zero));
-            __m128i hi = blend_normal_x2(s_hi, _mm_unpackhi_epi8(d, zero));
-            _mm_storeu_si128(out, _mm_packus_epi16(lo, hi));
-        }
+        if (kAdditive)
+            return _mm_adds_epu8(d, _mm_packus_epi16(add_term_x2(s_lo), add_term_x2(s_hi)));
+        return _mm_packus_epi16(blend_normal_x2(s_lo, _mm_unpacklo_epi8(d, zero)),
+                                blend_normal_x2(s_hi, _mm_unpackhi_epi8(d, zero)));
     }
 #endif
-    for (; i < count; ++i) {
-        uint32_t s = kColorize ? modulate(src[i], paint) : src[i];
-        dst[i] = kAdditive ? blend_add(dst[i], s) : blend_normal(dst[i], s);
+
+#if defined(VELMORA_WIDE_VECTORS)
+    WIDE void WideSpan(uint32_t* dst, const uint32_t* src, int count) const {
+        int i = 0;
+        for (; i + 8 <= count; i += 8)
+            WideGroup(dst + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)));
+        if (i < count) {
+            __m256i lanes = first_lanes(count - i);
+            WideLast(dst + i, _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), lanes), lanes);
+        }
     }
+
+    // Eight pixels, with the same shortcuts as Group.
+    WIDE void WideGroup(uint32_t* dst, __m256i s) const {
+        const __m256i alpha_mask = _mm256_set1_epi32(int(0xFF000000u));
+        if (_mm256_testz_si256(s, alpha_mask))
+            return;
+        __m256i* out = reinterpret_cast<__m256i*>(dst);
+        if (!kAdditive && !kColorize && _mm256_testc_si256(s, alpha_mask))
+            _mm256_storeu_si256(out, s);
+        else
+            _mm256_storeu_si256(out, WideMix(s, _mm256_loadu_si256(out)));
+    }
+
+    // The lanes of `lanes` only; the others are neither read nor written.
+    WIDE void WideLast(uint32_t* dst, __m256i s, __m256i lanes) const {
+        int* out = reinterpret_cast<int*>(dst);
+        _mm256_maskstore_epi32(out, lanes, WideMix(s, _mm256_maskload_epi32(out, lanes)));
+    }
+
+    WIDE __m256i WideMix(__m256i s, __m256i d) const {
+        const __m256i zero = _mm256_setzero_si256();
+        __m256i s_lo = _mm256_unpacklo_epi8(s, zero), s_hi = _mm256_unpackhi_epi8(s, zero);
+        if (kColorize) {
+            const __m256i colour = _mm256_set1_epi64x(mColour);
+            s_lo = div255x16(_mm256_mullo_epi16(s_lo, colour));
+            s_hi = div255x16(_mm256_mullo_epi16(s_hi, colour));
+        }
+        if (kAdditive)
+            return _mm256_adds_epu8(d, _mm256_packus_epi16(add_term_x4(s_lo), add_term_x4(s_hi)));
+        return _mm256_packus_epi16(blend_normal_x4(s_lo, _mm256_unpacklo_epi8(d, zero)),
+                                   blend_normal_x4(s_hi, _mm256_unpackhi_epi8(d, zero)));
+    }
+#endif
+
+private:
+    Raster::Paint mPaint;
+    long long mColour;   // the paint's colour in channel lanes
+};
+
+// Calls f with the blender for the paint; the choice is made once per draw, not per pixel.
+template <typename F>
+void with_blender(const Raster::Paint& p, F&& f) {
+    // An opaque white tint leaves every pixel as it is.
+    const bool colorize = p.mColorize && (p.mRed & p.mGreen & p.mBlue & p.mAlpha) != 255;
+    if (p.mAdditive)
+        colorize ? f(Blender<true, true>(p)) : f(Blender<true, false>(p));
+    else
+        colorize ? f(Blender<false, true>(p)) : f(Blender<false, false>(p));
 }
 
 template <bool kAdditive>
@@ -135,10 +259,10 @@ void fill_span(uint32_t* dst, int count, uint32_t solid) {
         }
     } else {
         // The source half of the normal blend is the same for every pixel.
-        const __m128i bias = _mm_set_epi16(0, 127, 127, 127, 0, 127, 127, 127);
         const __m128i sa = alphas(s);
         const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), sa);
-        const __m128i k = _mm_add_epi16(_mm_mullo_epi16(_mm_or_si128(s, alpha_lanes()), sa), bias);
+        const __m128i k = _mm_add_epi16(_mm_mullo_epi16(_mm_or_si128(s, _mm_set1_epi64x(kAlphaLane)), sa),
+                                        _mm_set1_epi64x(kRoundLanes));
         for (; i + 4 <= count; i += 4) {
             __m128i* out = reinterpret_cast<__m128i*>(dst + i);
             __m128i d = _mm_loadu_si128(out);
@@ -192,17 +316,29 @@ private:
     int64_t mDen, mQStep, mRStep, mQ = 0, mR = 0;
 };
 
-// Narrows [lo, hi] to the steps i where p0 + i * dp lies in [p_min, p_max] (inv_dp = 1 / dp).
-void narrow(int64_t p0, int64_t dp, double inv_dp, int64_t p_min, int64_t p_max, double& lo, double& hi) {
-    if (dp == 0) {
-        if (p0 < p_min || p0 > p_max)
-            lo = std::numeric_limits<double>::infinity();
-        return;
+// The steps i of a row at which p0 + i * step lies in [p_min, p_max] (fixed point), as bounds on i
+// for an estimate of the row's run.
+class StepBounds {
+public:
+    StepBounds(int64_t step, int64_t p_min, int64_t p_max)
+        : mStill(step == 0), mMin(p_min), mMax(p_max), mInv(step ? 1.0 / double(step) : 0.0),
+          mFirst(double(step > 0 ? p_min : p_max)), mLast(double(step > 0 ? p_max : p_min)) {}
+
+    // Narrows [first, last] for a row that starts at p0; false when no step of the row is inside.
+    bool Narrow(int64_t p0, double& first, double& last) const {
+        if (mStill)
+            return p0 >= mMin && p0 <= mMax;
+        const double p = double(p0);
+        first = std::max(first, (mFirst - p) * mInv);
+        last = std::min(last, (mLast - p) * mInv);
+        return true;
     }
-    double t1 = double(p_min - p0) * inv_dp, t2 = double(p_max - p0) * inv_dp;
-    lo = std::max(lo, std::min(t1, t2));
-    hi = std::min(hi, std::max(t1, t2));
-}
+
+private:
+    bool mStill;
+    int64_t mMin, mMax;
+    double mInv, mFirst, mLast;
+};
 
 template <typename T>
 std::vector<T>& scratch() {
@@ -210,10 +346,113 @@ std::vector<T>& scratch() {
     return buffer;
 }
 
-constexpr int kFracBits = 20;                            // fixed point of mapped source positions
+constexpr int kFracBits = 16;                 // fixed point of mapped source positions
 constexpr double kFracOne = double(1 << kFracBits);
-constexpr double kFarAway = 1099511627776.0;             // 2^40 pixels: beyond any image
-constexpr int kChunk = 256;                              // pixels gathered before a blend
+constexpr double kRowOne = 4294967296.0;      // fixed point of a row's first position
+constexpr double kFarAway = 536870912.0;      // 2^29 pixels: beyond any image
+constexpr double kStepLimit = 1024.0;         // source pixels per destination pixel; beyond, nothing is drawn
+constexpr int kSmallImage = 32767;            // sides up to this index through 16-bit lanes
+constexpr int64_t kLaneLimit = int64_t(1) << 30;  // fixed-point positions that 32-bit lanes hold with room
+
+// floor(x) for |x| < 2^62, without a library call.
+inline int64_t floor_int(double x) {
+    int64_t t = int64_t(x);
+    return t - (double(t) > x);
+}
+
+// A run of destination pixels along a row and where it starts in the image: position (pu, pv) in
+// fixed point, stepping by (du, dv) per pixel. Samples outside the window are left out, so the run
+// may be a little longer than the part that shows.
+struct Walk {
+    uint32_t* out;
+    int count;
+    int64_t pu, pv, du, dv;
+};
+
+// The image of a Map: its pixels, row length and the window in fixed point (inclusive bounds).
+struct Source {
+    const uint32_t* bits;
+    int stride;
+    int64_t u_min, u_max, v_min, v_max;
+
+    bool Inside(int64_t pu, int64_t pv) const { return pu >= u_min && pu <= u_max && pv >= v_min && pv <= v_max; }
+    uint32_t At(int64_t pu, int64_t pv) const { return bits[(pv >> kFracBits) * stride + (pu >> kFracBits)]; }
+};
+
+// One pixel at a time, each sample checked.
+template <typename B>
+void sample_pixels(const B& blender, const Source& src, const Walk& w, int from) {
+    int64_t pu = w.pu + from * w.du, pv = w.pv + from * w.dv;
+    for (int k = from; k < w.count; ++k, pu += w.du, pv += w.dv)
+        if (src.Inside(pu, pv))
+            blender.Pixel(w.out + k, src.At(pu, pv));
+}
+
+#if defined(__SSE2__)
+// Four samples at a time for runs whose positions fit 32-bit lanes and whose image sides fit 15
+// bits: the addresses are formed at once, x + y * stride by one multiply-add of 16-bit halves, and
+// lanes outside the window read pixel 0 and count as transparent.
+template <typename B>
+void sample_row(const B& blender, const Source& src, const Walk& w) {
+    __m128i vu = _mm_add_epi32(_mm_set1_epi32(int(w.pu)), _mm_set_epi32(int(3 * w.du), int(2 * w.du), int(w.du), 0));
+    __m128i vv = _mm_add_epi32(_mm_set1_epi32(int(w.pv)), _mm_set_epi32(int(3 * w.dv), int(2 * w.dv), int(w.dv), 0));
+    const __m128i step_u = _mm_set1_epi32(int(4 * w.du)), step_v = _mm_set1_epi32(int(4 * w.dv));
+    const __m128i below_u = _mm_set1_epi32(int(src.u_min - 1)), above_u = _mm_set1_epi32(int(src.u_max + 1));
+    const __m128i below_v = _mm_set1_epi32(int(src.v_min - 1)), above_v = _mm_set1_epi32(int(src.v_max + 1));
+    const __m128i high = _mm_set1_epi32(int(0xFFFF0000u)), weights = _mm_set1_epi32(src.stride << 16 | 1);
+    int k = 0;
+    for (; k + 4 <= w.count; k += 4) {
+        __m128i in = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(vu, below_u), _mm_cmpgt_epi32(above_u, vu)),
+                                   _mm_and_si128(_mm_cmpgt_epi32(vv, below_v), _mm_cmpgt_epi32(above_v, vv)));
+        __m128i at = _mm_madd_epi16(_mm_or_si128(_mm_and_si128(vv, high), _mm_srli_epi32(vu, 16)), weights);
+        at = _mm_and_si128(at, in);
+        auto fetch = [&](__m128i lane) { return _mm_cvtsi32_si128(int(src.bits[uint32_t(_mm_cvtsi128_si32(lane))])); };
+        __m128i p01 = _mm_unpacklo_epi32(fetch(at), fetch(_mm_shuffle_epi32(at, 0x55)));
+        __m128i p23 = _mm_unpacklo_epi32(fetch(_mm_shuffle_epi32(at, 0xAA)), fetch(_mm_shuffle_epi32(at, 0xFF)));
+        blender.Group(w.out + k, _mm_and_si128(_mm_unpacklo_epi64(p01, p23), in));
+        vu = _mm_add_epi32(vu, step_u);
+        vv = _mm_add_epi32(vv, step_v);
+    }
+    sample_pixels(blender, src, w, k);
+}
+#endif
+
+#if defined(VELMORA_WIDE_VECTORS)
+// sample_row eight samples at a time by masked gathers; the row's last short group is also
+// written under a lane mask.
+template <typename B>
+WIDE void wide_sample_row(const B& blender, const Source& src, const Walk& w) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    auto start = [&](int64_t p, int64_t d) WIDE {
+        return _mm256_add_epi32(_mm256_set1_epi32(int(p)), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int(d))));
+    };
+    __m256i vu = start(w.pu, w.du), vv = start(w.pv, w.dv);
+    const __m256i step_u = _mm256_set1_epi32(int(8 * w.du)), step_v = _mm256_set1_epi32(int(8 * w.dv));
+    const __m256i below_u = _mm256_set1_epi32(int(src.u_min - 1)), above_u = _mm256_set1_epi32(int(src.u_max + 1));
+    const __m256i below_v = _mm256_set1_epi32(int(src.v_min - 1)), above_v = _mm256_set1_epi32(int(src.v_max + 1));
+    const __m256i high = _mm256_set1_epi32(int(0xFFFF0000u)), weights = _mm256_set1_epi32(src.stride << 16 | 1);
+    auto in_window = [&] WIDE {
+        return _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(vu, below_u), _mm256_cmpgt_epi32(above_u, vu)),
+                                _mm256_and_si256(_mm256_cmpgt_epi32(vv, below_v), _mm256_cmpgt_epi32(above_v, vv)));
+    };
+    auto address = [&] WIDE {
+        return _mm256_madd_epi16(_mm256_or_si256(_mm256_and_si256(vv, high), _mm256_srli_epi32(vu, 16)), weights);
+    };
+    const int* bits = reinterpret_cast<const int*>(src.bits);
+    const __m256i zero = _mm256_setzero_si256();
+    int k = 0;
+    for (; k + 8 <= w.count; k += 8) {
+        blender.WideGroup(w.out + k, _mm256_mask_i32gather_epi32(zero, bits, address(), in_window(), 4));
+        vu = _mm256_add_epi32(vu, step_u);
+        vv = _mm256_add_epi32(vv, step_v);
+    }
+    if (k < w.count) {
+        __m256i last = first_lanes(w.count - k);
+        __m256i s = _mm256_mask_i32gather_epi32(zero, bits, address(), _mm256_and_si256(in_window(), last), 4);
+        blender.WideLast(w.out + k, s, last);
+    }
+}
+#endif
 
 } // namespace
 
@@ -234,12 +473,18 @@ Raster::Raster(MemoryImage& dest, const Rect& clip, const Paint& paint)
 }
 
 void Raster::BlendSpan(uint32_t* dst, const uint32_t* src, int count) const {
-    // An opaque white tint leaves every pixel as it is.
-    const bool colorize = mPaint.mColorize && mSolid != 0xFFFFFFFFu;
-    if (mPaint.mAdditive)
-        colorize ? blend_span<true, true>(dst, src, count, mPaint) : blend_span<true, false>(dst, src, count, mPaint);
-    else
-        colorize ? blend_span<false, true>(dst, src, count, mPaint) : blend_span<false, false>(dst, src, count, mPaint);
+    with_blender(mPaint, [&](const auto& blender) {
+#if defined(VELMORA_WIDE_VECTORS)
+        if (wide_vectors())
+            return blender.WideSpan(dst, src, count);
+#endif
+        blender.Span(dst, src, count);
+    });
+}
+
+bool Raster::SetWideVectors(bool on) {
+    wide_vectors() = on && cpu_has_wide_vectors();
+    return wide_vectors();
 }
 
 void Raster::FillSpan(uint32_t* dst, int count) const {
@@ -339,56 +584,59 @@ void Raster::Map(const MemoryImage& image, const Rect& src, const Affine& f) {
     const double bx1 = std::min(std::ceil(max_x), double(mClip.mX) + mClip.mWidth);
     const double by0 = std::max(std::floor(min_y), double(mClip.mY));
     const double by1 = std::min(std::ceil(max_y), double(mClip.mY) + mClip.mHeight);
-    if (!(bx0 < bx1 && by0 < by1) || !(std::fabs(u_x) < kFracOne && std::fabs(v_x) < kFracOne))
+    if (!(bx0 < bx1 && by0 < by1) || !(std::fabs(u_x) < kStepLimit && std::fabs(v_x) < kStepLimit))
         return;
     const int x0 = int(bx0), count = int(bx1) - x0;
 
+    // Where the box's corner pixels sample the image: every pixel of the box lies between them.
+    double extent = 0;
+    for (double x : {bx0 + 0.5, bx1 - 0.5})
+        for (double y : {by0 + 0.5, by1 - 0.5})
+            extent = std::max({extent, std::fabs(u_x * (x - f.mX0) + u_y * (y - f.mY0)),
+                               std::fabs(v_x * (x - f.mX0) + v_y * (y - f.mY0))});
+    if (!(extent < kFarAway) || !(std::fabs(u_y) < kStepLimit && std::fabs(v_y) < kStepLimit))
+        return;
+
     const int64_t du = std::llround(u_x * kFracOne), dv = std::llround(v_x * kFracOne);
-    const double inv_du = du ? 1.0 / double(du) : 0.0, inv_dv = dv ? 1.0 / double(dv) : 0.0;
     const int64_t u_min = int64_t(win.mX) << kFracBits, u_max = (int64_t(win.mX + win.mWidth) << kFracBits) - 1;
     const int64_t v_min = int64_t(win.mY) << kFracBits, v_max = (int64_t(win.mY + win.mHeight) << kFracBits) - 1;
+    const StepBounds along_u(du, u_min, u_max), along_v(dv, v_min, v_max);
+    const Source source{bits, iw, u_min, u_max, v_min, v_max};
+    // The vector samplers need small images and every position of the box in 32-bit lanes.
+    const bool lanes = iw <= kSmallImage && ih <= kSmallImage && extent * kFracOne < double(kLaneLimit);
+    [[maybe_unused]] const bool wide = wide_vectors();
 
-    uint32_t chunk[kChunk];
-    for (int py = int(by0); py < int(by1); ++py) {
-        const double dx = x0 + 0.5 - f.mX0, dy = py + 0.5 - f.mY0;
-        const double u = u_x * dx + u_y * dy, v = v_x * dx + v_y * dy;
-        if (!(std::fabs(u) < kFarAway && std::fabs(v) < kFarAway))
-            continue;
-        const int64_t u0 = int64_t(std::floor(u * kFracOne)), v0 = int64_t(std::floor(v * kFracOne));
+    // Each row's first position, kept to 2^-32 of a pixel so that rows do not drift.
+    const double dx = x0 + 0.5 - f.mX0, dy = by0 + 0.5 - f.mY0;
+    const int64_t row_u = std::llround(u_y * kRowOne), row_v = std::llround(v_y * kRowOne);
+    int64_t start_u = std::llround((u_x * dx + u_y * dy) * kRowOne);
+    int64_t start_v = std::llround((v_x * dx + v_y * dy) * kRowOne);
 
-        // The steps whose sample lies in the window form one run: estimate it, widen the estimate by
-        // a step against rounding, then trim it exactly.
-        double lo = 0, hi = count - 1;
-        narrow(u0, du, inv_du, u_min, u_max, lo, hi);
-        narrow(v0, dv, inv_dv, v_min, v_max, lo, hi);
-        lo = std::min(lo, double(count)), hi = std::max(hi, -1.0);
-        int64_t i0 = int64_t(std::max(std::ceil(lo) - 1, 0.0));
-        int64_t i1 = int64_t(std::min(std::floor(hi) + 1, count - 1.0));
-        auto inside = [&](int64_t i) {
-            int64_t pu = u0 + i * du, pv = v0 + i * dv;
-            return pu >= u_min && pu <= u_max && pv >= v_min && pv <= v_max;
-        };
-        while (i0 <= i1 && !inside(i0))
-            ++i0;
-        while (i1 >= i0 && !inside(i1))
-            --i1;
-        if (i0 > i1)
-            continue;
-
-        int64_t pu = u0 + i0 * du, pv = v0 + i0 * dv;
-        uint32_t* out = Row(py) + x0 + i0;
-        for (int64_t left = i1 - i0 + 1; left > 0;) {
-            const int n = int(std::min<int64_t>(left, kChunk));
-            for (int k = 0; k < n; ++k) {
-                chunk[k] = bits[(pv >> kFracBits) * iw + (pu >> kFracBits)];
-                pu += du;
-                pv += dv;
-            }
-            BlendSpan(out, chunk, n);
-            out += n;
-            left -= n;
+    with_blender(mPaint, [&](const auto& blender) {
+        for (int py = int(by0); py < int(by1); ++py, start_u += row_u, start_v += row_v) {
+            const int64_t u0 = start_u >> (32 - kFracBits), v0 = start_v >> (32 - kFracBits);
+            // The steps whose sample lies in the window form one run. Estimate it and widen the
+            // estimate by a step each way against rounding; the samplers leave out what falls outside.
+            double first = 0, last = count - 1;
+            if (!along_u.Narrow(u0, first, last) || !along_v.Narrow(v0, first, last) || !(first <= last + 2))
+                continue;
+            const int64_t i0 = std::max<int64_t>(-floor_int(-first) - 1, 0);
+            const int64_t i1 = std::min<int64_t>(floor_int(last) + 1, count - 1);
+            const Walk walk{Row(py) + x0 + i0, int(i1 - i0 + 1), u0 + i0 * du, v0 + i0 * dv, du, dv};
+            if (!lanes)
+                sample_pixels(blender, source, walk, 0);
+#if defined(VELMORA_WIDE_VECTORS)
+            else if (wide)
+                wide_sample_row(blender, source, walk);
+#endif
+            else
+#if defined(__SSE2__)
+                sample_row(blender, source, walk);
+#else
+                sample_pixels(blender, source, walk, 0);
+#endif
         }
-    }
+    });
 }
 
 void Raster::Plot(int64_t x, int64_t y, double coverage) {

@@ -35,7 +35,7 @@ public:
         double mYu = 0, mYv = 1, mY0 = 0;
     };
 
-    // Draws into `dest` (which must have pixels) inside `clip`, which is cut to the destination.
+    // Draws into `dest` inside `clip`, which is cut to the destination; one without pixels takes nothing.
     Raster(MemoryImage& dest, const Rect& clip, const Paint& paint);
 
     // The rectangle in the paint's colour.
@@ -51,6 +51,10 @@ public:
     void Map(const MemoryImage& image, const Rect& src, const Affine& to_dest);
     // A Wu line through pixel centres (integer coordinates), both end pixels fully covered.
     void Line(double x1, double y1, double x2, double y2);
+
+    // Switches the eight-pixel kernels on (where the processor has AVX2) or off; on by default
+    // where available. Returns whether they are on. Pixels are the same either way.
+    static bool SetWideVectors(bool on);
 
     // The part of (x, y, width, height) inside `bounds`; an empty rectangle when they do not meet.
     static Rect ClipTo(const Rect& bounds, int64_t x, int64_t y, int64_t width, int64_t height);

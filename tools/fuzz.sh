@@ -10,7 +10,7 @@ build=build-fuzz
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=ON \
   -DCMAKE_BUILD_TYPE=Debug >/dev/null
-targets=(xml_config_fuzz)
+targets=(xml_config_fuzz particle_system_fuzz)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 for target in "${targets[@]}"; do

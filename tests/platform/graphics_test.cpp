@@ -12,6 +12,7 @@
 #include "platform/Font.h"
 #include "platform/Graphics.h"
 #include "platform/MemoryImage.h"
+#include "platform/Raster.h"
 
 using Sexy::Color;
 using Sexy::Graphics;
@@ -61,6 +62,15 @@ struct Canvas {
 constexpr uint32_t kA = 0xFF102030, kB = 0xFF405060, kC = 0xFF708090, kD = 0xFFA0B0C0;
 MemoryImage quadrants() { return image_of(2, 2, {kA, kB, kC, kD}); }
 
+// Runs a check with the eight-pixel kernels off and then on (where the processor has them), so that
+// both kernel sets are held to the same pixels.
+void for_each_kernel_set(const std::function<void(const char*)>& check) {
+    Sexy::Raster::SetWideVectors(false);
+    check("four-pixel kernels");
+    if (Sexy::Raster::SetWideVectors(true))
+        check("eight-pixel kernels");
+}
+
 // The reference blend, written plainly with divisions.
 uint32_t reference_blend(uint32_t d, uint32_t s, bool additive, bool colorize, const Color& c) {
     auto ch = [](uint32_t p, int shift) { return int((p >> shift) & 0xFF); };
@@ -72,7 +82,9 @@ uint32_t reference_blend(uint32_t d, uint32_t s, bool additive, bool colorize, c
     int a, r, g, b;
     if (additive) {
         a = da;
-        r = std::min(255, dr + sr * sa / 255), g = std::min(255, dg + sg * sa / 255), b = std::min(255, db + sb * sa / 255);
+        r = std::min(255, dr + sr * sa / 255);
+        g = std::min(255, dg + sg * sa / 255);
+        b = std::min(255, db + sb * sa / 255);
     } else {
         a = sa + da * (255 - sa) / 255;
         r = (sr * sa + dr * (255 - sa) + 127) / 255;
@@ -164,8 +176,8 @@ TEST(Graphics, BlendsOnePixelByModeAndColourising) {
     }
 }
 
-// Spans of every length run through the four-pixel path and the single-pixel rest; both must give
-// the plain formula for every mode, tint and alpha.
+// Spans of every length run through the eight- and four-pixel paths and the single-pixel rest; all
+// must give the plain formula for every mode, tint and alpha, for images and for fills.
 TEST(Graphics, SpansOfEveryLengthFollowTheBlendFormula) {
     std::mt19937 rng(7);
     auto random_pixel = [&] {
@@ -176,42 +188,42 @@ TEST(Graphics, SpansOfEveryLengthFollowTheBlendFormula) {
         default: return p;
         }
     };
-    const Color colours[] = {Color::White, Color(200, 100, 50, 128), Color(255, 255, 255, 77), Color(0, 255, 9, 255)};
-    for (int width = 1; width <= 11; ++width) {
-        for (int mode : {int(Graphics::DRAWMODE_NORMAL), int(Graphics::DRAWMODE_ADDITIVE)}) {
-            for (bool colorize : {false, true}) {
-                for (const Color& colour : colours) {
-                    // Tall enough that every rounding case of the formula turns up.
-                    const int height = 64;
-                    std::vector<uint32_t> src(size_t(width) * height), dst(size_t(width) * height);
-                    for (size_t i = 0; i < src.size(); ++i)
-                        src[i] = random_pixel(), dst[i] = random_pixel();
-                    // A mostly opaque run, so that four-pixel groups take the copy and skip paths too.
-                    if (width >= 8)
-                        std::fill(src.begin(), src.begin() + 4, 0xFF00FF00u);
-                    MemoryImage image = image_of(width, height, src);
-                    for (bool fill : {false, true}) {
-                        MemoryImage dest = image_of(width, height, dst);
-                        Graphics g(&dest);
-                        g.SetDrawMode(mode);
-                        g.SetColorizeImages(colorize);
-                        g.SetColor(colour);
-                        if (fill)
-                            g.FillRect(0, 0, width, height);
-                        else
-                            g.DrawImage(&image, 0, 0);
-                        for (size_t i = 0; i < dst.size(); ++i) {
-                            uint32_t want = fill ? reference_blend(dst[i], colour.ToARGB(), mode == 1, false, colour)
-                                                 : reference_blend(dst[i], src[i], mode == 1, colorize, colour);
-                            ASSERT_EQ(dest.GetBits()[i], want)
-                                << "width " << width << " mode " << mode << " colourise " << colorize << " fill "
-                                << fill << " colour " << colour.ToARGB() << " pixel " << i;
-                        }
-                    }
-                }
+    // Tall enough that every rounding case of the formula turns up.
+    const int height = 64;
+    auto check = [&](const char* kernels, int width, int mode, bool colorize, const Color& colour) {
+        std::vector<uint32_t> src(size_t(width) * height), dst(src.size());
+        for (size_t i = 0; i < src.size(); ++i)
+            src[i] = random_pixel(), dst[i] = random_pixel();
+        // An opaque run, so that whole groups take the copy and skip shortcuts too.
+        std::fill(src.begin(), src.begin() + std::min(width, 8), 0xFF00FF00u);
+        MemoryImage image = image_of(width, height, src);
+        for (bool fill : {false, true}) {
+            MemoryImage dest = image_of(width, height, dst);
+            Graphics g(&dest);
+            g.SetDrawMode(mode);
+            g.SetColorizeImages(colorize);
+            g.SetColor(colour);
+            if (fill)
+                g.FillRect(0, 0, width, height);
+            else
+                g.DrawImage(&image, 0, 0);
+            for (size_t i = 0; i < dst.size(); ++i) {
+                uint32_t want = fill ? reference_blend(dst[i], colour.ToARGB(), mode == 1, false, colour)
+                                     : reference_blend(dst[i], src[i], mode == 1, colorize, colour);
+                ASSERT_EQ(dest.GetBits()[i], want) << kernels << ": width " << width << " mode " << mode
+                                                   << " colourise " << colorize << " fill " << fill << " colour "
+                                                   << colour.ToARGB() << " pixel " << i;
             }
         }
-    }
+    };
+    const Color colours[] = {Color::White, Color(200, 100, 50, 128), Color(255, 255, 255, 77), Color(0, 255, 9, 255)};
+    for_each_kernel_set([&](const char* kernels) {
+        for (int width = 1; width <= 19; ++width)
+            for (int mode : {int(Graphics::DRAWMODE_NORMAL), int(Graphics::DRAWMODE_ADDITIVE)})
+                for (bool colorize : {false, true})
+                    for (const Color& colour : colours)
+                        check(kernels, width, mode, colorize, colour);
+    });
 }
 
 TEST(Graphics, FillRectUsesTheColourItselfClampedToItsRange) {
@@ -331,6 +343,10 @@ TEST(Graphics, RotationTurnsCounterClockwiseOnTheScreen) {
     const uint32_t r = 0xFFFF0000, gr = 0xFF00FF00, b = 0xFF0000FF;
     MemoryImage bar = image_of(1, 3, {r, gr, b});
     MemoryImage quad = quadrants();
+    // Taller than the vector samplers' 16-bit addressing takes.
+    std::vector<uint32_t> tall(40000, 0xFF777777u);
+    tall[0] = r, tall[1] = gr, tall[2] = b;
+    MemoryImage tall_bar = image_of(1, 40000, tall);
     struct RotateCase {
         const char* name;
         std::function<void(Graphics&)> draw;
@@ -352,6 +368,9 @@ TEST(Graphics, RotationTurnsCounterClockwiseOnTheScreen) {
          {{{3, 4}, r}, {{4, 4}, gr}, {{5, 4}, b}}},
         {"pi/2 about the image centre", [&](Graphics& g) { g.DrawImageRotated(&quad, 4, 4, kPi / 2); },
          {{{4, 4}, kB}, {{5, 4}, kD}, {{4, 5}, kA}, {{5, 5}, kC}}},
+        {"pi/2, an image too tall for the vector samplers",
+         [&](Graphics& g) { g.DrawImageRotated(&tall_bar, 4, 4, kPi / 2, 0, 0); },
+         {{{4, 3}, r}, {{5, 3}, gr}, {{6, 3}, b}, {{7, 3}, 0xFF777777u}}},
         {"translated", [&](Graphics& g) { g.Translate(-1, 1), g.DrawImageRotated(&bar, 4, 4, kPi / 2, 0, 0); },
          {{{3, 4}, r}, {{4, 4}, gr}, {{5, 4}, b}}},
     };
@@ -363,36 +382,59 @@ TEST(Graphics, RotationTurnsCounterClockwiseOnTheScreen) {
 }
 
 // The rasteriser walks spans in fixed point; every pixel must still be the one that sampling the
-// rotated image at that pixel's centre gives (ties at a pixel edge aside).
-TEST(Graphics, RotatedSpansMatchSamplingEachPixelCentre) {
+// rotated (or transformed) image at that pixel's centre gives, ties at a pixel edge aside.
+TEST(Graphics, MappedSpansMatchSamplingEachPixelCentre) {
     std::vector<uint32_t> bits;
     for (uint32_t i = 0; i < 5 * 7; ++i)
         bits.push_back(0xFF000000u | (i + 1));
     MemoryImage image = image_of(5, 7, bits);
-    std::mt19937 rng(11);
-    std::uniform_real_distribution<double> angle(-7.0, 7.0);
-    std::uniform_int_distribution<int> pos(-6, 20), centre(-3, 8);
-    for (int round = 0; round < 300; ++round) {
-        const double a = angle(rng);
-        const int x = pos(rng), y = pos(rng), rx = centre(rng), ry = centre(rng);
-        Canvas canvas(16, 16);
-        canvas.g.DrawImageRotated(&image, x, y, a, rx, ry);
-        const double c = std::cos(a), s = std::sin(a);
-        for (int py = 0; py < 16; ++py) {
-            for (int px = 0; px < 16; ++px) {
-                const double qx = px + 0.5 - (x + rx), qy = py + 0.5 - (y + ry);
-                const double u = qx * c - qy * s + rx, v = qx * s + qy * c + ry;
-                const double eps = 1e-4;
-                if (std::fabs(u - std::round(u)) < eps || std::fabs(v - std::round(v)) < eps)
-                    continue;
-                const bool in = u >= 0 && v >= 0 && u < 5 && v < 7;
-                const uint32_t want = in ? at(image, int(u), int(v)) : 0;
-                ASSERT_EQ(at(canvas.image, px, py), want)
-                    << "angle " << a << " at " << x << "," << y << " centre " << rx << "," << ry << " pixel " << px
-                    << "," << py;
+    // Image point of a destination point, worked out plainly for each draw.
+    using Inverse = std::function<void(double x, double y, double& u, double& v)>;
+    for_each_kernel_set([&](const char* kernels) {
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<double> angle(-7.0, 7.0), scale(0.3, 3.0), place(-6.0, 20.0);
+        std::uniform_int_distribution<int> pos(-6, 20), centre(-3, 8);
+        for (int round = 0; round < 600; ++round) {
+            Canvas canvas(16, 16);
+            Inverse inverse;
+            const double a = angle(rng);
+            const double c = std::cos(a), s = std::sin(a);
+            if (round % 2 == 0) {
+                const int x = pos(rng), y = pos(rng), rx = centre(rng), ry = centre(rng);
+                canvas.g.DrawImageRotated(&image, x, y, a, rx, ry);
+                inverse = [=](double px, double py, double& u, double& v) {
+                    const double qx = px - (x + rx), qy = py - (y + ry);
+                    u = qx * c - qy * s + rx, v = qx * s + qy * c + ry;
+                };
+            } else {
+                Transform t;
+                t.RotateRad(float(a));
+                t.Scale(float(scale(rng)), float(scale(rng)));
+                const float x = float(place(rng)), y = float(place(rng));
+                canvas.g.DrawImageTransform(&image, t, x, y);
+                const auto& m = t.m;
+                const double det = double(m[0][0]) * m[1][1] - double(m[0][1]) * m[1][0];
+                inverse = [=](double px, double py, double& u, double& v) {
+                    const double qx = px - x, qy = py - y;
+                    u = 2.5 + (m[1][1] * qx - m[0][1] * qy) / det;
+                    v = 3.5 + (m[0][0] * qy - m[1][0] * qx) / det;
+                };
+            }
+            for (int py = 0; py < 16; ++py) {
+                for (int px = 0; px < 16; ++px) {
+                    double u = 0, v = 0;
+                    inverse(px + 0.5, py + 0.5, u, v);
+                    const double eps = 1e-3;   // the rasteriser steps in 1/65536 of a pixel
+                    if (std::fabs(u - std::round(u)) < eps || std::fabs(v - std::round(v)) < eps)
+                        continue;
+                    const bool in = u >= 0 && v >= 0 && u < 5 && v < 7;
+                    const uint32_t want = in ? at(image, int(u), int(v)) : 0;
+                    ASSERT_EQ(at(canvas.image, px, py), want)
+                        << kernels << ": round " << round << " pixel " << px << "," << py;
+                }
             }
         }
-    }
+    });
 }
 
 TEST(Graphics, TransformedImagesAreCentredOnThePosition) {
@@ -421,7 +463,8 @@ TEST(Graphics, TransformedImagesAreCentredOnThePosition) {
         {"identity", transform(0, 1), 4, 4, false, block(3, 3, 1, kA, kB, kC, kD)},
         {"scale 2", transform(0, 2), 4, 4, false, block(2, 2, 2, kA, kB, kC, kD)},
         {"scale 2, F form", transform(0, 2), 4, 4, true, block(2, 2, 2, kA, kB, kC, kD)},
-        {"quarter turn like DrawImageRotated", transform(float(kPi / 2), 1), 4, 4, false, block(3, 3, 1, kB, kD, kA, kC)},
+        {"quarter turn like DrawImageRotated", transform(float(kPi / 2), 1), 4, 4, false,
+         block(3, 3, 1, kB, kD, kA, kC)},
         {"half-pixel position", transform(0, 1), 4.6f, 3.4f, false, block(4, 2, 1, kA, kB, kC, kD)},
     };
     for (const auto& c : cases) {
@@ -453,7 +496,8 @@ TEST(Graphics, StretchFillsExactlyTheRectangleFromPixelCentres) {
     const StretchCase cases[] = {
         {"2x2 to 5x3", [&](Graphics& g) { g.DrawImageStretched(&quad, 1, 1, 5, 3); },
          grid(1, 1, {{kA, kA, kB, kB, kB}, {kC, kC, kD, kD, kD}, {kC, kC, kD, kD, kD}})},
-        {"4 to 2 takes the centres", [&](Graphics& g) { g.DrawImageStretched(&row4, 0, 0, 2, 1); }, grid(0, 0, {{kB, kD}})},
+        {"4 to 2 takes the centres", [&](Graphics& g) { g.DrawImageStretched(&row4, 0, 0, 2, 1); },
+         grid(0, 0, {{kB, kD}})},
         {"region of an image", [&](Graphics& g) { g.DrawImage(&row4, Rect(2, 2, 4, 2), Rect(1, 0, 2, 1)); },
          grid(2, 2, {{kB, kB, kC, kC}, {kB, kB, kC, kC}})},
         {"source past the image edge leaves that part out",
@@ -514,12 +558,15 @@ TEST(Graphics, NothingIsWrittenOutsideTheClipWhateverTheCoordinates) {
         {"image over the corner", [&](Graphics& g) { g.DrawImage(&sprite, 0, 0); }, true},
         {"image source past the image", [&](Graphics& g) { g.DrawImage(&sprite, 2, 2, Rect(-4, -4, 100, 100)); }, true},
         {"huge stretch", [&](Graphics& g) { g.DrawImageStretched(&sprite, -1000000000, -7, 2000000000, 30); }, true},
-        {"stretch to the int limits", [&](Graphics& g) { g.DrawImageStretched(&sprite, 1, 1, INT_MAX, INT_MAX); }, true},
+        {"stretch to the int limits", [&](Graphics& g) { g.DrawImageStretched(&sprite, 1, 1, INT_MAX, INT_MAX); },
+         true},
         {"rotated, partly off", [&](Graphics& g) { g.DrawImageRotated(&sprite, 9, -3, 0.7); }, true},
         {"rotated far away", [&](Graphics& g) { g.DrawImageRotated(&sprite, INT_MAX, INT_MIN, 2.0, 5, 5); }, false},
-        {"rotated about a far centre", [&](Graphics& g) { g.DrawImageRotated(&sprite, 4, 4, 1.0, -1000000000, 0); }, false},
+        {"rotated about a far centre", [&](Graphics& g) { g.DrawImageRotated(&sprite, 4, 4, 1.0, -1000000000, 0); },
+         false},
         {"transform scaled up", [&](Graphics& g) { g.DrawImageTransform(&sprite, scaled(1000), 8, 8); }, true},
-        {"transform scaled to nothing", [&](Graphics& g) { g.DrawImageTransform(&sprite, scaled(1e-9f), 8, 8); }, false},
+        {"transform scaled to nothing", [&](Graphics& g) { g.DrawImageTransform(&sprite, scaled(1e-9f), 8, 8); },
+         false},
         {"transform at nan", [&](Graphics& g) { g.DrawImageTransform(&sprite, scaled(1), float(nan), 8); }, false},
         {"transform at 1e30", [&](Graphics& g) { g.DrawImageTransform(&sprite, scaled(1), 1e30f, -1e30f); }, false},
         {"long line", [](Graphics& g) { g.DrawLineAA(-1e12, 6, 1e12, 9); }, true},
@@ -530,25 +577,28 @@ TEST(Graphics, NothingIsWrittenOutsideTheClipWhateverTheCoordinates) {
     };
     const uint32_t bg = 0x11111111;
     const Rect clip(4, 4, 8, 8);
-    for (const auto& c : cases) {
-        for (bool additive : {false, true}) {
-            // Without a clip of its own the destination's edge is the limit (the sanitizer watches).
-            Canvas bare(16, 16, bg);
-            bare.g.SetDrawMode(additive);
-            c.draw(bare.g);
+    for_each_kernel_set([&](const char* kernels) {
+        for (const auto& c : cases) {
+            for (bool additive : {false, true}) {
+                // Without a clip of its own the destination's edge is the limit (the sanitizer watches).
+                Canvas bare(16, 16, bg);
+                bare.g.SetDrawMode(additive);
+                c.draw(bare.g);
 
-            Canvas canvas(16, 16, bg);
-            canvas.g.SetDrawMode(additive);
-            canvas.g.SetClipRect(clip);
-            c.draw(canvas.g);
-            bool inside = false;
-            for (const auto& [pos, value] : changed(canvas.image, bg)) {
-                EXPECT_TRUE(clip.Contains(pos.first, pos.second)) << c.name << " wrote " << pos.first << "," << pos.second;
-                inside = true;
+                Canvas canvas(16, 16, bg);
+                canvas.g.SetDrawMode(additive);
+                canvas.g.SetClipRect(clip);
+                c.draw(canvas.g);
+                bool inside = false;
+                for (const auto& [pos, value] : changed(canvas.image, bg)) {
+                    EXPECT_TRUE(clip.Contains(pos.first, pos.second))
+                        << kernels << ": " << c.name << " wrote " << pos.first << "," << pos.second;
+                    inside = true;
+                }
+                EXPECT_EQ(inside, c.reaches_clip) << kernels << ": " << c.name;
             }
-            EXPECT_EQ(inside, c.reaches_clip) << c.name;
         }
-    }
+    });
 }
 
 TEST(Graphics, UndrawableImagesAndDestinationsDrawNothing) {

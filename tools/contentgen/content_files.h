@@ -34,6 +34,11 @@ void build_user_template_file(content_tree& tree);
 // "content/gui.xml": every screen of the interface, as gui_layout.h lays them out.
 void build_gui_file(content_tree& tree);
 
+// "content/artifact.xml": the artifacts, whose number every profile follows.
+void build_artifact_file(content_tree& tree);
+// The number of artifacts the game has; profiles hold one switch and one level for each.
+int artifact_qty();
+
 // A text of the game, as its id and its text in UTF-8 (text.xml stores it in code page 1252).
 struct game_text {
     std::string id;

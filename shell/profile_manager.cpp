@@ -1,0 +1,475 @@
+#include "shell/profile_manager.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "foundation/g_string.h"
+#include "foundation/log_file.h"
+#include "foundation/user_folders.h"
+#include "foundation/xml_config.h"
+#include "platform/SexyAppBase.h"
+#include "platform/rt.h"
+#include "platform/win.h"
+#include "shell/user_list.h"
+#include "shell/user_profile.h"
+
+namespace {
+
+const char empty_score_name[] = "--empty--";
+
+std::string indexed(const char* prefix, int k) {
+    return prefix + std::to_string(k);
+}
+
+template <class T>
+void fill(g_array<T>& array, int n, T value) {
+    array.resize(n);
+    for (int k = 0; k < array.size(); ++k)
+        array[k] = value;
+}
+
+template <class T>
+g_array<T>* filled(int n, T value) {
+    auto* array = new g_array<T>;
+    fill(*array, n, value);
+    return array;
+}
+
+// The attributes of one element of the profile file, read as xml_config reads the attribute a
+// path names; a missing element or attribute reads as null, 0 or 0.0 and is counted.
+class element_values {
+public:
+    element_values(const xml_config& tree, const std::string& element_path)
+        : m_tree(tree), m_element(tree.find_node((element_path + "/").c_str())) {}
+
+    const char* text(const std::string& key) const {
+        const xml_attribute* a = m_tree.find_attribute(m_element, key.c_str());
+        if (!a)
+            ++m_missing;
+        return a ? a->value->c_str() : nullptr;
+    }
+    int integer(const std::string& key) const {
+        const char* t = text(key);
+        return t ? rt::atoi(t) : 0;
+    }
+    float number(const std::string& key) const {
+        const char* t = text(key);
+        return t ? float(rt::atof(t)) : 0.0f;
+    }
+    uint8_t flag(const std::string& key) const { return integer(key) != 0 ? 1 : 0; }
+
+    // Refills the array with n entries read from prefix + k, k = 0 to n - 1.
+    template <class T, class Read>
+    void refill(g_array<T>& array, const char* prefix, int n, Read read) const {
+        array.resize(n);
+        for (int k = 0; k < array.size(); ++k)
+            array[k] = T((this->*read)(indexed(prefix, k)));
+    }
+
+    // Lookups that found nothing so far.
+    int missing() const { return m_missing; }
+    void forget_missing(int since) const { m_missing = since; }
+
+private:
+    const xml_config& m_tree;
+    xml_node_link* m_element;
+    mutable int m_missing = 0;
+};
+
+// The number of elements "user_" + digits directly under "root".
+int profile_elements(const xml_config& tree) {
+    const xml_node_link* root = tree.find_node("root/");
+    int n = 0;
+    for (const xml_node_link* e = root ? root->node->children->head : nullptr; e; e = e->next) {
+        const char* name = e->node->name->c_str();
+        if (std::strncmp(name, "user_", 5) != 0 || !name[5])
+            continue;
+        const char* digit = name + 5;
+        while (*digit >= '0' && *digit <= '9')
+            ++digit;
+        if (!*digit)
+            ++n;
+    }
+    return n;
+}
+
+// Builds one element's attributes in the order they are added.
+class element_writer {
+public:
+    element_writer(xml_config& tree, xml_node_link* element) : m_tree(tree), m_element(element) {}
+
+    void text(const std::string& key, const g_string* value) {
+        g_string stored(value ? value->c_str() : "");
+        profile_manager::make_storable(stored);
+        m_tree.create_attribute(m_element, key.c_str(), stored.c_str());
+    }
+    void integer(const std::string& key, int value) {
+        m_tree.create_attribute(m_element, key.c_str(), g_string(value).c_str());
+    }
+    void number(const std::string& key, float value) {
+        g_string text;
+        text.append(value);
+        m_tree.create_attribute(m_element, key.c_str(), text.c_str());
+    }
+    void flag(const std::string& key, bool value) { integer(key, value ? 1 : 0); }
+    // One attribute per entry the array holds now, prefix + k.
+    template <class T>
+    void entries(const char* prefix, const g_array<T>* array) {
+        for (int k = 0; array && k < array->size(); ++k)
+            integer(indexed(prefix, k), int((*array)[k]));
+    }
+
+private:
+    xml_config& m_tree;
+    xml_node_link* m_element;
+};
+
+g_array<score_entry>* default_table(int rows, const char* name, int step) {
+    auto* table = new g_array<score_entry>;
+    for (int i = 0; i < rows; ++i)
+        table->push_back(score_entry{new g_string(name), (rows - i) * step});
+    return table;
+}
+
+} // namespace
+
+profile_manager::profile_manager(Sexy::SexyAppBase* app, const char* file_name, const char* artifact_file,
+                                 float default_sfx_volume, float default_mus_volume)
+    : m_app(app), m_file_name(new g_string(file_name)), m_users(nullptr), m_current_user(0), m_arti_qty(0),
+      m_score_qty(score_qty), m_local_scores(nullptr), m_remote_scores(nullptr),
+      m_default_sfx_volume(default_sfx_volume), m_default_mus_volume(default_mus_volume) {
+    if (artifact_file) {
+        const xml_config artifacts(artifact_file);
+        if (artifacts.is_valid())
+            m_arti_qty = artifacts.get_int("root/arti_qty");
+    }
+    if (m_arti_qty > max_arti_qty) {
+        g_string line("Artifact count root/arti_qty ");
+        line << m_arti_qty << " in " << artifact_file << " is above " << max_arti_qty << ", using "
+             << max_arti_qty << "\n";
+        log_message(2, line.c_str());
+        m_arti_qty = max_arti_qty;
+    }
+    m_users = new user_list;
+    m_local_scores = default_table(m_score_qty, "Tibbo", 1000);
+    m_remote_scores = default_table(m_score_qty, "Remote Tibbo", 10000);
+    restore();
+}
+
+profile_manager::~profile_manager() {
+    save();
+    delete m_users;
+    free_table(m_local_scores);
+    free_table(m_remote_scores);
+    delete m_file_name;
+}
+
+void profile_manager::set_app_link(app_link link) {
+    m_link = std::move(link);
+}
+
+int profile_manager::get_user_qty() const {
+    return m_users->count;
+}
+
+user_profile* profile_manager::get_user(int i) const {
+    return m_users->at(i);
+}
+
+user_profile* profile_manager::get_first_user() const {
+    return m_users->head;
+}
+
+user_profile* profile_manager::get_last_user() const {
+    return m_users->tail;
+}
+
+void profile_manager::select_user(int i, bool apply) {
+    if (i < 0 || i >= m_users->count)
+        return;
+    m_current_user = i;
+    if (apply)
+        apply_settings();
+}
+
+void profile_manager::add_user(const char* name, const char* next_level) {
+    auto* u = new user_profile;
+    u->name = new g_string(name);
+    make_storable(*u->name);
+    u->fullscreen = m_app && !m_app->mIsWindowed;
+    u->use_3d = m_app && m_app->Is3DAccelerationSupported() && m_app->Is3DAccelerationRecommended();
+    u->custom_cur = true;
+    u->simple_cur = false;
+    u->sfx_volume = m_default_sfx_volume;
+    u->mus_volume = m_default_mus_volume;
+    u->sound_muted = false;
+    u->next_level = new g_string(next_level);
+    make_storable(*u->next_level);
+    u->arti_enable = filled<uint8_t>(m_arti_qty, 0);
+    u->arti_level = filled<int>(m_arti_qty, -1);
+    u->scores = 0;
+    u->completed_level = filled<uint8_t>(level_qty, 0);
+    u->disable_tutorial = false;
+    u->lose_additional_time = 0.0f;
+    u->bonus_disabled = filled<uint8_t>(bonus_qty, 1);
+    u->bonus_disabled_last = filled<uint8_t>(bonus_qty, 1);
+    m_users->add(u);
+}
+
+void profile_manager::delete_user(user_profile* u) {
+    const int index = u ? m_users->index_of(u) : -1;
+    if (index < 0)
+        return;
+    m_users->remove(u);
+    // The index follows the current player; when that player is the one removed, the next one
+    // (or the new last one) takes over with its own settings.
+    if (index < m_current_user) {
+        --m_current_user;
+    } else if (index == m_current_user) {
+        if (m_current_user >= m_users->count)
+            m_current_user = m_users->count > 0 ? m_users->count - 1 : 0;
+        if (m_users->count > 0)
+            apply_settings();
+    }
+}
+
+bool profile_manager::is_name_unique(int index, const char* name) const {
+    int i = 0;
+    for (const user_profile* u = m_users->head; u; u = u->next, ++i) {
+        if (i != index && *u->name == name)
+            return false;
+    }
+    return true;
+}
+
+void profile_manager::reset_additional_time() {
+    if (user_profile* u = get_user(m_current_user))
+        u->lose_additional_time = 0.0f;
+}
+
+void profile_manager::apply_settings() {
+    if (!m_app)
+        return;
+    if (m_users->count < 1) {
+        m_app->SwitchScreenMode(false, m_app->Is3DAccelerationSupported() && m_app->Is3DAccelerationRecommended(),
+                                false);
+        m_app->SetCustomCursorsEnabled(true);
+        m_app->SetMusicVolume(1.0);
+        m_app->SetSfxVolume(1.0);
+        return;
+    }
+    const user_profile* u = get_user(m_current_user);
+    if (!u)
+        return;
+    m_app->SwitchScreenMode(!u->fullscreen, u->use_3d, false);
+    const int cursor_set = u->simple_cur ? 1 : 0;
+    if (m_link.set_cursor_set)
+        m_link.set_cursor_set(cursor_set);
+    m_app->SetCustomCursorsEnabled(u->custom_cur);
+    if (m_link.set_mouse_ps) {
+        // The mouse trail belongs to the custom cursors of the first set only.
+        const int selected = m_link.get_cursor_set ? m_link.get_cursor_set() : cursor_set;
+        m_link.set_mouse_ps(u->custom_cur && selected == 0);
+    }
+    if (u->sound_muted) {
+        m_app->SetMusicVolume(0.0);
+        m_app->SetSfxVolume(min_volume);
+    } else {
+        m_app->SetMusicVolume(u->mus_volume);
+        m_app->SetSfxVolume(u->sfx_volume > min_volume ? u->sfx_volume : min_volume);
+    }
+}
+
+score_entry* profile_manager::get_local_score(int i) const {
+    return i >= 0 && i < m_local_scores->size() ? &(*m_local_scores)[i] : nullptr;
+}
+
+score_entry* profile_manager::get_remote_score(int i) const {
+    return i >= 0 && i < m_remote_scores->size() ? &(*m_remote_scores)[i] : nullptr;
+}
+
+void profile_manager::clear_local_scores() {
+    for (int i = 0; i < m_local_scores->size(); ++i) {
+        *(*m_local_scores)[i].name = empty_score_name;
+        (*m_local_scores)[i].score = 0;
+    }
+}
+
+int profile_manager::add_local_score() {
+    const user_profile* u = get_user(m_current_user);
+    if (!u)
+        return -1;
+    g_array<score_entry>& rows = *m_local_scores;
+    const int total = u->scores;
+    const char* name = u->name->c_str();
+    for (int i = 0; i < rows.size(); ++i) {
+        if (*rows[i].name == name && rows[i].score >= total)
+            return -1;
+    }
+    int r = 0;
+    while (r < rows.size() && rows[r].score >= total)
+        ++r;
+    if (r == rows.size())
+        return -1;
+    if (*rows[r].name == name) {
+        rows[r].score = total;
+        return -1;
+    }
+    const int last = rows.size() - 1;
+    delete rows[last].name;
+    for (int j = last; j > r; --j)
+        rows[j] = rows[j - 1];
+    rows[r] = score_entry{new g_string(name), total};
+    return r;
+}
+
+void profile_manager::save() {
+    log_message(0, "Saving user profiles...\n");
+    xml_config tree(m_file_name->c_str());
+    if (!tree.is_valid())
+        return;
+    tree.clear();
+    write_tree(tree);
+    // The tree was rebuilt without marking it changed, so this is the one write; the writer
+    // reports its own failures and leaves the old file whole.
+    tree.write(m_file_name->c_str());
+}
+
+void profile_manager::write_tree(xml_config& tree) const {
+    xml_node_link* root = tree.create_node(nullptr, "root");
+    element_writer top(tree, root);
+    top.integer("user_qty", m_users->count);
+    top.integer("last_user", m_current_user);
+
+    int u = 0;
+    for (const user_profile* p = m_users->head; p; p = p->next, ++u) {
+        element_writer e(tree, tree.create_node(root, indexed("user_", u).c_str()));
+        e.text("name", p->name);
+        e.flag("fullscreen", p->fullscreen);
+        e.flag("use_3d", p->use_3d);
+        e.flag("custom_cur", p->custom_cur);
+        e.flag("simple_cur", p->simple_cur);
+        e.number("sfx_volume", p->sfx_volume);
+        e.number("mus_volume", p->mus_volume);
+        e.flag("sound_muted", p->sound_muted);
+        e.text("next_level", p->next_level);
+        e.entries("arti_enable_", p->arti_enable);
+        e.entries("arti_level_", p->arti_level);
+        e.integer("scores", p->scores);
+        e.entries("completed_level_", p->completed_level);
+        e.flag("disable_tutorial", p->disable_tutorial);
+        e.number("lose_additional_time", p->lose_additional_time);
+        e.entries("bonus_disabled_", p->bonus_disabled);
+    }
+
+    element_writer scores(tree, tree.create_node(root, "local_scores"));
+    for (int i = 0; i < m_local_scores->size(); ++i) {
+        scores.text(indexed("name_", i), (*m_local_scores)[i].name);
+        scores.integer(indexed("score_", i), (*m_local_scores)[i].score);
+    }
+}
+
+void profile_manager::restore() {
+    auto tree = std::make_unique<xml_config>(m_file_name->c_str());
+    const bool first_try = tree->is_valid();
+    if (!first_try) {
+        tree.reset();
+        restore_user_profile();
+        log_message(0, "Restoring profiles config...\n");
+        tree = std::make_unique<xml_config>(m_file_name->c_str());
+    }
+    if (!tree->is_valid())
+        return;
+
+    const element_values top(*tree, "root");
+    int qty = top.integer("user_qty");
+    bool complete = top.missing() == 0 && qty >= 0 && qty == profile_elements(*tree);
+    // Each profile costs memory whether or not its element exists, so a damaged count is held
+    // to what a real player base could reach.
+    if (qty > max_user_qty) {
+        g_string line("Profile count root/user_qty ");
+        line << qty << " in " << m_file_name->c_str() << " is above " << max_user_qty << ", reading "
+             << max_user_qty << "\n";
+        log_message(2, line.c_str());
+        qty = max_user_qty;
+    }
+    for (int u = 0; u < qty; ++u)
+        complete = read_profile(*tree, u) && complete;
+
+    const int last = top.integer("last_user");
+    if (last >= 0 && last < m_users->count)
+        m_current_user = last;
+    complete = read_local_scores(*tree) && complete && top.missing() == 0;
+
+    // A file that parses but lacks what a save writes (cut short, counts that do not match its
+    // elements, profiles without their keys) is read as far as it goes; the next save replaces
+    // it, so the original is kept beside it first. A template just restored is not copied over
+    // the broken file that was kept before it.
+    if (first_try && !complete) {
+        g_string line("Profiles file ");
+        line << m_file_name->c_str() << " is incomplete; a copy is kept as " << m_file_name->c_str() << ".bad\n";
+        log_message(2, line.c_str());
+        const std::string name = m_file_name->c_str();
+        win::copy_file(name, name + ".bad", false);
+    }
+}
+
+bool profile_manager::read_profile(const xml_config& tree, int u) {
+    const element_values p(tree, indexed("root/user_", u));
+    add_user(p.text("name"), p.text("next_level"));
+    user_profile& r = *m_users->tail;
+    // What the file leaves out reads as 0: only the texts keep their new-profile values.
+    r.fullscreen = p.flag("fullscreen");
+    r.use_3d = p.flag("use_3d");
+    r.custom_cur = p.flag("custom_cur");
+    r.simple_cur = p.flag("simple_cur");
+    r.sound_muted = p.flag("sound_muted");
+    r.disable_tutorial = p.flag("disable_tutorial");
+    r.sfx_volume = p.number("sfx_volume");
+    r.mus_volume = p.number("mus_volume");
+    r.lose_additional_time = p.number("lose_additional_time");
+    r.scores = p.integer("scores");
+    p.refill(*r.completed_level, "completed_level_", level_qty, &element_values::flag);
+    p.refill(*r.bonus_disabled, "bonus_disabled_", bonus_qty, &element_values::flag);
+    r.bonus_disabled_last->clear();
+    r.bonus_disabled_last->append(r.bonus_disabled);
+    // The artifact keys follow the installation's artifact count, which may have grown since the
+    // file was written: their absence is no damage.
+    const int missing = p.missing();
+    p.refill(*r.arti_enable, "arti_enable_", m_arti_qty, &element_values::flag);
+    p.refill(*r.arti_level, "arti_level_", m_arti_qty, &element_values::integer);
+    p.forget_missing(missing);
+    return p.missing() == 0;
+}
+
+bool profile_manager::read_local_scores(const xml_config& tree) {
+    const element_values rows(tree, "root/local_scores");
+    for (int i = 0; i < m_local_scores->size(); ++i) {
+        score_entry& row = (*m_local_scores)[i];
+        row.name->clear();
+        const char* name = rows.text(indexed("name_", i));
+        if (name && *name) {
+            *row.name = name;
+            make_storable(*row.name);
+        }
+        row.score = rows.integer(indexed("score_", i));
+    }
+    return rows.missing() == 0;
+}
+
+void profile_manager::make_storable(g_string& text) {
+    g_string kept;
+    for (const char* c = text.c_str(); *c; ++c) {
+        if (*c != '"' && *c != '<' && *c != '>')
+            kept.append(*c);
+    }
+    if (kept.length() != text.length())
+        text = kept;
+}
+
+void profile_manager::free_table(g_array<score_entry>* table) {
+    for (int i = 0; table && i < table->size(); ++i)
+        delete (*table)[i].name;
+    delete table;
+}

@@ -1,0 +1,133 @@
+// The players' profiles and the high-score tables. One manager per run, owned by the application:
+// it reads "user.xml" from the save folder when it is built and writes it whole on save and when
+// it is destroyed. Everything else (creating, selecting, renaming, deleting profiles, options,
+// scores) changes memory only until the next save.
+//
+// The current profile is an index: get_user(get_current_user_index()), null when there is none.
+// A local high-score table of ten rows is stored with the profiles; a remote table of ten rows
+// exists in memory only.
+//
+// What the file cannot hold never reaches it: the characters '"', '<' and '>' are dropped from
+// every text the manager stores or writes. A profile file that does not parse is kept as
+// "user.xml.bad" and the template takes its place; one that parses but is incomplete is read as
+// far as it goes and a copy of it is kept as "user.xml.bad" before any save replaces it.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "foundation/g_array.h"
+#include "shell/score_entry.h"
+
+namespace Sexy {
+class SexyAppBase;
+}
+
+class g_string;
+class user_list;
+class xml_config;
+struct user_profile;
+
+class profile_manager {
+public:
+    // What applying the settings needs of the application beyond its platform base. Any of them
+    // may be empty; that step is then left out.
+    struct app_link {
+        std::function<void(int)> set_cursor_set;   // 0 the first cursor set, 1 the second
+        std::function<int()> get_cursor_set;
+        // The mouse-trail effect on or off; the application forwards it to the interface when the
+        // game widget and its interface exist.
+        std::function<void(bool)> set_mouse_ps;
+    };
+
+    // Reads the artifact count ("root/arti_qty") from artifact_file and the profiles from
+    // file_name, the save folder's "user.xml" (the template restore works on that file). `app`
+    // gives new profiles their screen settings and receives apply_settings; it may be null (no
+    // platform). The volumes (0 to 1) are those of new profiles.
+    profile_manager(Sexy::SexyAppBase* app, const char* file_name, const char* artifact_file,
+                    float default_sfx_volume, float default_mus_volume);
+    // Saves, then frees every profile and both tables.
+    ~profile_manager();
+    profile_manager(const profile_manager&) = delete;
+    profile_manager& operator=(const profile_manager&) = delete;
+
+    // The application's part of apply_settings.
+    void set_app_link(app_link link);
+
+    // Profiles.
+    int get_user_qty() const;
+    int get_current_user_index() const { return m_current_user; }
+    // The record at position i (0 = first); null out of range.
+    user_profile* get_user(int i) const;
+    user_profile* get_first_user() const;
+    user_profile* get_last_user() const;
+    // Makes profile i current (and applies its settings when apply is set); out of range: nothing.
+    void select_user(int i, bool apply);
+    // Appends a new profile with the new-profile values; null texts give empty ones. Selects
+    // nothing and writes nothing.
+    void add_user(const char* name, const char* next_level);
+    // Removes and frees the profile (null: nothing). The current player stays current; when it is
+    // the one removed, the profile that followed it (else the new last one) becomes current and
+    // its settings are applied.
+    void delete_user(user_profile* u);
+    // False when a profile at a position other than index has exactly this name (byte for byte);
+    // a null name equals nothing.
+    bool is_name_unique(int index, const char* name) const;
+    // The current profile's extra level time back to 0.
+    void reset_additional_time();
+    // Hands the current profile's screen mode, 3D, cursor set, custom cursors, mouse trail and
+    // volumes to the platform; with no profiles at all, full screen, custom cursors and full volumes.
+    void apply_settings();
+
+    // Score tables: m_score_qty rows each, row 0 the highest.
+    int get_local_score_qty() const { return m_score_qty; }
+    // Row i, null out of range.
+    score_entry* get_local_score(int i) const;
+    score_entry* get_remote_score(int i) const;
+    // Every local row becomes "--empty--" with 0.
+    void clear_local_scores();
+    // Enters the current profile's total into the local table: the row that now shows it, or -1
+    // (no current profile, not ranked, or the profile's own lower row raised in place).
+    int add_local_score();
+    // The remote table is a stand-in that touches no network: connecting always works,
+    // submitting never does.
+    bool remote_connect() { return true; }
+    bool remote_submit() { return false; }
+
+    // Writes every profile and the local table to the profile file, which must parse: a file that
+    // is missing or broken at this point is left as it is.
+    void save();
+    // Reads the profile file (once, from the constructor); a file that does not parse is replaced
+    // by the template first.
+    void restore();
+
+    // Drops from the text the characters the profile file cannot hold.
+    static void make_storable(g_string& text);
+
+    // Fixed sizes of the stored arrays and the bounds the reader holds outside data to.
+    static constexpr int level_qty = 70;
+    static constexpr int bonus_qty = 8;
+    static constexpr int score_qty = 10;
+    static constexpr int max_user_qty = 1000;
+    static constexpr int max_arti_qty = 256;
+    // The lowest effects volume handed to the platform; the application plays no effect at it.
+    static constexpr float min_volume = 0.05f;
+
+private:
+    // Each reads its part into memory; false when the file lacked a key it should hold.
+    bool read_profile(const xml_config& tree, int u);
+    bool read_local_scores(const xml_config& tree);
+    void write_tree(xml_config& tree) const;
+    static void free_table(g_array<score_entry>* table);
+
+    Sexy::SexyAppBase* m_app;
+    g_string* m_file_name;
+    user_list* m_users;
+    int32_t m_current_user;
+    int32_t m_arti_qty;
+    int32_t m_score_qty;
+    g_array<score_entry>* m_local_scores;
+    g_array<score_entry>* m_remote_scores;
+    float m_default_sfx_volume;
+    float m_default_mus_volume;
+    app_link m_link;
+};
