@@ -18,16 +18,6 @@ const std::vector<std::string>& fonts() {
     return list;
 }
 
-const std::vector<sound_spec>& sounds() {
-    static const std::vector<sound_spec> list = {
-        {sound_click, "content/sound/gui_click"},   {sound_hover, "content/sound/gui_hover"},
-        {sound_page, "content/sound/gui_page"},     {sound_popup, "content/sound/gui_popup"},
-        {sound_fanfare, "content/sound/gui_fanfare"}, {sound_finale, "content/sound/gui_finale"},
-        {sound_chime, "content/sound/gui_chime"},   {sound_sad, "content/sound/gui_sad"},
-    };
-    return list;
-}
-
 const char* const menu_track = "content/music/menu.ogg";
 const char* const play_track = "content/music/play.ogg";
 const char* const map_track = "content/music/map.ogg";

@@ -127,22 +127,18 @@ extern const char* const button_font;    // button labels
 extern const char* const text_font;      // running text
 extern const char* const small_font;     // captions, lists, table rows
 
-// Sound ids the interface plays (below 100, away from the ids the game plays itself).
+// Sound ids the interface plays: ids of the game's sound effects (below 100, the match sounds
+// lie above). The last four are the interface's own (gui_music.h).
 enum sound_id {
     sound_click = 60,      // a button is pressed
     sound_hover = 61,      // the pointer enters a button
-    sound_page = 62,       // a page of the help or the story turns
-    sound_popup = 63,      // a box opens
+    sound_popup = 63,      // a box or a panel opens
     sound_fanfare = 64,    // a level is won
-    sound_finale = 65,     // the last level is won
-    sound_chime = 66,      // the map is shown, a bonus is offered
-    sound_sad = 67,        // a bonus stage is lost
+    sound_page = 65,       // a page of the help or the story turns
+    sound_finale = 66,     // the last level is won
+    sound_chime = 67,      // the map is shown, a bonus is offered
+    sound_sad = 68,        // a bonus stage is lost
 };
-struct sound_spec {
-    int id;
-    std::string name;    // base name; the platform adds ".ogg"
-};
-const std::vector<sound_spec>& sounds();
 
 // The music tracks the groups name; files the audio library opens by name.
 extern const char* const menu_track;
