@@ -569,10 +569,11 @@ TEST(content_check, gui_widgets_are_made_the_way_the_code_uses_them) {
                 EXPECT_TRUE(w.has(c + "_a")) << w.where() << ": " << c << " has no alpha";
             }
         }
-        // Text that is drawn has a visible colour.
-        const bool shows_text = w.has("fnt") && (w.type() == T || w.type() == B || w.type() == E || w.type() == LIST);
-        if (shows_text) {
-            EXPECT_GT(w.number(w.type() == E || w.type() == LIST ? "c2_a" : "c0_a"), 0) << w.where();
+        // Text that is drawn has a visible colour: c0 of labels and buttons, c1 of edit fields,
+        // c2 of lists.
+        if (w.has("fnt") && w.type() != C && w.type() != S) {
+            const char* text_colour = w.type() == E ? "c1_a" : w.type() == LIST ? "c2_a" : "c0_a";
+            EXPECT_GT(w.number(text_colour), 0) << w.where();
         }
         // What the factory needs to make a widget at all.
         if (w.type() == C) {

@@ -411,11 +411,12 @@ widget_spec& screen::edit(int id, int x, int y, int w, int max_chars) {
     well(x, y, w, height);
     widget_spec s = make_widget(gui_content::edit, id, x + 10, y + 14, w - 20, 28);
     s.font = text_font;
+    // An edit field's colours: background, text, selected text, outline, selection.
     set_colour(s, 0, no_colour);
-    set_colour(s, 1, no_colour);
-    set_colour(s, 2, ink);
-    set_colour(s, 3, {58, 104, 196, 235});
-    set_colour(s, 4, {255, 255, 255, 255});
+    set_colour(s, 1, ink);
+    set_colour(s, 2, {255, 255, 255, 255});
+    set_colour(s, 3, no_colour);
+    set_colour(s, 4, {58, 104, 196, 235});
     s.set("max_chars", max_chars);
     s.set("blink_delay", 50);
     return add(std::move(s));

@@ -24,8 +24,8 @@ void table(model& m) {
     // The cell editor, black on white like the table; the editor places it over the cell.
     widget_spec cell = make_widget(edit, -32011, 0, 0, 120, 28);
     cell.font = small_font;
-    cell.colours = {{0, {255, 255, 255, 255}}, {1, {0, 0, 0, 255}}, {2, {0, 0, 0, 255}},
-                    {3, {58, 104, 196, 255}}, {4, {255, 255, 255, 255}}};
+    cell.colours = {{0, {255, 255, 255, 255}}, {1, {0, 0, 0, 255}}, {2, {255, 255, 255, 255}},
+                    {3, {0, 0, 0, 255}}, {4, {58, 104, 196, 255}}};
     cell.set("blink_delay", 40);
     s.add(std::move(cell));
 }
