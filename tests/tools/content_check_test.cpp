@@ -23,9 +23,14 @@
 #include "platform/ImageFont.h"
 #include "platform/ImageLib.h"
 #include "platform/Mixer.h"
+#include "platform/OggReader.h"
 #include "platform/SoundManager.h"
+#include "platform/WidgetManager.h"
 #include "platform/rt.h"
 #include "shell/app.h"
+#include "shell/gui.h"
+#include "shell/gui_entry.h"
+#include "shell/gui_group.h"
 #include "tests/foundation/foundation_fixtures.h"
 #include "tools/contentgen/content_art.h"
 #include "tools/contentgen/content_files.h"
@@ -915,7 +920,8 @@ TEST(content_check, every_installed_resource_loads_as_the_game_loads_it) {
 }
 
 // A coded installation: the generator's assets coded as it writes them, the fonts of the build
-// coded beside them. Every asset is the plain one shifted, and everything loads as well.
+// coded beside them. Every asset is the plain one shifted (the music, which the audio library
+// opens by name, stays plain), and everything loads as well.
 TEST(content_check, a_coded_installation_holds_every_asset_coded) {
     installation coded(true, true);
     ASSERT_TRUE(coded.generated()) << coded.error();
@@ -923,7 +929,8 @@ TEST(content_check, a_coded_installation_holds_every_asset_coded) {
     for (const content_asset& asset : content_assets()) {
         const std::string bytes = read_file(plain + "/" + asset.path);
         ASSERT_FALSE(bytes.empty()) << asset.path;
-        EXPECT_EQ(read_file(coded.folder() + "/" + asset.path), shifted(bytes, coding_shift)) << asset.path;
+        EXPECT_EQ(read_file(coded.folder() + "/" + asset.path), asset.plain ? bytes : shifted(bytes, coding_shift))
+            << asset.path;
     }
     std::filesystem::create_directories(coded.folder() + "/content/font");
     for (const auto& font : std::filesystem::directory_iterator(plain + "/content/font"))
@@ -935,28 +942,68 @@ TEST(content_check, a_coded_installation_holds_every_asset_coded) {
 // The game's own registry on the installation the build lays out, through the loading stages
 // of a start: nothing is logged, no popup shows, and every name the code looks up is found with
 // its object.
-TEST(content_check, the_registry_loads_every_group_of_the_installation) {
-    const std::string folder = VELMORA_INSTALL_DIR;
-    ASSERT_EQ(find_install_coding(folder), 1);
-    scoped_cwd cwd(folder);
-    fixtures::log_capture log;
-    coded_data_source::install();
-    {
-        Sexy::app application;
-        application.mArguments = {"--headless", "--root", folder};
-        ASSERT_TRUE(application.Init());
-        set_particle_host({[&application](const std::string& name) { return application.GetImage(name); },
+// The game's application started headless on the installation the build lays out, with its
+// resource registry through the loading stages of a start. While it lives the installation folder
+// is the working directory and the game's data source is installed; finish() ends the
+// application and gives what it logged.
+class installed_game {
+public:
+    installed_game() : m_cwd(VELMORA_INSTALL_DIR) {
+        coded_data_source::install();
+        m_app = std::make_unique<Sexy::app>();
+        m_app->mArguments = {"--headless", "--root", VELMORA_INSTALL_DIR};
+        m_started = m_app->Init();
+        set_particle_host({[app = m_app.get()](const std::string& name) { return app->GetImage(name); },
                            [] { return false; }});
-        application.set_particle_manager(new particle_manager(30.0f));
-        resource_registry* registry = new resource_registry(&application, "content/resources.xml");
-        application.set_resource_registry(registry);
-
-        registry->precache_group("root/init");
-        registry->precache_group("root/title");
-        registry->declare_group("root/on_demand");
-        registry->start_precache("root/game");
-        while (registry->precache_step()) {
+        m_app->set_particle_manager(new particle_manager(30.0f));
+        m_registry = new resource_registry(m_app.get(), "content/resources.xml");
+        m_app->set_resource_registry(m_registry);
+        m_registry->precache_group("root/init");
+        m_registry->precache_group("root/title");
+        m_registry->declare_group("root/on_demand");
+        m_registry->start_precache("root/game");
+        while (m_registry->precache_step()) {
         }
+    }
+    ~installed_game() { finish(); }
+
+    bool started() const { return m_started; }
+    // The coding flag the start found on the installation (1: plain).
+    uint8_t coding() const { return m_coding; }
+    Sexy::app& app() { return *m_app; }
+    resource_registry& registry() { return *m_registry; }
+
+    // Ends the application (once) and gives the log written since the start.
+    std::string finish() {
+        if (m_app) {
+            m_message_boxes = m_app->GetHeadlessBackend() ? m_app->GetHeadlessBackend()->mMessageBoxes.size() : 0;
+            m_app.reset();
+            set_particle_host({});
+            release_particle_textures();
+            coded_data_source::uninstall();
+            coding_flag = 0;
+        }
+        return m_log.text();
+    }
+    // The popups the application showed, counted when it ended.
+    size_t message_boxes() const { return m_message_boxes; }
+
+private:
+    uint8_t m_coding = find_install_coding(VELMORA_INSTALL_DIR);
+    scoped_cwd m_cwd;
+    fixtures::log_capture m_log;
+    std::unique_ptr<Sexy::app> m_app;
+    resource_registry* m_registry = nullptr;
+    bool m_started = false;
+    size_t m_message_boxes = 0;
+};
+
+TEST(content_check, the_registry_loads_every_group_of_the_installation) {
+    installed_game game;
+    ASSERT_EQ(game.coding(), 1) << "the build lays out a plain installation";
+    ASSERT_TRUE(game.started());
+    {
+        resource_registry* registry = &game.registry();
         EXPECT_FLOAT_EQ(registry->get_progress(), 1.0f);
 
         std::vector<std::string> names = cursor_images();
@@ -977,13 +1024,90 @@ TEST(content_check, the_registry_loads_every_group_of_the_installation) {
         for (const sound_effect& effect : sound_effects())
             EXPECT_NE(registry->get_sound_instance(unsigned(effect.id)), nullptr) << effect.name;
         EXPECT_EQ(registry->get_max_sound_id(), sound_effects().back().id);
-        EXPECT_TRUE(application.GetHeadlessBackend()->mMessageBoxes.empty());
     }
-    set_particle_host({});
-    release_particle_textures();
-    coded_data_source::uninstall();
-    coding_flag = 0;
-    EXPECT_EQ(log.text().find("ERROR"), std::string::npos) << log.text();
+    const std::string log = game.finish();
+    EXPECT_EQ(game.message_boxes(), 0u);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+}
+
+// The game's interface read from the installation the build lays out, over the game's registry:
+// it builds every widget the code names (the web button only where a publisher ships its
+// picture), every picture and font it names is found as its widget shows, every sound it plays is
+// one the registry holds, and nothing is logged.
+TEST(content_check, the_interface_builds_over_the_installation_and_finds_everything_it_names) {
+    installed_game game;
+    ASSERT_TRUE(game.started());
+    {
+        Sexy::app& application = game.app();
+        resource_registry* registry = &game.registry();
+        auto* ui = new gui(&application, nullptr, "content/gui.xml");
+        application.mWidgetManager->AddWidget(ui);
+        EXPECT_EQ(ui->get_group_qty(), 41);
+        EXPECT_EQ(ui->get_group(), 0) << "the main menu is entered when the interface is loaded";
+        for (const required_widget& r : widgets_the_code_names()) {
+            if (r.id == gui::web_button) {
+                EXPECT_EQ(ui->get_widget(r.id), nullptr);
+            } else {
+                EXPECT_NE(ui->get_widget(r.id), nullptr) << r.id;
+            }
+        }
+        for (int g = 0; g < ui->get_group_qty(); ++g) {
+            ui->set_group_visible(g, true);
+            for (const gui_entry* e = ui->get_group_info(g)->entries->first(); e; e = e->next) {
+                for (int i = 0; i < gui_entry::image_qty; ++i) {
+                    const g_string* name = e->image_names[i];
+                    if (name && name->length() > 1) {
+                        EXPECT_NE(e->images[i], nullptr) << name->c_str() << " of " << e->id;
+                    }
+                }
+                for (int sound : {e->sample_id_0, e->sample_id_1}) {
+                    if (sound != 0) {
+                        EXPECT_NE(registry->get_sound_instance(unsigned(sound)), nullptr) << sound << " of " << e->id;
+                    }
+                }
+            }
+            const gui_group* group = ui->get_group_info(g);
+            for (int i = 0; i < group->sounds->size(); ++i) {
+                const int sound = (*group->sounds)[i]->id;
+                if (g != 6 || i != 0) {   // the code puts its own sound into this slot
+                    EXPECT_NE(registry->get_sound_instance(unsigned(sound)), nullptr) << sound << " of group " << g;
+                }
+            }
+            ui->set_group_visible(g, false);
+        }
+        application.mWidgetManager->RemoveWidget(ui);
+        delete ui;
+    }
+    const std::string log = game.finish();
+    EXPECT_EQ(game.message_boxes(), 0u);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+}
+
+// The music the groups name: files of the installation that the audio library opens by name,
+// each a stereo loop of 15 to 30 seconds.
+TEST(content_check, every_track_the_interface_names_is_installed) {
+    installation& install = gui_installation();
+    ASSERT_TRUE(install.generated()) << install.error();
+    const gui_file file = read_gui(install);
+    std::set<std::string> named;
+    for (int g = 0; g < file.tree->get_int("root/groups_qty"); ++g) {
+        const std::string track = file.group_key(g, "track");
+        if (!track.empty())
+            named.insert(track);
+    }
+    EXPECT_TRUE(named.count(gui_content::menu_track) && named.count(gui_content::play_track)) << "menu and play music";
+    for (const std::string& track : named) {
+        auto reader = Sexy::OggReader::OpenFile(std::string(VELMORA_INSTALL_DIR) + "/" + track);
+        ASSERT_NE(reader, nullptr) << track;
+        EXPECT_EQ(reader->GetChannels(), 2) << track;
+        std::vector<int16_t> chunk(2 * 4096);
+        int64_t frames = 0;
+        while (const int got = reader->Read(chunk.data(), 4096))
+            frames += got;
+        const double seconds = double(frames) / reader->GetRate();
+        EXPECT_GE(seconds, 15.0) << track;
+        EXPECT_LE(seconds, 30.0) << track;
+    }
 }
 
 } // namespace

@@ -41,18 +41,18 @@ TEST(gui_music, every_track_is_a_seamless_stereo_loop_of_15_to_30_seconds) {
         const std::vector<float> s = gui_content::music_loop(track);
         ASSERT_EQ(s.size() % 2, 0u);
         const size_t frames = s.size() / 2;
-        const double seconds = double(frames) / gui_content::music_rate;
+        const double seconds = double(frames) / sound_rate;
         EXPECT_GE(seconds, 15.0);
         EXPECT_LE(seconds, 30.0);
         // Loud enough to carry, with headroom, and never silent for a whole second.
         EXPECT_LE(peak(s), 0.85f);
         EXPECT_GT(rms(s, 0, s.size()), 0.05);
         for (size_t second = 0; second + 1 < size_t(seconds); ++second)
-            EXPECT_GT(rms(s, 2 * second * gui_content::music_rate, 2 * (second + 1) * gui_content::music_rate), 0.01)
+            EXPECT_GT(rms(s, 2 * second * sound_rate, 2 * (second + 1) * sound_rate), 0.01)
                 << "second " << second;
         // Across the seam the signal moves no more than it does just before and just after it:
         // what rings on at the end has come in again at the start.
-        const size_t near = gui_content::music_rate / 100;
+        const size_t near = sound_rate / 100;
         for (int channel = 0; channel < 2; ++channel) {
             const float seam = std::fabs(s[channel] - s[(frames - 1) * 2 + channel]);
             const float around = std::max(largest_step(s, 2, channel, 0, near),
@@ -78,7 +78,7 @@ TEST(gui_music, interface_sounds_are_short_and_die_away) {
         SCOPED_TRACE(c.name);
         const std::vector<float> s = c.make();
         ASSERT_FALSE(s.empty());
-        EXPECT_LE(s.size(), size_t(4 * gui_content::music_rate));
+        EXPECT_LE(s.size(), size_t(4 * sound_rate));
         EXPECT_LE(peak(s), 0.8f);
         EXPECT_GT(peak(s), 0.3f);
         EXPECT_EQ(c.make(), s) << "the same call gives the same samples";

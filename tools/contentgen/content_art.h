@@ -1,5 +1,5 @@
 // The images the content generator draws, by family: each family's source file (cursor_art.cpp,
-// brick_art.cpp, field_art.cpp, board_art.cpp, particle_art.cpp) lists its images with their file names, cel
+// brick_art.cpp, field_art.cpp, board_art.cpp, particle_art.cpp, gui_art.cpp) lists its images with their file names, cel
 // grids and animations, and draws them with the art library. The resource list declares them
 // from these tables, and the installation holds each as a PNG file of that name.
 #pragma once
@@ -38,6 +38,8 @@ const std::vector<art_image>& field_art();
 const std::vector<art_image>& board_art();
 // The textures the particle systems draw their particles with (white, tinted by each particle).
 const std::vector<art_image>& particle_texture_art();
+// The interface's pictures, every one the interface file names (gui_art.cpp).
+const std::vector<art_image>& gui_art();
 // Every family above, in that order.
 std::vector<const art_image*> all_art();
 // The image's pixels, drawn on the first call and kept for the rest of the run.

@@ -27,9 +27,12 @@ const std::vector<content_file>& content_files();
 struct content_asset {
     std::string path;
     std::function<bool(const std::string& file)> write;
+    // Stored plain in a coded installation too (music: the audio library opens it by name).
+    bool plain = false;
 };
 
-// Every binary file the generator writes after the XML files: images, sounds, particle effects.
+// Every binary file the generator writes after the XML files: images, sounds, particle effects,
+// music.
 const std::vector<content_asset>& content_assets();
 
 // Writes every XML file and, with `assets`, every asset under `install_folder`, plain or

@@ -34,7 +34,7 @@ bool write_asset(const content_asset& asset, const std::string& install_folder, 
         error = asset.path + ": cannot create the folder " + target.parent_path().string() + ": " + failure.message();
         return false;
     }
-    if (!asset.write(target.string()) || (coded && !recode(target.string()))) {
+    if (!asset.write(target.string()) || (coded && !asset.plain && !recode(target.string()))) {
         error = asset.path + ": cannot write " + target.string();
         return false;
     }

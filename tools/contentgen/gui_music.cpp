@@ -69,16 +69,16 @@ private:
 // A plucked string (harp, marimba): partials that die away, the higher ones faster.
 void pluck(loop_buffer& out, size_t start, int note, double amp, double pan, double brightness = 1.0) {
     const double f = note_hz(note);
-    const size_t length = size_t(2.6 * music_rate);
+    const size_t length = size_t(2.6 * sound_rate);
     constexpr int partials = 8;
     std::array<std::complex<double>, partials> phase, step;
     std::array<double, partials> gain{}, decay{};
     for (int k = 0; k < partials; ++k) {
         const double fk = f * (k + 1) * (1.0 + 0.0007 * k * k);   // a string's slight stretch
         phase[size_t(k)] = 1.0;
-        step[size_t(k)] = std::polar(1.0, two_pi * fk / music_rate);
+        step[size_t(k)] = std::polar(1.0, two_pi * fk / sound_rate);
         gain[size_t(k)] = fk < 9000.0 ? std::pow(k + 1.0, -1.6) * (k == 0 ? 1.0 : brightness) : 0.0;
-        decay[size_t(k)] = std::exp(-(1.4 + 1.1 * k) / music_rate);
+        decay[size_t(k)] = std::exp(-(1.4 + 1.1 * k) / sound_rate);
     }
     for (size_t i = 0; i < length; ++i) {
         double s = 0.0;
@@ -87,7 +87,7 @@ void pluck(loop_buffer& out, size_t start, int note, double amp, double pan, dou
             phase[size_t(k)] *= step[size_t(k)];
             gain[size_t(k)] *= decay[size_t(k)];
         }
-        const double attack = std::min(1.0, double(i) / (0.004 * music_rate));
+        const double attack = std::min(1.0, double(i) / (0.004 * sound_rate));
         out.add(start + i, amp * attack * s, pan);
     }
 }
@@ -96,7 +96,7 @@ void pluck(loop_buffer& out, size_t start, int note, double amp, double pan, dou
 void pad(loop_buffer& out, size_t start, int note, double seconds, double amp, double pan) {
     const double f = note_hz(note);
     const double attack = 0.5, release = 1.2;
-    const size_t held = size_t(seconds * music_rate), length = held + size_t(release * music_rate);
+    const size_t held = size_t(seconds * sound_rate), length = held + size_t(release * sound_rate);
     constexpr int partials = 10;
     for (int voice = 0; voice < 2; ++voice) {
         const double detune = voice == 0 ? 0.9978 : 1.0022;
@@ -104,7 +104,7 @@ void pad(loop_buffer& out, size_t start, int note, double seconds, double amp, d
         std::array<double, partials> gain{};
         for (int k = 0; k < partials; ++k) {
             phase[size_t(k)] = std::polar(1.0, 0.7 * k + voice);
-            step[size_t(k)] = std::polar(1.0, two_pi * f * detune * (k + 1) / music_rate);
+            step[size_t(k)] = std::polar(1.0, two_pi * f * detune * (k + 1) / sound_rate);
             gain[size_t(k)] = std::exp(-0.45 * k) / (k + 1.0);
         }
         const double voice_pan = std::clamp(pan + (voice == 0 ? -0.35 : 0.35), -1.0, 1.0);
@@ -114,7 +114,7 @@ void pad(loop_buffer& out, size_t start, int note, double seconds, double amp, d
                 s += gain[size_t(k)] * phase[size_t(k)].imag();
                 phase[size_t(k)] *= step[size_t(k)];
             }
-            const double t = double(i) / music_rate;
+            const double t = double(i) / sound_rate;
             double env = std::min(1.0, t / attack);
             if (i >= held)
                 env *= std::max(0.0, 1.0 - (t - seconds) / release);
@@ -126,9 +126,9 @@ void pad(loop_buffer& out, size_t start, int note, double seconds, double amp, d
 // A bell or celesta: a sine modulated by an inharmonic partner whose depth dies away.
 void bell(loop_buffer& out, size_t start, int note, double amp, double pan, double ring = 1.6) {
     const double f = note_hz(note);
-    const size_t length = size_t(ring * 2.2 * music_rate);
+    const size_t length = size_t(ring * 2.2 * sound_rate);
     for (size_t i = 0; i < length; ++i) {
-        const double t = double(i) / music_rate;
+        const double t = double(i) / sound_rate;
         const double index = 1.8 * std::exp(-t / 0.35);
         const double s = std::sin(two_pi * f * t + index * std::sin(two_pi * f * 3.5 * t)) +
                          0.3 * std::sin(two_pi * f * 2.0 * t) * std::exp(-t / 0.25);
@@ -141,14 +141,14 @@ void bell(loop_buffer& out, size_t start, int note, double amp, double pan, doub
 void flute(loop_buffer& out, size_t start, int note, double seconds, double amp, double pan) {
     const double f = note_hz(note);
     const double attack = 0.07, release = 0.18;
-    const size_t held = size_t(seconds * music_rate), length = held + size_t(release * music_rate);
+    const size_t held = size_t(seconds * sound_rate), length = held + size_t(release * sound_rate);
     double phase = 0.0;
     uint32_t noise = 0x1234567u + uint32_t(note) * 977u + uint32_t(start);
     double breath = 0.0;
     for (size_t i = 0; i < length; ++i) {
-        const double t = double(i) / music_rate;
+        const double t = double(i) / sound_rate;
         const double vibrato = 1.0 + 0.0045 * std::min(1.0, std::max(0.0, t - 0.25) / 0.3) * std::sin(two_pi * 5.2 * t);
-        phase += two_pi * f * vibrato / music_rate;
+        phase += two_pi * f * vibrato / sound_rate;
         noise = noise * 1664525u + 1013904223u;
         breath += 0.08 * ((double(noise >> 8) / double(1u << 23) - 1.0) - breath);
         const double s = std::sin(phase) + 0.22 * std::sin(2.0 * phase) + 0.06 * std::sin(3.0 * phase) + 0.5 * breath;
@@ -163,9 +163,9 @@ void flute(loop_buffer& out, size_t start, int note, double seconds, double amp,
 void bass(loop_buffer& out, size_t start, int note, double seconds, double amp) {
     const double f = note_hz(note);
     const double release = 0.25;
-    const size_t held = size_t(seconds * music_rate), length = held + size_t(release * music_rate);
+    const size_t held = size_t(seconds * sound_rate), length = held + size_t(release * sound_rate);
     for (size_t i = 0; i < length; ++i) {
-        const double t = double(i) / music_rate;
+        const double t = double(i) / sound_rate;
         const double s = std::sin(two_pi * f * t) + 0.25 * std::sin(two_pi * 2.0 * f * t) * std::exp(-t / 0.3);
         double env = std::min(1.0, t / 0.01) * (0.65 + 0.35 * std::exp(-t / 0.25));
         if (i >= held)
@@ -176,22 +176,22 @@ void bass(loop_buffer& out, size_t start, int note, double seconds, double amp) 
 
 // A soft, low drum: a sine falling in pitch.
 void drum(loop_buffer& out, size_t start, double amp) {
-    const size_t length = size_t(0.35 * music_rate);
+    const size_t length = size_t(0.35 * sound_rate);
     double phase = 0.0;
     for (size_t i = 0; i < length; ++i) {
-        const double t = double(i) / music_rate;
-        phase += two_pi * (48.0 + 70.0 * std::exp(-t / 0.04)) / music_rate;
+        const double t = double(i) / sound_rate;
+        phase += two_pi * (48.0 + 70.0 * std::exp(-t / 0.04)) / sound_rate;
         out.add(start + i, amp * std::exp(-t / 0.12) * std::sin(phase), 0.0);
     }
 }
 
 // A shaker: a short hiss of bright noise.
 void shaker(loop_buffer& out, size_t start, double amp, double pan, uint32_t seed) {
-    const size_t length = size_t(0.07 * music_rate);
+    const size_t length = size_t(0.07 * sound_rate);
     uint32_t state = seed * 2654435761u + 1u;
     double previous = 0.0;
     for (size_t i = 0; i < length; ++i) {
-        const double t = double(i) / music_rate;
+        const double t = double(i) / sound_rate;
         state = state * 1664525u + 1013904223u;
         const double white = double(state >> 8) / double(1u << 23) - 1.0;
         const double bright = white - previous;   // the low end taken away
@@ -323,9 +323,9 @@ int chord_tone(const chord& c, int step, int octave) {
 
 std::vector<float> render(const score& s) {
     const double beat_seconds = 60.0 / s.bpm;
-    const size_t frames = size_t(std::lround(total_beats(s) * beat_seconds * music_rate));
+    const size_t frames = size_t(std::lround(total_beats(s) * beat_seconds * sound_rate));
     loop_buffer out(frames);
-    auto frame_at = [&](double beat) { return size_t(std::lround(beat * beat_seconds * music_rate)); };
+    auto frame_at = [&](double beat) { return size_t(std::lround(beat * beat_seconds * sound_rate)); };
 
     double at = 0.0;
     int figure_index = 0;
@@ -459,7 +459,7 @@ std::vector<float> finish(loop_buffer& out, double wet, double peak) {
 }
 
 size_t at_seconds(double seconds) {
-    return size_t(seconds * music_rate);
+    return size_t(seconds * sound_rate);
 }
 
 } // namespace
@@ -483,12 +483,12 @@ std::vector<float> page_turn_sound() {
     uint32_t state = 77u;
     double low = 0.0, band = 0.0;
     for (size_t i = 0; i < at_seconds(seconds); ++i) {
-        const double t = double(i) / music_rate;
+        const double t = double(i) / sound_rate;
         state = state * 1664525u + 1013904223u;
         const double white = double(state >> 8) / double(1u << 23) - 1.0;
         // A state-variable band-pass whose centre sweeps from 1.2 to 4 kHz and back.
         const double centre = 1200.0 + 2800.0 * std::sin(std::numbers::pi * t / seconds);
-        const double fc = 2.0 * std::sin(std::numbers::pi * centre / music_rate);
+        const double fc = 2.0 * std::sin(std::numbers::pi * centre / sound_rate);
         low += fc * band;
         const double high = white - low - 0.6 * band;
         band += fc * high;
@@ -500,7 +500,7 @@ std::vector<float> page_turn_sound() {
 
 std::vector<float> finale_sound() {
     // The last level won: a rising arpeggio of bells over a held C major, then a shimmer on top.
-    loop_buffer out(at_seconds(3.6));
+    loop_buffer out(at_seconds(3.3));
     const char* const rising[] = {"C5", "E5", "G5", "C6", "E6", "G6"};
     for (int i = 0; i < 6; ++i)
         bell(out, at_seconds(0.09 * i), parse_note(rising[i]), 0.22, -0.5 + 0.2 * i, 1.2);

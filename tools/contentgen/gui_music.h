@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "tools/contentgen/content_files.h"
+
 namespace gui_content {
 
-// The rate of every sound made here, in frames per second.
-constexpr int music_rate = 44100;
-
-// The interleaved stereo samples of a track that tracks() names; empty for another name.
+// The interleaved stereo samples (at sound_rate) of a track that tracks() names; empty for
+// another name.
 std::vector<float> music_loop(const std::string& track);
 
-// Mono sound effects of the interface.
+// Mono sound effects of the interface, at sound_rate.
 std::vector<float> page_turn_sound();
 std::vector<float> finale_sound();
 std::vector<float> chime_sound();

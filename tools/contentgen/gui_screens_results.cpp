@@ -27,19 +27,22 @@ struct result_ids {
 };
 
 void results(screen& s, int x, int y, int w, const result_ids& ids) {
-    s.text(ids.completed, x, y, w, 66, nullptr, heading_font, ink_title, align::centre, true);
+    // "<level name> completed (n/50)" takes two lines in a wide column and three in a narrow one.
+    const bool wide = w >= 380;
+    const int heading = wide ? 66 : 96, extra = heading - 66;
+    s.text(ids.completed, x, y, w, heading, nullptr, heading_font, ink_title, align::centre, true);
     const int line = 36;
     const int ids_in_order[] = {ids.score, ids.time, ids.bonuses};
     for (int i = 0; i < 3; ++i) {
-        widget_spec& stat = s.text(ids_in_order[i], x, y + 78 + line * i, w, line, nullptr, text_font, ink);
+        widget_spec& stat = s.text(ids_in_order[i], x, y + extra + 78 + line * i, w, line, nullptr, text_font, ink);
         screen::slide(stat, -30, 0, 20 + 8 * i, 25);
     }
-    s.divider(x + 20, y + 196, w - 40);
+    s.divider(x + 20, y + extra + 196, w - 40);
     // The news: a picture the field sets, framed; the frame's name is what the field puts back.
-    const int frame_x = w >= 380 ? x + 10 : x + (w - 200) / 2, frame_y = y + 228;
+    const int frame_x = wide ? x + 10 : x + (w - 200) / 2, frame_y = y + extra + 228;
     s.picture_slot(ids.news_picture, frame_x + 20, frame_y + 20, 160, 120);
     s.image(ids.news_frame, frame_x, frame_y, s.picture(picture_kind::news_frame, 200, 160));
-    if (w >= 380)
+    if (wide)
         s.text(ids.news_text, frame_x + 214, frame_y, w - 234, 160, nullptr, small_font, ink, align::left, true);
     else
         s.text(ids.news_text, x, frame_y + 170, w, 100, nullptr, small_font, ink, align::centre, true);
@@ -117,7 +120,7 @@ void journey_page(screen& s, int picture_id, const char* title, const result_ids
     s.panel(60, 84, 560, 600);
     s.title(title, 340, 84, 560);
     s.panel(664, 84, 300, 600);
-    results(s, 680, 124, 268, ids);
+    results(s, 680, 110, 268, ids);
 }
 
 // The page between two levels: the journey so far, then the next level loads by itself.

@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "foundation/particle_manager.h"
+#include "foundation/resource_entry.h"
 #include "foundation/resource_registry.h"
+#include "platform/ButtonWidget.h"
 #include "platform/Checkbox.h"
 #include "platform/EditWidget.h"
 #include "platform/Graphics.h"
@@ -28,75 +30,87 @@
 #include "platform/WidgetManager.h"
 #include "shell/app.h"
 #include "shell/gui.h"
+#include "shell/gui_entry.h"
 #include "shell/gui_group.h"
 
 namespace {
 
 constexpr int board_x = 332, board_y = 76, board_cell = 77;
 
-// What the game widget draws under the interface while a level runs: the level's picture and
-// the board. Its clock is the game clock, which the game widget advances in the game.
+// What the game widget draws under the interface: the level's picture and the board while a level
+// runs, a picture where the map of levels would lie, the editor's white page, or nothing. Its
+// clock is the game clock, which the game widget advances in the game.
 class stage : public Sexy::Widget {
 public:
-    explicit stage(Sexy::app& app) : m_app(app) {
+    // The pictures come from the registry, which knows the bricks' cel grids.
+    stage(Sexy::app& app, resource_registry& registry) : m_app(app), m_registry(registry) {
         Resize(0, 0, app.mWidth, app.mHeight);
         mMouseVisible = false;
-        m_background.reset(app.GetImage("content/gui/backdrop_2.png"));
-        m_frame.reset(app.GetImage("content/texture/Main_Border.png"));
-        for (int k = 1; k <= 7; ++k) {
-            std::unique_ptr<Sexy::Image> brick(app.GetImage("content/image/brick/brick_" + std::to_string(k) + ".png"));
-            if (brick)
-                m_bricks.push_back(std::move(brick));
-        }
+        m_background = registry.find("content/gui/backdrop_2.png");
+        for (int k = 1; k <= 7; ++k)
+            if (resource_entry* brick = registry.find(("content/image/brick/brick_" + std::to_string(k) + ".png").c_str()))
+                m_bricks.push_back(brick);
+    }
+    ~stage() override {
+        m_registry.release(m_background);
+        for (resource_entry* brick : m_bricks)
+            m_registry.release(brick);
     }
 
-    bool m_board = false;   // the board is drawn (a level runs)
+    enum class scene { none, board, map, editor };
+    scene m_scene = scene::none;
 
-    void UpdateF(float steps) override { m_app.update_game_time(steps); }
+    void UpdateF(float steps) override {
+        m_app.update_game_time(steps);
+        MarkDirty();
+    }
 
     void Draw(Sexy::Graphics* g) override {
-        if (!m_board)
+        g->SetColor(m_scene == scene::editor ? Sexy::Color(255, 255, 255) : Sexy::Color(0, 0, 0));
+        g->FillRect(0, 0, mWidth, mHeight);
+        if (m_scene == scene::none || m_scene == scene::editor)
             return;
-        if (m_background)
-            g->DrawImage(m_background.get(), 0, 0);
+        if (Sexy::Image* background = m_background ? m_background->get_image() : nullptr)
+            g->DrawImage(background, 0, 0);
+        if (m_scene == scene::map)
+            return;
         g->SetColor(Sexy::Color(10, 8, 30, 150));
         g->FillRect(board_x, board_y, 8 * board_cell, 8 * board_cell);
-        if (m_frame)
-            g->DrawImage(m_frame.get(), Sexy::Rect(board_x - 20, board_y - 20, 8 * board_cell + 40, 8 * board_cell + 40),
-                         Sexy::Rect(0, 0, m_frame->GetWidth(), m_frame->GetHeight()));
         if (m_bricks.empty())
             return;
         uint32_t state = 12345u;
         for (int r = 0; r < 8; ++r) {
             for (int c = 0; c < 8; ++c) {
                 state = state * 1103515245u + 12345u;
-                Sexy::Image* brick = m_bricks[(state >> 16) % m_bricks.size()].get();
-                const Sexy::Rect cel(0, 0, brick->GetCelWidth(), brick->GetCelHeight());
-                g->DrawImage(brick, Sexy::Rect(board_x + c * board_cell, board_y + r * board_cell, board_cell, board_cell),
-                             cel);
+                Sexy::Image* brick = m_bricks[(state >> 16) % m_bricks.size()]->get_image();
+                if (brick)
+                    g->DrawImageCel(brick, board_x + c * board_cell, board_y + r * board_cell, 0);
             }
         }
     }
 
 private:
     Sexy::app& m_app;
-    std::unique_ptr<Sexy::Image> m_background, m_frame;
-    std::vector<std::unique_ptr<Sexy::Image>> m_bricks;
+    resource_registry& m_registry;
+    resource_entry* m_background = nullptr;
+    std::vector<resource_entry*> m_bricks;
 };
 
-// The group each group is laid over in the game, -1 for none; and whether the board shows.
+// The group each group is laid over in the game, -1 for none; and what the game draws beneath.
 struct setting {
     int beneath = -1;
-    bool board = false;
+    stage::scene scene = stage::scene::none;
 };
 
 setting setting_of(int group) {
     switch (group) {
-    case 1: case 18: case 25: case 26: case 38: return {-1, true};
-    case 2: return {1, true};
-    case 9: return {8, false};
-    case 31: return {5, false};
-    case 34: return {0, false};
+    case 1: case 18: case 25: case 26: case 38: return {-1, stage::scene::board};
+    case 2: return {1, stage::scene::board};
+    case 9: return {8};
+    case 23: return {-1, stage::scene::map};
+    case 31: return {5};
+    case 32: case 33: return {-1, stage::scene::editor};
+    case 34: return {0};
     default: return {};
     }
 }
@@ -148,9 +162,21 @@ void fill_samples(gui& ui, Sexy::app& app) {
     for (int i = 0; i < 4; ++i)
         ui.set_widget_image_name(227609 + i, ("content/gui/artifact_" + std::to_string(i / 2) + "_" +
                                               std::to_string(i % 2) + ".png").c_str());
+    // The traveller on the road in the third section of the map; its entry's place is an offset
+    // from its point on the path.
+    for (int id : {23040, 23940}) {
+        if (gui_entry* entry = ui.get_widget_entry(id)) {
+            entry->x += 470 - entry->w / 2;
+            entry->y += 290 - entry->h / 2;
+        }
+    }
     for (int id : {26830, 26860})
         ui.set_widget_image(id, id == 26830 ? "content/gui/artifact_1_2.png" : "content/gui/artifact_4_2.png", false);
 
+    // The frost on the play screen's buttons shows only while the board is frozen.
+    for (int id : {7, 1009})
+        if (auto* button = dynamic_cast<Sexy::ButtonWidget*>(ui.get_widget(id)))
+            button->mOverlayFade = 0.0;
     if (auto* list = dynamic_cast<Sexy::ListWidget*>(ui.get_widget(52))) {
         for (int i = 0; i < 4; ++i)
             list->AddLine(names[i], false);
@@ -176,16 +202,31 @@ bool shoot(Sexy::app& app, gui& ui, stage& board, int group, const std::string& 
     }
     app.RunFrames(40);   // every fade down to nothing
     const setting s = setting_of(group);
-    board.m_board = s.board;
+    board.m_scene = s.scene;
     if (s.beneath >= 0)
         ui.set_group_visible(s.beneath, true);
     ui.set_group_visible(group, true);
     ui.set_group_disabled(group, false);
-    // Widgets the code shows only while something happens stay hidden, as a fresh screen has them.
+    // Widgets the code shows only while something happens stay hidden, as a fresh screen has them;
+    // a player who has won the first thirteen levels sees the rest of the selection sealed.
     for (int id : {1010, 1011, 1012, 25999, -32011, 239901})
         ui.set_widget_visible(id, false);
+    for (int n = 13; n < 50; ++n)
+        ui.set_widget_visible(24040 + n, false);
+    for (int j = 3; j < 10; ++j)
+        ui.set_widget_visible(24110 + j, false);
+    // The map draws one of its two texts itself; the traveller has passed the first three
+    // sections, whose mist is gone.
+    ui.set_widget_visible(23102, false);
+    for (int j = 0; j < 3; ++j)
+        if (gui_entry* cover = ui.get_widget_entry(23060 + 20 * j))
+            cover->alpha_factor = 0.0f;
     // Three seconds: long enough for every entrance and for the story pages' words to settle.
     app.RunFrames(180);
+    if (std::getenv("GUISHEET_DEBUG"))
+        for (int g = 0; g < ui.get_group_qty(); ++g)
+            if (ui.get_group_fade(g) > 0.0f)
+                std::fprintf(stderr, "group %d: fade %.2f (current %d)\n", g, ui.get_group_fade(g), ui.get_group());
     Sexy::MemoryImage& screen = app.GetScreenImage();
     ImageLib::Image out;
     out.mWidth = screen.mWidth;
@@ -236,7 +277,7 @@ int main(int argc, char** argv) {
     registry->declare_group("root/on_demand");
     registry->precache_group("root/game");
 
-    auto* board = new stage(app);
+    auto* board = new stage(app, *registry);
     app.mWidgetManager->AddWidget(board);
     auto* ui = new gui(&app, nullptr, "content/gui.xml");
     app.mWidgetManager->AddWidget(ui);
