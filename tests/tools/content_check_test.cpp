@@ -1081,6 +1081,7 @@ TEST(content_check, the_interface_builds_over_the_installation_and_finds_everyth
     const std::string log = game.finish();
     EXPECT_EQ(game.message_boxes(), 0u);
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Can't load"), std::string::npos) << "the mouse trail and the groups' systems: " << log;
 }
 
 // The music the groups name: files of the installation that the audio library opens by name,

@@ -99,6 +99,8 @@ public:
     static widget_spec& slide(widget_spec& w, int dx, int dy, int delay, int time = 25);
     static widget_spec& fade_in(widget_spec& w, int delay, int time);
 
+    // A particle system of the group (see group_ps).
+    void particles(const group_ps& ps) { m_group->particles.push_back(ps); }
     // Sounds and music of the group.
     void sound(int id, int delay = 0);
     void track(const char* file, bool restore = false);

@@ -1,8 +1,9 @@
 // "content/gui.xml": the interface model of gui_layout.h written as the game reads it.
 //
-//   root            the fades, the shimmer, groups_qty, start_group and the two box groups
-//     group_<g>     name, track, restore_track, the automatic action, snd_qty and its sounds,
-//                   widgets_qty
+//   root            the fades, the mouse trail, the shimmer, groups_qty, start_group and the two
+//                   box groups
+//     group_<g>     name, ps_qty and its particle systems, track, restore_track, the automatic
+//                   action, snd_qty and its sounds, widgets_qty
 //       widget_<w>  type, id, text, the rectangle, the pictures, the font, the colours and the
 //                   animation keys, in the order the game reads them
 #include <algorithm>
@@ -89,6 +90,17 @@ void write_group(content_tree& tree, xml_node_link* element, const group_spec& g
     add_checked(tree, element, "name", g.name);
     if (g.fade_speed > 0.0)
         tree.add_float(element, "fade_speed_override", g.fade_speed);
+    tree.add_int(element, "ps_qty", int(g.particles.size()));
+    for (size_t i = 0; i < g.particles.size(); ++i) {
+        const group_ps& ps = g.particles[i];
+        const std::string key = "ps_" + std::to_string(i);
+        add_checked(tree, element, key, ps.name);
+        tree.add_int(element, (key + "_x").c_str(), ps.x);
+        tree.add_int(element, (key + "_y").c_str(), ps.y);
+        tree.add_int(element, (key + "_act_delay").c_str(), ps.delay);
+        tree.add_int(element, (key + "_act_once").c_str(), ps.once ? 1 : 0);
+        tree.add_int(element, (key + "_auto_kill_pars").c_str(), ps.kept ? 1 : 0);
+    }
     if (!g.track.empty())
         add_checked(tree, element, "track", g.track);
     if (g.restore_track)
@@ -121,6 +133,7 @@ void build_gui_file(content_tree& tree) {
     const model& m = layout();
     xml_node_link* root = tree.root();
     tree.add_float(root, "group_fade_speed", m.group_fade_speed);
+    add_checked(tree, root, "mouse_ps", m.mouse_ps);
     tree.add_float(root, "overbright_sin_alpha_speed", m.overbright_speed);
     tree.add_float(root, "overbright_max_alpha", m.overbright_alpha);
     tree.add_float(root, "overbright_delay", m.overbright_delay);

@@ -18,6 +18,10 @@ const std::vector<std::string>& fonts() {
     return list;
 }
 
+const char* const mouse_trail = "content/particle/mouse_trail.ps";
+const char* const road_trail = "content/particle/trail.ps";
+const char* const burst = "content/particle/sparkle.ps";
+
 const char* const menu_track = "content/music/menu.ogg";
 const char* const play_track = "content/music/play.ogg";
 const char* const map_track = "content/music/map.ogg";
@@ -457,6 +461,7 @@ void screen::auto_action(int type, double delay, int target) {
 const model& layout() {
     static const model built = [] {
         model m;
+        m.mouse_ps = mouse_trail;
         // A screen fades in over a quarter of a second; enabled buttons that ask for it shimmer
         // softly about every two seconds once their screen has been up for a second.
         m.group_fade_speed = 0.04f;

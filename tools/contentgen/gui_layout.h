@@ -61,6 +61,16 @@ struct group_sound {
     double volume_decrease = 0.0;
 };
 
+// A particle system of a group: started `delay` after the group is entered (an effect the code
+// starts itself waits for ever), once per showing or again whenever it has ended.
+struct group_ps {
+    std::string name;                       // the particle-system resource
+    int x = 0, y = 0;
+    int delay = 0;
+    bool once = false;
+    bool kept = false;                      // auto_kill_pars: kept, and killed when the group hides
+};
+
 struct group_spec {
     int number = 0;
     std::string name;
@@ -70,6 +80,7 @@ struct group_spec {
     double auto_delay = 0.0;                // game-clock units after entering
     int auto_target = 0;
     double fade_speed = 0.0;                // 0: the file's group_fade_speed
+    std::vector<group_ps> particles;
     std::vector<group_sound> sounds;
     std::vector<widget_spec> widgets;
 };
@@ -156,7 +167,13 @@ struct map_section {
 };
 const std::vector<map_section>& map_sections();
 
+// The particle systems the interface names.
+extern const char* const mouse_trail;   // the pointer's trail
+extern const char* const road_trail;    // the traveller's wake on the map
+extern const char* const burst;         // golden twinkles: an emblem won
+
 struct model {
+    std::string mouse_ps;                       // the pointer's trail
     float group_fade_speed = 0.0f;
     float overbright_speed = 0.0f;
     float overbright_alpha = 0.0f;

@@ -148,6 +148,11 @@ void map(model& m) {
     screen s(m, 23, "map");
     s.track(map_track);
     s.sound(sound_chime, 20);
+    // The map starts and moves these itself: system 0 follows the traveller, and every system
+    // bursts at an emblem as its section is reached. The interface never starts them on its own.
+    constexpr int never = 100000000;
+    s.particles({road_trail, 0, 0, never, false, true});
+    s.particles({burst, 0, 0, never, false, false});
     const std::vector<map_section>& sections = map_sections();
     for (int j = 0; j < 10; ++j) {
         const map_section& c = sections[size_t(j)];
