@@ -32,6 +32,7 @@
 #include "shell/gui_entry.h"
 #include "shell/gui_group.h"
 #include "tests/foundation/foundation_fixtures.h"
+#include "tools/artgen/contact_sheet.h"
 #include "tools/contentgen/content_art.h"
 #include "tools/contentgen/content_files.h"
 #include "tools/contentgen/content_tree.h"
@@ -45,6 +46,15 @@ using fixtures::scoped_cwd;
 using fixtures::temp_dir;
 
 namespace {
+
+// Some generated pictures carry lettering drawn through the system's font library; its caches are
+// freed once every test has run, so that the leak checker sees only our own memory.
+class font_caches : public ::testing::Environment {
+public:
+    void TearDown() override { art::release_sheet_fonts(); }
+};
+[[maybe_unused]] const ::testing::Environment* const font_caches_released =
+    ::testing::AddGlobalTestEnvironment(new font_caches);
 
 // The start-up test of the program in an installation folder: the flag starts clear (coded) and
 // is inverted when the main configuration does not parse that way. Returns the flag the run goes

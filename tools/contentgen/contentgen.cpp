@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/artgen/contact_sheet.h"
 #include "tools/contentgen/content_files.h"
 
 int main(int argc, char** argv) {
@@ -28,7 +29,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string error;
-    if (!generate_content(folder, coded, error)) {
+    const bool written = generate_content(folder, coded, error);
+    // Some pictures carry lettering drawn through the system's font library; its caches go.
+    art::release_sheet_fonts();
+    if (!written) {
         std::fprintf(stderr, "contentgen: %s\n", error.c_str());
         return 1;
     }
