@@ -279,6 +279,58 @@ TEST(content_check, user_template_starts_without_players) {
     }
 }
 
+// The game widget's settings, the shared level tuning and every level file hold the keys that the
+// game widget and the fields read without a default, with values they can run on.
+TEST(content_check, game_and_level_files_hold_every_key_the_game_reads) {
+    installation install(false);
+    ASSERT_TRUE(install.generated()) << install.error();
+
+    std::unique_ptr<xml_config> game = install.open("content/game.xml");
+    ASSERT_TRUE(game->is_valid()) << "without it there is no first level and no quest texts";
+    for (const char* key : {"root/use_system_player_name", "root/cheats", "root/activate_help_at_start_level",
+                            "root/rf_enabled"})
+        EXPECT_TRUE(has(*game, key)) << key;
+    EXPECT_EQ(game->get_int("root/cheats"), 0) << "no cheat mode in a player's install";
+    const int quests = game->get_int("root/quest_text/str_qty");
+    EXPECT_GT(quests, 0);
+    EXPECT_LE(quests, quest_text_qty()) << "a quest text without a text would be empty";
+
+    std::unique_ptr<xml_config> common = install.open("content/level/common.xml");
+    ASSERT_TRUE(common->is_valid()) << "without it no level loads";
+    for (const char* key : {"root/m_fscore_speed_x", "root/m_fscore_speed_y", "root/m_fscore_speed_a",
+                            "root/m_fpar_time", "root/m_clock_warning", "root/m_clock_warning_min",
+                            "root/m_clock_warning_speed", "root/m_clock_warning_alpha",
+                            "root/m_clock_warning_alpha_max", "root/lose_additional_time",
+                            "root/m_fs_img_time", "root/m_scr_flash_time", "root/tutorial/event_qty"})
+        EXPECT_TRUE(has(*common, key)) << key;
+    EXPECT_EQ(value(*common, "root/m_fnt"), field_font_name());
+    EXPECT_EQ(common->get_int("root/tutorial/m_tutor_group"), 26) << "the tutorial box's group";
+    EXPECT_GT(common->get_float("root/m_clock_warning_alpha_max"), 0.0f) << "0 never pulses";
+
+    // Every level names an existing successor and predecessor, and a name the text file holds.
+    std::unique_ptr<xml_config> text_file = install.open("content/text.xml");
+    std::vector<std::string> repeated;
+    const std::map<std::string, std::string> texts = load_texts(*text_file, repeated);
+    const std::vector<level_info> levels = level_table();
+    ASSERT_FALSE(levels.empty());
+    EXPECT_EQ(levels.front().file, "content/level/level_000.xml") << "new players start there";
+    std::set<std::string> files;
+    for (const level_info& level : levels)
+        files.insert(level.file);
+    for (const level_info& level : levels) {
+        SCOPED_TRACE(level.file);
+        std::unique_ptr<xml_config> tree = install.open(level.file);
+        ASSERT_TRUE(tree->is_valid());
+        EXPECT_TRUE(has(*tree, "root/m_class_type"));
+        EXPECT_EQ(tree->get_int("root/quest_str_text_num"), level.number);
+        EXPECT_LT(level.number, quests) << "the level's quest text must exist";
+        const auto name = texts.find(value(*tree, "root/name"));
+        EXPECT_TRUE(name != texts.end() && !name->second.empty()) << value(*tree, "root/name");
+        EXPECT_TRUE(files.count(value(*tree, "root/m_next_level"))) << value(*tree, "root/m_next_level");
+        EXPECT_TRUE(files.count(value(*tree, "root/m_prev_level"))) << value(*tree, "root/m_prev_level");
+    }
+}
+
 // The byte codes a font descriptor of ours has glyphs for.
 std::set<int> glyph_codes(const std::string& descriptor) {
     std::set<int> codes;

@@ -6,6 +6,7 @@
 // The tables that other files refer to (the text ids, the cursor images) are offered here too, so
 // that a later file names them from the same place instead of repeating them.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,8 @@ class content_tree;
 
 // One file of the installation: its path inside the folder and the function that fills it.
 struct content_file {
-    const char* path;
-    void (*build)(content_tree& tree);
+    std::string path;
+    std::function<void(content_tree& tree)> build;
 };
 
 // Every file the generator writes, in the order it writes them.
@@ -31,6 +32,26 @@ void build_game_app_file(content_tree& tree);
 void build_text_file(content_tree& tree);
 // "save/user.xml": the profile template, with no profiles and our own local high scores.
 void build_user_template_file(content_tree& tree);
+// "content/game.xml": the game widget's settings.
+void build_game_file(content_tree& tree);
+// "content/level/common.xml": the tuning every level shares.
+void build_common_file(content_tree& tree);
+// The image font that fields draw their texts with, as common.xml names it.
+const char* field_font_name();
+
+// One level of the level table: its number (also its quest text and map checkpoint), its field
+// class ("root/m_class_type"), its file, and the id and UTF-8 text of its name.
+struct level_info {
+    int number;
+    int class_type;
+    std::string file;
+    std::string name_id;
+    std::string name;
+};
+// Every level, in the order the story plays them.
+std::vector<level_info> level_table();
+// A level file of the table.
+void build_level_file(content_tree& tree, const level_info& level);
 
 // A text of the game, as its id and its text in UTF-8 (text.xml stores it in code page 1252).
 struct game_text {
@@ -38,8 +59,8 @@ struct game_text {
     std::string text;
 };
 
-// Every text in the order text.xml holds them: the fixed ids the code looks up, then the quest
-// texts "ID_TXT_QUEST_0" onwards.
+// Every text in the order text.xml holds them: the fixed ids the code looks up, the quest texts
+// "ID_TXT_QUEST_0" onwards, then the level names.
 std::vector<game_text> game_texts();
 // The number of quest texts; the game's "root/quest_text/str_qty" must not exceed it.
 int quest_text_qty();

@@ -96,6 +96,8 @@ std::vector<game_text> game_texts() {
         texts.push_back({row.id, row.text});
     for (int i = 0; i < quest_text_qty(); ++i)
         texts.push_back({rt::format("ID_TXT_QUEST_%d", i), quest_texts[i]});
+    for (const level_info& level : level_table())
+        texts.push_back({level.name_id, level.name});
     return texts;
 }
 
