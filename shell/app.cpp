@@ -5,6 +5,8 @@
 #include "foundation/data_file.h"
 #include "foundation/g_string.h"
 #include "foundation/log_file.h"
+#include "foundation/particle_manager.h"
+#include "foundation/resource_registry.h"
 #include "foundation/text_registry.h"
 #include "foundation/xml_config.h"
 #include "platform/win.h"
@@ -105,6 +107,16 @@ app::~app() {
             delete name;
             name = nullptr;
         }
+    // The registry gives its particle templates back to the manager, so the manager outlives it;
+    // emptied first, it holds no copy started from a template the registry frees.
+    if (m_particle_manager)
+        m_particle_manager->remove_all();
+    delete m_resource_registry;
+    m_resource_registry = nullptr;
+    if (m_particle_manager)
+        m_particle_manager->remove_all();
+    delete m_particle_manager;
+    m_particle_manager = nullptr;
     delete m_text_registry;
     m_text_registry = nullptr;
     delete m_music_track;

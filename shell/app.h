@@ -8,6 +8,7 @@
 // Times: the game clock counts hundredths of a second ("game-clock units") and starts at 60000;
 // the real time of the clock steps is in seconds. Everything here runs on the main thread.
 #pragma once
+#include <cassert>
 #include <cstdint>
 
 #include "platform/SexyAppBase.h"
@@ -62,6 +63,17 @@ public:
 
     resource_registry* get_resource_registry() const { return m_resource_registry; }
     particle_manager* get_particle_manager() const { return m_particle_manager; }
+    // Hand over the resource registry and the particle manager that the loading hook otherwise
+    // makes on its first pass (tests make their own), each while the application has none; the
+    // application owns them from then on.
+    void set_resource_registry(resource_registry* registry) {
+        assert(!m_resource_registry);
+        m_resource_registry = registry;
+    }
+    void set_particle_manager(particle_manager* manager) {
+        assert(!m_particle_manager);
+        m_particle_manager = manager;
+    }
     // The game widget; null until loading has finished.
     game* get_game() const { return m_game; }
     profile_manager* get_profile_manager() const { return m_profile_manager; }

@@ -4,6 +4,10 @@
 
 #include "foundation/g_string.h"
 #include "foundation/log_file.h"
+#include "foundation/particle_manager.h"
+#include "foundation/particle_system.h"
+#include "foundation/resource_entry.h"
+#include "foundation/resource_registry.h"
 #include "platform/MusicInterface.h"
 #include "platform/win.h"
 #include "shell/app.h"
@@ -52,9 +56,31 @@ bool app::is_sound_playing(int /*id*/) const {
 
 void app::set_sound_volume(int /*id*/, float /*volume*/) {}
 
-particle_system* app::start_particle_effect(resource_entry* /*entry*/, float /*x*/, float /*y*/,
-                                            bool /*keep*/) {
-    return nullptr;
+particle_system* app::start_particle_effect(resource_entry* entry, float x, float y, bool keep) {
+    if (!entry)
+        return nullptr;
+    // A holder may give an entry that the registry has freed since: it is told by its address
+    // and never read.
+    if (!m_resource_registry || !m_resource_registry->holds(entry)) {
+        log_message(2, "That's impossible! particle resource was deleted ?!?!?!\n");
+        return nullptr;
+    }
+    const particle_system* reference = entry->get_particle_system();
+    if (!reference || !m_particle_manager || !m_particle_manager->contains(reference))
+        return nullptr;
+    particle_system* system =
+        m_particle_manager->create_from_template(reference, x + float(entry->m_par_sx), y + float(entry->m_par_sy));
+    if (!system)
+        return nullptr;
+    if (entry->m_par_play) {
+        // The resources file counts 0 for a looping path and 1 for one run.
+        if (entry->m_par_play_mode == 0)
+            system->start_path(particle_system::path_loop);
+        else if (entry->m_par_play_mode == 1)
+            system->start_path(particle_system::path_once);
+    }
+    system->m_keep = keep ? 1 : 0;
+    return system->get_duration() < 0.0f || keep ? system : nullptr;
 }
 
 void app::play_music(const char* name) {

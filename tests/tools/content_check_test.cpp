@@ -331,6 +331,18 @@ TEST(content_check, game_and_level_files_hold_every_key_the_game_reads) {
     }
 }
 
+// The artifact count that every profile follows: within the profile file's limit, and the same
+// number the generator's other files use.
+TEST(content_check, artifact_file_names_the_artifact_count) {
+    installation install(false);
+    ASSERT_TRUE(install.generated()) << install.error();
+    std::unique_ptr<xml_config> file = install.open("content/artifact.xml");
+    ASSERT_TRUE(file->is_valid());
+    EXPECT_EQ(file->get_int("root/arti_qty"), artifact_qty());
+    EXPECT_GT(artifact_qty(), 0);
+    EXPECT_LE(artifact_qty(), 256);
+}
+
 // The byte codes a font descriptor of ours has glyphs for.
 std::set<int> glyph_codes(const std::string& descriptor) {
     std::set<int> codes;

@@ -53,6 +53,11 @@ std::vector<level_info> level_table();
 // A level file of the table.
 void build_level_file(content_tree& tree, const level_info& level);
 
+// "content/artifact.xml": the artifacts, whose number every profile follows.
+void build_artifact_file(content_tree& tree);
+// The number of artifacts the game has; profiles hold one switch and one level for each.
+int artifact_qty();
+
 // A text of the game, as its id and its text in UTF-8 (text.xml stores it in code page 1252).
 struct game_text {
     std::string id;

@@ -9,6 +9,7 @@ const std::vector<content_file>& content_files() {
             {"content/game_app.xml", build_game_app_file},
             {"content/text.xml", build_text_file},
             {"save/user.xml", build_user_template_file},
+            {"content/artifact.xml", build_artifact_file},
             {"content/game.xml", build_game_file},
             {"content/level/common.xml", build_common_file},
         };
