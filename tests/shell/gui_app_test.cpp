@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/particle_manager.h"
+#include "foundation/resource_registry.h"
+#include "platform/ButtonWidget.h"
+#include "platform/ImageFont.h"
+#include "platform/LabelWidget.h"
+#include "platform/WidgetManager.h"
+#include "shell/gui.h"
+#include "tests/foundation/resource_fixtures.h"
+
+using resource_fixtures::font_entry;
+using resource_fixtures::image_entry;
+using resource_fixtures::particle_entry;
+
+namespace {
+
+// The interface of the game on a real application: its images, fonts and mouse trail come from
+// the resource registry and the particle manager.
+class gui_app_test : public resource_fixtures::installation_test {
+protected:
+    resource_entry* loaded(const char* name) {
+        resource_entry* entry = m_app->get_resource_registry()->find(name);
+        m_app->get_resource_registry()->release(entry);
+        return entry;
+    }
+};
+
+} // namespace
+
+TEST_F(gui_app_test, BuildsTheInterfaceFromTheRegistriesOfTheApplication) {
+    write_particles("ps/trail.ps", resource_fixtures::particle_head());
+    write_text("content/gui.xml",
+               "<?xml version=\"1.0\"?>\n<root groups_qty=\"2\" mouse_ps=\"ps/trail.ps\" mouse_ps_sx=\"2\">\n"
+               "  <group_0 widgets_qty=\"2\">\n"
+               "    <widget_0 type=\"1\" id=\"6\" x=\"10\" y=\"10\" text=\"ID_PLAY\" fnt=\"font/good.txt\" img_2=\"img/a.png\"/>\n"
+               "    <widget_1 type=\"7\" id=\"7\" text=\"ID_PLAY\" fnt=\"font/good.txt\" img_0=\"img/b.png\"/>\n"
+               "  </group_0>\n"
+               "  <group_1 widgets_qty=\"1\"><widget_0 type=\"7\" id=\"8\" img_0=\"img/c.png\"/></group_1>\n"
+               "</root>\n");
+    m_app->set_resource_registry(open({{"init", {image_entry("img/a.png"), image_entry("img/b.png"),
+        image_entry("img/c.png"), font_entry("font/good.txt"), particle_entry("ps/trail.ps")}}}).release());
+    m_app->get_resource_registry()->precache_group("root/init");
+    particle_manager& particles = *m_app->get_particle_manager();
+    const int templates = particles.get_qty();
+
+    auto* ui = new gui(m_app.get(), nullptr, "content/gui.xml");
+    m_app->mWidgetManager->AddWidget(ui);
+    auto* button = static_cast<Sexy::ButtonWidget*>(ui->get_widget(6));
+    auto* label = static_cast<Sexy::LabelWidget*>(ui->get_widget(7));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(button->mFont, static_cast<Sexy::Font*>(loaded("font/good.txt")->get_font()));
+    EXPECT_NE(button->mFont, nullptr);
+    EXPECT_EQ(button->mButtonImage, loaded("img/a.png")->get_image());
+    EXPECT_EQ(button->GetRect(), Sexy::Rect(10, 10, 4, 2));
+    EXPECT_EQ(label->mImage, loaded("img/b.png")->get_image());
+    EXPECT_EQ(label->mWindowWidth, 64);
+    EXPECT_EQ(loaded("img/a.png")->m_ref_count, 2);   // the registry's and the shown button's
+    EXPECT_EQ(loaded("img/c.png")->m_ref_count, 1);   // a hidden label holds none
+    ASSERT_TRUE(ui->is_mouse_ps_running());
+    EXPECT_EQ(particles.get_qty(), templates + 1);
+    ui->move_mouse_ps(30, 40);
+
+    m_app->mWidgetManager->RemoveWidget(ui);
+    delete ui;
+    for (const char* name : {"img/a.png", "img/b.png", "img/c.png", "font/good.txt", "ps/trail.ps"})
+        EXPECT_EQ(loaded(name)->m_ref_count, 1) << name;
+    EXPECT_EQ(particles.get_qty(), templates);
+}
