@@ -9,7 +9,9 @@
 #include "foundation/resource_registry.h"
 #include "foundation/text_registry.h"
 #include "foundation/xml_config.h"
+#include "platform/WidgetManager.h"
 #include "platform/win.h"
+#include "shell/game.h"
 
 namespace Sexy {
 
@@ -107,6 +109,13 @@ app::~app() {
             delete name;
             name = nullptr;
         }
+    // The game widget leaves the manager first: that frees its interface.
+    if (m_game) {
+        if (mWidgetManager)
+            mWidgetManager->RemoveWidget(m_game);
+        delete m_game;
+        m_game = nullptr;
+    }
     // The registry gives its particle templates back to the manager, so the manager outlives it;
     // emptied first, it holds no copy started from a template the registry frees.
     if (m_particle_manager)
@@ -132,12 +141,17 @@ app::~app() {
     }
 }
 
+// The game stands still while the window is inactive.
 void app::GotFocus() {
     SexyAppBase::GotFocus();
+    if (m_game)
+        m_game->pause(false);
 }
 
 void app::LostFocus() {
     SexyAppBase::LostFocus();
+    if (m_game)
+        m_game->pause(true);
 }
 
 } // namespace Sexy

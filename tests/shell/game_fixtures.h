@@ -1,0 +1,222 @@
+// Fixtures of the game widget's tests: a headless application on a small installation (an
+// interface of 41 empty groups, the game widget's settings, the shared level tuning), with the
+// game widget started as at the end of loading; and doubles of the field classes and of the level
+// editor that write what the game widget asks of them into one call list.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/level_editor.h"
+#include "fields/game_field.h"
+#include "foundation/data_file.h"
+#include "foundation/xml_config.h"
+#include "shell/app.h"
+#include "shell/game.h"
+#include "shell/gui.h"
+#include "shell_fixtures.h"
+
+namespace game_fixtures {
+
+// What the doubles were asked, in order: "<kind> <call>" ("match3 update", "editor mouse_up").
+inline std::vector<std::string> calls;
+
+// How the next double field comes out of its constructor.
+struct field_setup {
+    bool valid = true;
+    bool activate_map = false;
+    bool bonus_choice_pending = false;
+    bool debug_level = false;
+};
+inline field_setup next_field;
+
+// A field class of the level factory: the base field with its own time limit, recording the
+// virtual calls the game widget makes. Its next level is a name it owns and scrambles when it is
+// deleted, so a caller that keeps the pointer past the deletion reads garbage.
+class recording_field : public game_field {
+public:
+    static constexpr float own_time_limit = 6000.0f;
+
+    recording_field(Sexy::app* app, const xml_config* level, const xml_config* common, bool debug,
+                    std::string kind)
+        : game_field(app, level, common, debug), m_kind(std::move(kind)), m_setup(next_field) {
+        m_valid = m_valid && m_setup.valid;
+        m_time_limit = own_time_limit;
+        m_next = level ? value(*level, "root/m_next_level") : "";
+        m_setup.debug_level = m_setup.debug_level || debug;
+        record("built");
+    }
+    ~recording_field() override {
+        record("deleted");
+        m_next.assign(m_next.size(), '#');
+    }
+    const std::string& kind() const { return m_kind; }
+    // The limit start_level saw.
+    float started_limit = -1.0f;
+    // The normalised position of the last mouse call.
+    float mouse_x = 0.0f, mouse_y = 0.0f;
+
+    void update(float steps) override {
+        record("update " + std::to_string(int(steps)));
+        game_field::update(steps);
+    }
+    void draw(Sexy::Graphics* /*g*/) override { record("draw"); }
+    void start_level() override {
+        started_limit = get_time_limit();
+        record("start_level");
+    }
+    const char* get_next_level() const override { return m_next.c_str(); }
+    void mouse_move(float x, float y) override { mouse("mouse_move", x, y); }
+    void mouse_down(float x, float y, int, int) override { mouse("mouse_down", x, y); }
+    void mouse_up(float x, float y, int, int) override { mouse("mouse_up", x, y); }
+    bool get_activate_map() override {
+        record("get_activate_map");
+        return m_setup.activate_map;
+    }
+    void reset_activate_map() override {
+        record("reset_activate_map");
+        m_setup.activate_map = false;
+    }
+    bool is_bonus_choice_pending() override {
+        record("is_bonus_choice_pending");
+        return m_setup.bonus_choice_pending;
+    }
+    void show_bonus_choice() override {
+        record("show_bonus_choice");
+        m_setup.bonus_choice_pending = false;
+    }
+    void check_victory() override { record("check_victory"); }
+    bool is_debug_level() override { return m_setup.debug_level; }
+    void run_pending_tutorial() override { record("run_pending_tutorial"); }
+
+private:
+    static std::string value(const xml_config& tree, const char* path) {
+        const char* text = tree.get_string(path);
+        return text ? text : "";
+    }
+    void record(const std::string& call) { calls.push_back(m_kind + " " + call); }
+    void mouse(const char* call, float x, float y) {
+        mouse_x = x;
+        mouse_y = y;
+        record(call);
+    }
+
+    std::string m_kind;
+    field_setup m_setup;
+    std::string m_next;
+};
+
+inline game_field* make_match3(Sexy::app* app, const xml_config* level, const xml_config* common, bool debug) {
+    return new recording_field(app, level, common, debug, "match3");
+}
+inline game_field* make_memory(Sexy::app* app, const xml_config* level, const xml_config* common, bool debug) {
+    return new recording_field(app, level, common, debug, "memory");
+}
+
+// The level editor, shown or not as `visible` says.
+class recording_editor : public level_editor {
+public:
+    static inline bool visible = false;
+
+    bool is_visible() override { return visible; }
+    void update(float) override { calls.push_back("editor update"); }
+    void draw(Sexy::Graphics*) override { calls.push_back("editor draw"); }
+    void mouse_move(int, int) override { calls.push_back("editor mouse_move"); }
+    void mouse_drag(int, int) override { calls.push_back("editor mouse_drag"); }
+    void mouse_down(int, int, int, int) override { calls.push_back("editor mouse_down"); }
+    void mouse_up(int, int, int, int) override { calls.push_back("editor mouse_up"); }
+    void mouse_wheel(int) override { calls.push_back("editor mouse_wheel"); }
+    void key_down(int) override {}
+    void key_up(int) override {}
+    void button_depress(int) override {}
+    bool allow_key(int, int) override { return true; }
+    float get_map_position(int) override { return 0.0f; }
+    void set_map_position(int, float) override {}
+    void save_levels() override {}
+};
+
+inline level_editor* make_editor(Sexy::app*) {
+    return new recording_editor();
+}
+
+// The interface: groups 0 to 40 without widgets; 31 holds the one-button message box, 21 the
+// two-button one; group 0 is entered at the start.
+inline std::string interface_file() {
+    std::string groups;
+    for (int g = 0; g <= 40; ++g)
+        groups += "  <group_" + std::to_string(g) + " name=\"group " + std::to_string(g) + "\" widgets_qty=\"0\"/>\n";
+    return "<?xml version=\"1.0\"?>\n<root group_fade_speed=\"0.1\" groups_qty=\"41\" start_group=\"0\"\n"
+           "      mb_group_one_button=\"31\" mb_group_two_button=\"21\">\n" +
+           groups + "</root>\n";
+}
+
+inline const char common_xml[] =
+    "<?xml version=\"1.0\"?>\n<root m_fnt=\"content/font/none.txt\" lose_additional_time=\"100\"/>\n";
+
+// A level file with these attributes of root.
+inline std::string level_file(const std::string& attributes) {
+    return "<?xml version=\"1.0\"?>\n<root " + attributes + "/>\n";
+}
+
+// The game widget's settings with these attributes of root.
+inline std::string game_file(const std::string& attributes) {
+    return "<?xml version=\"1.0\"?>\n<root " + attributes + ">\n  <quest_text str_qty=\"0\"/>\n</root>\n";
+}
+
+// A headless application on a plain installation whose loading has just ended: the game widget
+// exists, is in the widget manager and has made the interface. The field classes and the editor
+// are the recording doubles.
+class game_test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        calls.clear();
+        next_field = {};
+        recording_editor::visible = false;
+        Sexy::game::set_field_maker(Sexy::game::match3_class, make_match3);
+        Sexy::game::set_field_maker(Sexy::game::memory_class, make_memory);
+        Sexy::game::set_level_editor_maker(make_editor);
+        m_folder.write("content/gui.xml", interface_file());
+        m_folder.write("content/game.xml", game_file("cheats=\"0\""));
+        m_folder.write("content/level/common.xml", common_xml);
+    }
+    void TearDown() override {
+        m_app.reset();
+        m_log.reset();
+        m_start.reset();
+        Sexy::game::set_field_maker(Sexy::game::match3_class, nullptr);
+        Sexy::game::set_field_maker(Sexy::game::memory_class, nullptr);
+        Sexy::game::set_level_editor_maker(nullptr);
+    }
+
+    // Starts the application and its game widget.
+    Sexy::game* start() {
+        m_start = std::make_unique<shell_fixtures::program_start>(
+            m_folder.path(), std::vector<std::string>{"--headless", "--root", m_folder.path()});
+        set_coding_flag(1);   // as WinMain leaves it for a plain installation
+        m_log = std::make_unique<fixtures::log_capture>();
+        m_app = std::make_unique<Sexy::app>();
+        EXPECT_TRUE(m_app->Init());
+        m_app->start_game();
+        return m_app->get_game();
+    }
+    // Makes `group` the current group, as a screen change does.
+    void enter(int group) {
+        gui* ui = game()->get_gui();
+        const int old = ui->get_group();
+        ui->set_group_disabled(old, true);
+        ui->set_group_visible(group, true);
+        ui->set_group_disabled(group, false);
+    }
+    Sexy::game* game() const { return m_app->get_game(); }
+    recording_field* field() const { return dynamic_cast<recording_field*>(game()->get_field()); }
+    std::string log() const { return m_log ? m_log->text() : ""; }
+
+    shell_fixtures::installation m_folder{false};
+    std::unique_ptr<shell_fixtures::program_start> m_start;
+    std::unique_ptr<fixtures::log_capture> m_log;
+    std::unique_ptr<Sexy::app> m_app;
+};
+
+} // namespace game_fixtures
