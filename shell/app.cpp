@@ -12,6 +12,7 @@
 #include "platform/WidgetManager.h"
 #include "platform/win.h"
 #include "shell/game.h"
+#include "shell/profile_manager.h"
 
 namespace Sexy {
 
@@ -126,6 +127,9 @@ app::~app() {
         m_particle_manager->remove_all();
     delete m_particle_manager;
     m_particle_manager = nullptr;
+    // Its destructor saves the profiles.
+    delete m_profile_manager;
+    m_profile_manager = nullptr;
     delete m_text_registry;
     m_text_registry = nullptr;
     delete m_music_track;

@@ -74,6 +74,11 @@ public:
         assert(!m_particle_manager);
         m_particle_manager = manager;
     }
+    // The same for the profile manager.
+    void set_profile_manager(profile_manager* profiles) {
+        assert(!m_profile_manager);
+        m_profile_manager = profiles;
+    }
     // The game widget; null until loading has finished.
     game* get_game() const { return m_game; }
     // The end of loading: creates the game widget from "content/game.xml" over the whole window,

@@ -170,3 +170,18 @@ TEST_F(game_field_test, TheStartBoxOpensOnceOnTheFirstFrameOfPlayAndTheEndBoxRet
     EXPECT_EQ(ui->get_group(), 7);
     EXPECT_FLOAT_EQ(story->get_time_left(), 6000) << "the level clock starts again";
 }
+
+TEST_F(game_field_test, LeavingALevelWritesTheSaveFileEvenForAFieldThatNeverBecameValid) {
+    start(true, true);
+    const std::string save_file = m_folder.path() + "/save/user.xml";
+    for (bool valid : {true, false}) {
+        const int score = valid ? 777 : 888;
+        user(0)->scores = score;
+        const auto level = tree("content/level/test.xml", "");
+        auto field = std::make_unique<game_field>(m_app.get(), level.get(), valid ? level.get() : nullptr, false);
+        EXPECT_EQ(field->is_valid(), valid);
+        EXPECT_EQ(fixtures::read_file(save_file).find("\"" + std::to_string(score) + "\""), std::string::npos);
+        field.reset();
+        EXPECT_NE(fixtures::read_file(save_file).find("\"" + std::to_string(score) + "\""), std::string::npos) << valid;
+    }
+}

@@ -1,10 +1,12 @@
 // Fixtures of the game widget's tests: a headless application on a small installation (an
-// interface of 41 empty groups, the game widget's settings, the shared level tuning), with the
-// game widget started as at the end of loading; and doubles of the field classes and of the level
+// interface of 41 groups, the game widget's settings, the shared level tuning, on demand a font
+// and the profiles), with the game widget started as at the end of loading; and doubles of the field classes and of the level
 // editor that write what the game widget asks of them into one call list.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,10 +14,14 @@
 #include "editor/level_editor.h"
 #include "fields/game_field.h"
 #include "foundation/data_file.h"
+#include "foundation/resource_registry.h"
 #include "foundation/xml_config.h"
+#include "platform/ImageLib.h"
 #include "shell/app.h"
 #include "shell/game.h"
 #include "shell/gui.h"
+#include "shell/profile_manager.h"
+#include "shell/user_profile.h"
 #include "shell_fixtures.h"
 
 namespace game_fixtures {
@@ -141,16 +147,59 @@ inline level_editor* make_editor(Sexy::app*) {
     return new recording_editor();
 }
 
-// The interface: groups 0 to 40 without widgets; 31 holds the one-button message box, 21 the
-// two-button one; group 0 is entered at the start.
+// The interface: groups 0 to 40; 31 holds the one-button message box, 21 the two-button one;
+// group 0 is entered at the start. The widgets, by group, that the game widget itself fills:
+// the welcome label (0), the name entry's list and edit field (9), the score tables with the
+// three buttons hidden on a new high score (16), the level selection (24) and the boxes' labels.
 inline std::string interface_file() {
+    auto widget = [](int w, int type, int id, const std::string& more = "") {
+        return "    <widget_" + std::to_string(w) + " type=\"" + std::to_string(type) + "\" id=\"" +
+               std::to_string(id) + "\" x=\"10\" y=\"10\" w=\"100\" h=\"20\" " + more + "/>\n";
+    };
+    std::vector<std::string> widgets(41);
+    widgets[0] = widget(0, 7, 65535);
+    widgets[9] = widget(0, 5, 52, "fnt=\"font/plain.txt\"") + widget(1, 2, 63);
+    int w = 0;
+    for (int row = 0; row < 10; ++row)
+        for (int id : {16050, 16150, 17050, 17150})
+            widgets[16] += widget(w++, 7, id + 10 * row);
+    for (int id : {16030, 239000, 16020})
+        widgets[16] += widget(w++, 1, id);
+    w = 0;
+    for (int i = 0; i < 50; ++i)
+        widgets[24] += widget(w++, 1, 24040 + i);
+    for (int j = 0; j < 10; ++j)
+        widgets[24] += widget(w++, 7, 24110 + j);
+    widgets[31] = widget(0, 7, 72012) + widget(1, 1, 72011);
     std::string groups;
-    for (int g = 0; g <= 40; ++g)
-        groups += "  <group_" + std::to_string(g) + " name=\"group " + std::to_string(g) + "\" widgets_qty=\"0\"/>\n";
+    for (int g = 0; g <= 40; ++g) {
+        const std::string& list = widgets[size_t(g)];
+        const size_t count = std::count(list.begin(), list.end(), '\n');
+        groups += "  <group_" + std::to_string(g) + " widgets_qty=\"" + std::to_string(count) + "\">\n" + list +
+                  "  </group_" + std::to_string(g) + ">\n";
+    }
     return "<?xml version=\"1.0\"?>\n<root group_fade_speed=\"0.1\" groups_qty=\"41\" start_group=\"0\"\n"
            "      mb_group_one_button=\"31\" mb_group_two_button=\"21\">\n" +
            groups + "</root>\n";
 }
+
+// The profile file: no players, or the one player Ada; a local table of 10000 down to 1000.
+inline std::string profile_file(bool with_player) {
+    std::string rows;
+    for (int i = 0; i < 10; ++i)
+        rows += " name_" + std::to_string(i) + "=\"Row " + std::to_string(i) + "\" score_" + std::to_string(i) +
+                "=\"" + std::to_string((10 - i) * 1000) + "\"";
+    return std::string("<?xml version=\"1.0\"?>\n<root user_qty=\"") + (with_player ? "1" : "0") +
+           "\" last_user=\"0\">\n" +
+           (with_player ? "  <user_0 name=\"Ada\" next_level=\"content/level/a.xml\"/>\n" : "") +
+           "  <local_scores" + rows + "/>\n</root>\n";
+}
+
+inline const char texts_xml[] =
+    "<?xml version=\"1.0\"?>\n<root locale=\"English_United States.1252\" qty=\"3\">\n"
+    "  <0 id=\"ID_TXT_NEW_PLAYER\" text=\"Player\"/>\n"
+    "  <1 id=\"ID_WELCOME\" text=\"Welcome\"/>\n"
+    "  <2 id=\"ID_TXT_NEW_HSCORES\" text=\"A new high score!\"/>\n</root>\n";
 
 inline const char common_xml[] =
     "<?xml version=\"1.0\"?>\n<root m_fnt=\"content/font/none.txt\" lose_additional_time=\"100\"/>\n";
@@ -180,6 +229,7 @@ protected:
         m_folder.write("content/gui.xml", interface_file());
         m_folder.write("content/game.xml", game_file("cheats=\"0\""));
         m_folder.write("content/level/common.xml", common_xml);
+        m_folder.write("content/text.xml", texts_xml);
     }
     void TearDown() override {
         m_app.reset();
@@ -190,17 +240,40 @@ protected:
         Sexy::game::set_level_editor_maker(nullptr);
     }
 
-    // Starts the application and its game widget.
-    Sexy::game* start() {
+    // Starts the application and its game widget; with `services` as the loading hook leaves
+    // them: a resource registry holding the interface's font, and the profiles of save/user.xml
+    // (no player, or Ada).
+    Sexy::game* start(bool services = false, bool with_player = false) {
         m_start = std::make_unique<shell_fixtures::program_start>(
             m_folder.path(), std::vector<std::string>{"--headless", "--root", m_folder.path()});
         set_coding_flag(1);   // as WinMain leaves it for a plain installation
         m_log = std::make_unique<fixtures::log_capture>();
         m_app = std::make_unique<Sexy::app>();
         EXPECT_TRUE(m_app->Init());
+        if (services) {
+            write_font();
+            m_folder.write("save/user.xml", profile_file(with_player));
+            m_app->set_resource_registry(new resource_registry(m_app.get(), "content/resources.xml"));
+            m_app->get_resource_registry()->precache_group("root/init");
+            const std::string profiles = m_folder.path() + "/save/user.xml";
+            m_app->set_profile_manager(new profile_manager(m_app.get(), profiles.c_str(), "content/artifact.xml", 1.0f, 1.0f));
+        }
         m_app->start_game();
         return m_app->get_game();
     }
+    // A one-glyph image font and the resources file whose group "root/init" holds it.
+    void write_font() {
+        ImageLib::Image image;
+        image.mWidth = image.mHeight = 4;
+        image.mBits.assign(16, 0xFFFFFFFFu);
+        std::filesystem::create_directories(std::filesystem::path(m_folder.path()) / "font");
+        ASSERT_TRUE(ImageLib::SavePng(image, m_folder.path() + "/font/plain.png"));
+        m_folder.write("font/plain.txt", "font-v1\nimage font/plain.png\nascent 3\nheight 4\ng 65 0 0 2 2 0 0 3\n");
+        m_folder.write("content/resources.xml", "<?xml version=\"1.0\"?>\n<root>\n  <init resource_qty=\"1\">\n"
+                                                "    <0 name=\"font/plain.txt\" type=\"2\"/>\n  </init>\n</root>\n");
+    }
+    profile_manager* profiles() const { return m_app->get_profile_manager(); }
+    user_profile* user(int i) const { return profiles()->get_user(i); }
     // Makes `group` the current group, as a screen change does.
     void enter(int group) {
         gui* ui = game()->get_gui();

@@ -6,7 +6,10 @@
 
 #include "foundation/jitter.h"
 #include "game_fixtures.h"
+#include "platform/EditWidget.h"
 #include "platform/Graphics.h"
+#include "platform/LabelWidget.h"
+#include "platform/ListWidget.h"
 #include "platform/MusicInterface.h"
 #include "platform/WidgetManager.h"
 #include "platform/win.h"
@@ -326,23 +329,25 @@ TEST_F(game_test, WithoutItsSettingsFileTheGameWidgetRunsWithNothingToShow) {
 }
 
 TEST_F(game_test, SettingsGiveTheQuestTextsTheCheatModeAndTheLoginAsThePlayerName) {
-    m_folder.write("content/text.xml",
-                   "<?xml version=\"1.0\"?>\n<root locale=\"English_United States.1252\" qty=\"3\">\n"
-                   "  <0 id=\"ID_TXT_NEW_PLAYER\" text=\"Player\"/>\n"
-                   "  <1 id=\"ID_TXT_QUEST_0\" text=\"Moon Gate\"/>\n"
-                   "  <2 id=\"ID_TXT_QUEST_1\" text=\"Old Mill\"/>\n</root>\n");
     struct name_case {
         const char* login;
+        int use_login;
         const char* expected;
     };
     const name_case names[] = {
-        {"ada", "ada"}, {"", "Player"}, {"j\xF6rg", "Player"}, {"a<b>\"c", "abc"},
+        {"ada", 1, "ada"}, {"ada", 0, "Player"}, {"", 1, "Player"}, {"j\xF6rg", 1, "Player"}, {"a<b>\"c", 1, "abc"},
     };
     for (const name_case& c : names) {
         SCOPED_TRACE(c.login);
         win::set_user_name(c.login);
-        m_folder.write("content/game.xml", "<?xml version=\"1.0\"?>\n<root use_system_player_name=\"1\" cheats=\"1\">\n"
-                                           "  <quest_text str_qty=\"3\"/>\n</root>\n");
+        m_folder.write("content/text.xml",
+                       "<?xml version=\"1.0\"?>\n<root locale=\"English_United States.1252\" qty=\"3\">\n"
+                       "  <0 id=\"ID_TXT_NEW_PLAYER\" text=\"Player\"/>\n"
+                       "  <1 id=\"ID_TXT_QUEST_0\" text=\"Moon Gate\"/>\n"
+                       "  <2 id=\"ID_TXT_QUEST_1\" text=\"Old Mill\"/>\n</root>\n");
+        m_folder.write("content/game.xml", "<?xml version=\"1.0\"?>\n<root use_system_player_name=\"" +
+                                               std::to_string(c.use_login) + "\" cheats=\"1\">\n"
+                                               "  <quest_text str_qty=\"3\"/>\n</root>\n");
         Sexy::game* g = start();
         EXPECT_STREQ(g->get_default_player_name(), c.expected);
         EXPECT_TRUE(g->cheats_enabled());
@@ -377,4 +382,135 @@ TEST_F(game_test, FadedOutMusicComesBackAfterTheFadeTimeUnlessANewTrackStarted) 
         TearDown();
         SetUp();
     }
+}
+
+namespace {
+
+std::string label_text(gui* ui, int id) {
+    auto* label = dynamic_cast<Sexy::LabelWidget*>(ui->get_widget(id));
+    return label ? label->GetText() : "<no label>";
+}
+
+} // namespace
+
+TEST_F(game_test, TheFirstStartMakesAPlayerAndAsksForTheName) {
+    Sexy::game* g = start(true);
+    gui* ui = g->get_gui();
+    EXPECT_EQ(label_text(ui, 65535), "") << "no player to greet yet";
+
+    m_app->RunFrames(1);
+    ASSERT_EQ(profiles()->get_user_qty(), 1);
+    EXPECT_STREQ(user(0)->name->c_str(), "Player");
+    EXPECT_STREQ(user(0)->next_level->c_str(), "content/level/level_000.xml");
+    EXPECT_EQ(profiles()->get_current_user_index(), 0);
+    EXPECT_EQ(ui->get_group(), 9);
+    EXPECT_EQ(ui->get_prev_group(), 0);
+    EXPECT_FALSE(ui->get_group_info(0)->hiding) << "the menu stays shown under the name entry";
+    auto* edit = dynamic_cast<Sexy::EditWidget*>(ui->get_widget(63));
+    auto* list = dynamic_cast<Sexy::ListWidget*>(ui->get_widget(52));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(edit->GetText(), "Player ");
+    EXPECT_EQ(m_app->mWidgetManager->GetFocus(), edit);
+    EXPECT_EQ(list->GetLineCount(), 1);
+    EXPECT_EQ(list->mSelectIdx, 0);
+    EXPECT_EQ(label_text(ui, 65535), "Welcome, Player");
+
+    m_app->RunFrames(3);
+    EXPECT_EQ(profiles()->get_user_qty(), 1) << "one prompt while the name entry is open";
+
+    // Cancelled, the prompt comes back at once.
+    profiles()->delete_user(user(0));
+    enter(0);
+    m_app->RunFrames(1);
+    EXPECT_EQ(profiles()->get_user_qty(), 1);
+    EXPECT_EQ(ui->get_group(), 9);
+}
+
+TEST_F(game_test, AddedToTheManagerTheGameGreetsTheCurrentPlayer) {
+    Sexy::game* g = start(true, true);
+    EXPECT_EQ(label_text(g->get_gui(), 65535), "Welcome, Ada");
+    m_app->RunFrames(2);
+    EXPECT_EQ(g->get_gui()->get_group(), 0) << "a player exists: no name entry";
+}
+
+TEST_F(game_test, AWonLevelsScoreEntersTheLocalTableAndShowsItOnlyAfterTheStoryScreens) {
+    struct hiscore_case {
+        int previous_group;
+        int score;
+        bool result;
+        int row;          // the row the score takes, -1 none
+        bool shown;       // the table opens
+    };
+    const hiscore_case cases[] = {
+        {6, 5500, true, 5, true},
+        {19, 5500, true, 5, true},
+        {23, 12000, true, 0, true},
+        {6, 500, true, -1, false},    // not ranked
+        {11, 5500, false, 5, false},  // after the last level: entered, not shown
+        {20, 5500, false, 5, false},
+        {7, 5500, false, -1, false},  // any other screen: not entered
+    };
+    for (const hiscore_case& c : cases) {
+        SCOPED_TRACE("after group " + std::to_string(c.previous_group) + ", score " + std::to_string(c.score));
+        Sexy::game* g = start(true, true);
+        gui* ui = g->get_gui();
+        user(0)->scores = c.score;
+        EXPECT_FALSE(g->check_hiscore()) << "nothing asked for it";
+
+        enter(c.previous_group);
+        enter(0);
+        g->set_check_hiscore(true);
+        EXPECT_EQ(g->check_hiscore(), c.result);
+        const bool entered = c.row >= 0 && profiles()->get_local_score(c.row)->score == c.score;
+        EXPECT_EQ(entered, c.row >= 0);
+        EXPECT_EQ(ui->get_group(), c.shown ? 16 : 0);
+        if (c.shown) {
+            EXPECT_EQ(label_text(ui, 16050 + 10 * c.row), "Ada");
+            EXPECT_EQ(label_text(ui, 16150 + 10 * c.row), std::to_string(c.score));
+            EXPECT_EQ(label_text(ui, 17050), "Remote Tibbo");
+            for (int id : {16030, 239000, 16020}) {
+                EXPECT_FALSE(ui->get_widget(id)->mVisible) << id;
+                EXPECT_TRUE(ui->get_widget(id)->mDisabled) << id;
+            }
+            // The new row pulses while the table fades in; then the box opens, once.
+            int lowest = 255;
+            for (int frame = 0; frame < 30 && ui->get_group() == 16; ++frame) {
+                m_app->RunFrames(1);
+                lowest = std::min(lowest, ui->get_widget(16050 + 10 * c.row)->GetColor(0).mAlpha);
+            }
+            EXPECT_LT(lowest, 255);
+            EXPECT_GE(lowest, 145);
+            EXPECT_EQ(ui->get_group(), 31);
+            EXPECT_EQ(label_text(ui, 72012), "A new high score!");
+            ui->close_message_box(true);
+            m_app->RunFrames(5);
+            EXPECT_EQ(ui->get_group(), 16);
+            g->fill_score_table();
+            EXPECT_EQ(ui->get_widget(16050 + 10 * c.row)->GetColor(0).mAlpha, 255) << "filled anew, opaque";
+        }
+        EXPECT_FALSE(g->check_hiscore()) << "once per won level";
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(game_test, TheLevelSelectionOffersTheCompletedLevelsAndTheirSections) {
+    Sexy::game* g = start(true, true);
+    gui* ui = g->get_gui();
+    for (int level : {0, 5, 7, 55})
+        (*user(0)->completed_level)[level] = 1;
+    enter(24);
+    m_app->RunFrames(1);
+    struct button_case {
+        int id;
+        bool offered;
+    };
+    for (const button_case& c : {button_case{24040, true}, button_case{24041, false}, button_case{24045, true},
+                                 button_case{24047, true}, button_case{24089, false}}) {
+        EXPECT_EQ(ui->get_widget(c.id)->mVisible, c.offered) << c.id;
+        EXPECT_EQ(ui->get_widget(c.id)->mDisabled, !c.offered) << c.id;
+    }
+    for (const button_case& c : {button_case{24110, true}, button_case{24111, true}, button_case{24112, false}})
+        EXPECT_EQ(ui->get_widget(c.id)->mVisible, c.offered) << "the section of level " << 5 * (c.id - 24110);
 }
