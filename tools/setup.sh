@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libpng-dev libjpeg-dev zlib1g-dev
   libvorbisidec-dev libogg-dev libvorbis-dev
   libfreetype-dev fonts-dejavu-core fonts-liberation
-  libcairo2-dev librsvg2-dev
+  libcairo2-dev libfontconfig-dev librsvg2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   xvfb xauth

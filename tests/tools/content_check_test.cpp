@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -13,10 +14,20 @@
 
 #include "foundation/coded_data_source.h"
 #include "foundation/data_file.h"
+#include "foundation/particle_host.h"
+#include "foundation/particle_manager.h"
+#include "foundation/particle_system.h"
+#include "foundation/resource_registry.h"
 #include "foundation/xml_config.h"
+#include "platform/HeadlessBackend.h"
 #include "platform/ImageFont.h"
+#include "platform/ImageLib.h"
+#include "platform/Mixer.h"
+#include "platform/SoundManager.h"
 #include "platform/rt.h"
+#include "shell/app.h"
 #include "tests/foundation/foundation_fixtures.h"
+#include "tools/contentgen/content_art.h"
 #include "tools/contentgen/content_files.h"
 #include "tools/contentgen/content_tree.h"
 #if __has_include("foundation/text_registry.h")
@@ -44,8 +55,9 @@ uint8_t find_install_coding(const std::string& folder) {
 // installation folder as the working directory, with the coding found on game_app.xml.
 class installation {
 public:
-    explicit installation(bool coded) {
-        m_generated = generate_content(m_dir.path(), coded, m_error);
+    // The XML files only, or with `assets` every image and sound as well.
+    explicit installation(bool coded, bool assets = false) {
+        m_generated = generate_content(m_dir.path(), coded, m_error, assets);
     }
     ~installation() { coding_flag = 0; }
 
@@ -404,6 +416,235 @@ TEST(content_check, installed_fonts_hold_every_character_of_their_texts) {
     }
     coded_data_source::uninstall();
     coding_flag = 0;
+}
+
+// One entry of the resource list, read the way the registry reads it.
+struct declared {
+    std::string group;
+    std::string name;
+    int type = 0;
+    std::string key;  // "root/game/12"
+};
+
+const char* const resource_groups[] = {"root/init", "root/title", "root/on_demand", "root/game"};
+
+std::vector<declared> declared_resources(const xml_config& file) {
+    std::vector<declared> entries;
+    for (const char* group : resource_groups) {
+        const int qty = file.get_int((std::string(group) + "/resource_qty").c_str());
+        for (int i = 0; i < qty; ++i) {
+            const std::string key = std::string(group) + "/" + std::to_string(i);
+            entries.push_back({group, value(file, key + "/name"), file.get_int((key + "/type").c_str()), key});
+        }
+    }
+    return entries;
+}
+
+const declared* find_declared(const std::vector<declared>& entries, const std::string& name) {
+    for (const declared& e : entries)
+        if (e.name == name)
+            return &e;
+    return nullptr;
+}
+
+// The sound ids the game plays by number.
+const int code_sound_ids[] = {1, 2, 4, 10, 13, 14, 15, 17, 18, 20, 21, 22, 30, 31, 32,
+                              40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51};
+
+TEST(content_check, resources_declare_every_name_the_game_looks_up_in_its_group) {
+    installation install(false);
+    ASSERT_TRUE(install.generated()) << install.error();
+    std::unique_ptr<xml_config> file = install.open("content/resources.xml");
+    ASSERT_TRUE(file->is_valid());
+    for (const char* group : resource_groups)
+        EXPECT_TRUE(has(*file, std::string(group) + "/resource_qty")) << group;
+
+    const std::vector<declared> entries = declared_resources(*file);
+    std::set<std::string> names;
+    for (const declared& e : entries) {
+        EXPECT_FALSE(e.name.empty()) << e.key;
+        EXPECT_TRUE(e.type >= 1 && e.type <= 4) << e.key << " is skipped by the game";
+        EXPECT_TRUE(names.insert(e.name).second) << e.name << " is declared twice";
+        if (e.type == 1) {
+            EXPECT_GE(file->get_int((e.key + "/rows").c_str()), 1) << e.name;
+            EXPECT_GE(file->get_int((e.key + "/cols").c_str()), 1) << e.name;
+        }
+    }
+
+    // Where each thing must be: the cursors are looked up right after "root/init" loaded, the
+    // fonts when the game widget is made, the editor's textures by their literal names.
+    struct placement {
+        std::string name;
+        int type;
+        std::set<std::string> groups;
+    };
+    std::vector<placement> required;
+    for (const std::string& cursor : cursor_images())
+        required.push_back({cursor, 1, {"root/init"}});
+    for (const char* font : {"content/font/Georgia18.txt", "content/font/Georgia12Bold.txt"})
+        required.push_back({font, 2, {"root/init", "root/title", "root/game"}});
+    std::vector<std::string> editor = {"content/texture/Main_Border.png", "content/texture/Grid.png",
+                                       "content/texture/stone.png"};
+    for (int k = 1; k <= 7; ++k)
+        editor.push_back("content/texture/object_" + std::to_string(k) + ".png");
+    for (const std::string& texture : editor)
+        required.push_back({texture, 1, {"root/on_demand", "root/game"}});
+    for (const placement& p : required) {
+        const declared* e = find_declared(entries, p.name);
+        ASSERT_NE(e, nullptr) << p.name << " is not declared";
+        EXPECT_EQ(e->type, p.type) << p.name;
+        EXPECT_TRUE(p.groups.count(e->group)) << p.name << " is in " << e->group;
+    }
+
+    // Sounds: all in "root/game", each id once and within 0..255; every id the code plays; the
+    // match sounds from 100 up without a gap, since the game picks any id from 100 to the highest.
+    std::map<int, std::string> sounds;
+    for (const declared& e : entries) {
+        if (e.type != 3)
+            continue;
+        EXPECT_EQ(e.group, "root/game") << e.name;
+        const int id = file->get_int((e.key + "/id").c_str());
+        EXPECT_TRUE(id >= 0 && id <= 255) << e.name << " has id " << id;
+        EXPECT_TRUE(sounds.emplace(id, e.name).second) << "id " << id << " is used twice";
+    }
+    for (int id : code_sound_ids)
+        EXPECT_TRUE(sounds.count(id)) << "no sound for id " << id;
+    ASSERT_TRUE(sounds.count(100)) << "no match sound";
+    for (int id = 100; id <= sounds.rbegin()->first; ++id)
+        EXPECT_TRUE(sounds.count(id)) << "the match sounds have a gap at " << id;
+}
+
+// Loads every declared resource from an installation as the game does, through the data-file
+// layer with the coding the installation was found to have.
+void expect_every_resource_loads(const std::string& folder) {
+    find_install_coding(folder);
+    std::vector<declared> entries;
+    {
+        scoped_cwd cwd(folder);
+        xml_config file("content/resources.xml");
+        ASSERT_TRUE(file.is_valid());
+        entries = declared_resources(file);
+        coded_data_source::install();
+        set_particle_host({[](const std::string& name) -> Sexy::Image* { return ImageLib::LoadImage(name).release(); },
+                           [] { return false; }});
+        fixtures::log_capture log;
+        Sexy::Mixer mixer;
+        Sexy::SoundManager sounds(mixer);
+        for (const declared& e : entries) {
+            SCOPED_TRACE(e.name);
+            switch (e.type) {
+            case 1: {
+                const std::unique_ptr<Sexy::MemoryImage> image = ImageLib::LoadImage(e.name);
+                ASSERT_NE(image, nullptr);
+                // The cel grid divides the image exactly, or the cels would drift.
+                const int rows = file.get_int((e.key + "/rows").c_str()), cols = file.get_int((e.key + "/cols").c_str());
+                EXPECT_EQ(image->mWidth % cols, 0);
+                EXPECT_EQ(image->mHeight % rows, 0);
+                break;
+            }
+            case 2:
+                EXPECT_TRUE(Sexy::ImageFont(nullptr, e.name).IsValid());
+                break;
+            case 3:
+                EXPECT_TRUE(sounds.LoadSound(unsigned(file.get_int((e.key + "/id").c_str())), e.name));
+                break;
+            case 4: {
+                // Read as the registry reads a template, with its texture; started, it emits.
+                particle_system effect(e.name.c_str(), 30.0f);
+                EXPECT_NE(effect.get_texture(), nullptr) << effect.get_texture_name();
+                effect.start(100.0f, 100.0f);
+                for (int step = 0; step < 5; ++step)
+                    effect.update_fixed(1.0f / 30.0f);
+                EXPECT_GT(effect.get_live_count(), 0);
+                break;
+            }
+            default:
+                ADD_FAILURE() << "type " << e.type;
+            }
+        }
+        EXPECT_EQ(log.text(), "") << "nothing is wrong enough to log";
+        set_particle_host({});
+        release_particle_textures();
+        coded_data_source::uninstall();
+    }
+    coding_flag = 0;
+    EXPECT_GT(entries.size(), 40u);
+}
+
+TEST(content_check, every_installed_resource_loads_as_the_game_loads_it) {
+    expect_every_resource_loads(VELMORA_INSTALL_DIR);
+}
+
+// A coded installation: the generator's assets coded as it writes them, the fonts of the build
+// coded beside them. Every asset is the plain one shifted, and everything loads as well.
+TEST(content_check, a_coded_installation_holds_every_asset_coded) {
+    installation coded(true, true);
+    ASSERT_TRUE(coded.generated()) << coded.error();
+    const std::string plain = VELMORA_INSTALL_DIR;
+    for (const content_asset& asset : content_assets()) {
+        const std::string bytes = read_file(plain + "/" + asset.path);
+        ASSERT_FALSE(bytes.empty()) << asset.path;
+        EXPECT_EQ(read_file(coded.folder() + "/" + asset.path), shifted(bytes, coding_shift)) << asset.path;
+    }
+    std::filesystem::create_directories(coded.folder() + "/content/font");
+    for (const auto& font : std::filesystem::directory_iterator(plain + "/content/font"))
+        fixtures::write_file(coded.folder() + "/content/font/" + font.path().filename().string(),
+                             shifted(read_file(font.path().string()), coding_shift));
+    expect_every_resource_loads(coded.folder());
+}
+
+// The game's own registry on the installation the build lays out, through the loading stages
+// of a start: nothing is logged, no popup shows, and every name the code looks up is found with
+// its object.
+TEST(content_check, the_registry_loads_every_group_of_the_installation) {
+    const std::string folder = VELMORA_INSTALL_DIR;
+    ASSERT_EQ(find_install_coding(folder), 1);
+    scoped_cwd cwd(folder);
+    fixtures::log_capture log;
+    coded_data_source::install();
+    {
+        Sexy::app application;
+        application.mArguments = {"--headless", "--root", folder};
+        ASSERT_TRUE(application.Init());
+        set_particle_host({[&application](const std::string& name) { return application.GetImage(name); },
+                           [] { return false; }});
+        application.set_particle_manager(new particle_manager(30.0f));
+        resource_registry* registry = new resource_registry(&application, "content/resources.xml");
+        application.set_resource_registry(registry);
+
+        registry->precache_group("root/init");
+        registry->precache_group("root/title");
+        registry->declare_group("root/on_demand");
+        registry->start_precache("root/game");
+        while (registry->precache_step()) {
+        }
+        EXPECT_FLOAT_EQ(registry->get_progress(), 1.0f);
+
+        std::vector<std::string> names = cursor_images();
+        names.insert(names.end(), {"content/font/Georgia18.txt", "content/font/Georgia12Bold.txt",
+                                   "content/texture/Main_Border.png", "content/texture/Grid.png",
+                                   "content/texture/stone.png"});
+        for (int k = 1; k <= 7; ++k)
+            names.push_back("content/texture/object_" + std::to_string(k) + ".png");
+        for (const particle_effect& effect : particle_effects())
+            names.push_back(effect.name);
+        for (const std::string& name : names) {
+            resource_entry* entry = registry->find(name.c_str());
+            ASSERT_NE(entry, nullptr) << name;
+            EXPECT_NE(entry->m_object, nullptr) << name;
+            const bool on_demand = entry->m_group && std::string(entry->m_group->c_str()) == "root/on_demand";
+            EXPECT_EQ(registry->release(entry), on_demand) << name << ": only an on-demand entry is freed when its finder lets go";
+        }
+        for (const sound_effect& effect : sound_effects())
+            EXPECT_NE(registry->get_sound_instance(unsigned(effect.id)), nullptr) << effect.name;
+        EXPECT_EQ(registry->get_max_sound_id(), sound_effects().back().id);
+        EXPECT_TRUE(application.GetHeadlessBackend()->mMessageBoxes.empty());
+    }
+    set_particle_host({});
+    release_particle_textures();
+    coded_data_source::uninstall();
+    coding_flag = 0;
+    EXPECT_EQ(log.text().find("ERROR"), std::string::npos) << log.text();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // The tables that other files refer to (the text ids, the cursor images) are offered here too, so
 // that a later file names them from the same place instead of repeating them.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,15 +22,28 @@ struct content_file {
 // Every file the generator writes, in the order it writes them.
 const std::vector<content_file>& content_files();
 
-// Writes every file under `install_folder`, plain or byte-coded. The data-file layer's coding
-// flag is restored afterwards. False, with the first error in `error`, when a file failed; the
-// files before it stay written.
-bool generate_content(const std::string& install_folder, bool coded, std::string& error);
+// One binary file of the installation (an image, a sound, a particle system): its path inside the
+// folder and the function that writes it, plain, to the file it is given.
+struct content_asset {
+    std::string path;
+    std::function<bool(const std::string& file)> write;
+};
+
+// Every binary file the generator writes after the XML files: images, sounds, particle effects.
+const std::vector<content_asset>& content_assets();
+
+// Writes every XML file and, with `assets`, every asset under `install_folder`, plain or
+// byte-coded. The data-file layer's coding flag is restored afterwards. False, with the first
+// error in `error`, when a file failed; the files before it stay written.
+bool generate_content(const std::string& install_folder, bool coded, std::string& error, bool assets = true);
 
 // "content/game_app.xml": the start-up configuration.
 void build_game_app_file(content_tree& tree);
 // "content/text.xml": the English texts in code page 1252.
 void build_text_file(content_tree& tree);
+// "content/resources.xml": the images, fonts, sounds and particle effects the game finds by name,
+// in their groups.
+void build_resources_file(content_tree& tree);
 // "save/user.xml": the profile template, with no profiles and our own local high scores.
 void build_user_template_file(content_tree& tree);
 // "content/game.xml": the game widget's settings.
@@ -71,6 +85,34 @@ std::vector<game_text> game_texts();
 int quest_text_qty();
 // The locale text.xml names: English, code page 1252.
 const char* text_locale();
+
+// The rate of every generated sound, in frames per second.
+constexpr int sound_rate = 44100;
+
+// A sound effect: the id the game plays it by (0 to 99; from 100 up the match sounds, one of which
+// the game picks at random per match), its resource name (the base name, to which the platform
+// appends ".ogg") and the synthesis of its mono samples.
+struct sound_effect {
+    int id;
+    std::string name;
+    std::vector<float> (*synth)();
+};
+
+// Every sound effect, by rising id.
+const std::vector<sound_effect>& sound_effects();
+
+// A particle effect: its information file (also its resource name), how the resource list
+// declares it (drawn by its owner, or by the manager in layer 0 under the interface or layer 1
+// over it; always stepped on real time) and the file's bytes.
+struct particle_effect {
+    std::string name;
+    bool custom_render;
+    int render_layer;
+    std::vector<uint8_t> (*file)();
+};
+
+// Every particle effect of the game.
+const std::vector<particle_effect>& particle_effects();
 
 // The image names of the two cursor sets (pointer, hand, dragging, text), as game_app.xml names
 // them; the resource list must declare them in its group "root/init".

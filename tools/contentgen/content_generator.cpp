@@ -1,13 +1,54 @@
 // The table of generated files and the run that writes them.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
 #include "foundation/data_file.h"
 #include "tools/contentgen/content_files.h"
 #include "tools/contentgen/content_tree.h"
+
+namespace {
+
+// Stores a plain file again through the data-file layer, which codes it as the flag says.
+bool recode(const std::string& file) {
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        if (!in)
+            return false;
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    data_file* out = data_file_open_save(file.c_str());
+    if (!out)
+        return false;
+    const bool written = bytes.empty() || data_file_write(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    return data_file_finish_save(out, file.c_str(), written);
+}
+
+bool write_asset(const content_asset& asset, const std::string& install_folder, bool coded, std::string& error) {
+    const std::filesystem::path target = std::filesystem::path(install_folder) / asset.path;
+    std::error_code failure;
+    std::filesystem::create_directories(target.parent_path(), failure);
+    if (failure) {
+        error = asset.path + ": cannot create the folder " + target.parent_path().string() + ": " + failure.message();
+        return false;
+    }
+    if (!asset.write(target.string()) || (coded && !recode(target.string()))) {
+        error = asset.path + ": cannot write " + target.string();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 const std::vector<content_file>& content_files() {
     static const std::vector<content_file> files = [] {
         std::vector<content_file> list = {
             {"content/game_app.xml", build_game_app_file},
             {"content/text.xml", build_text_file},
+            {"content/resources.xml", build_resources_file},
             {"save/user.xml", build_user_template_file},
             {"content/artifact.xml", build_artifact_file},
             {"content/game.xml", build_game_file},
@@ -20,7 +61,7 @@ const std::vector<content_file>& content_files() {
     return files;
 }
 
-bool generate_content(const std::string& install_folder, bool coded, std::string& error) {
+bool generate_content(const std::string& install_folder, bool coded, std::string& error, bool assets) {
     const uint8_t old_flag = get_coding_flag();
     set_coding_flag(coded ? 0 : 1);
     bool ok = true;
@@ -33,6 +74,8 @@ bool generate_content(const std::string& install_folder, bool coded, std::string
             break;
         }
     }
+    for (size_t i = 0; ok && assets && i < content_assets().size(); ++i)
+        ok = write_asset(content_assets()[i], install_folder, coded, error);
     set_coding_flag(old_flag);
     return ok;
 }

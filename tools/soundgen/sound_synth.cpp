@@ -24,6 +24,8 @@ double envelope_gain(const envelope& shape, double t, double length) {
     double gain = 1.0;
     if (shape.attack > 0.0 && t < shape.attack)
         gain = t / shape.attack;
+    else if (shape.decay > 0.0)
+        gain = std::exp(-(t - std::max(shape.attack, 0.0)) / shape.decay);
     const double left = length - t;
     if (shape.release > 0.0 && left < shape.release)
         gain = std::min(gain, std::max(0.0, left / shape.release));
@@ -161,6 +163,161 @@ std::vector<float> chord_loop(const std::vector<std::vector<double>>& chords, do
         }
     }
     return out;
+}
+
+double note_frequency(int note) {
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
+
+std::vector<float> strike(double frequency, double seconds, int rate, double amplitude,
+                          const std::vector<partial>& partials, double attack) {
+    std::vector<float> out(frames_of(seconds, rate));
+    double total = 0.0;
+    for (const partial& p : partials)
+        total += std::abs(p.level);
+    if (total <= 0.0)
+        return out;
+    const double length = double(out.size()) / std::max(rate, 1);
+    // The last third fades out, so a note cut shorter than its partials ring still dies away
+    // smoothly instead of stopping.
+    const envelope edges{attack, length / 3.0};
+    for (const partial& p : partials) {
+        const double f = frequency * p.ratio;
+        if (f <= 0.0 || f >= rate / 2.0)
+            continue;
+        const double level = amplitude * p.level / total;
+        for (size_t i = 0; i < out.size(); ++i) {
+            const double t = double(i) / rate;
+            const double fade = p.decay > 0.0 ? std::exp(-t / p.decay) : 1.0;
+            out[i] += float(level * fade * envelope_gain(edges, t, length) * std::sin(two_pi * f * t));
+        }
+    }
+    return out;
+}
+
+std::vector<float> glide(double from, double to, double seconds, int rate, double amplitude, envelope shape,
+                         double vibrato_rate, double vibrato_depth) {
+    std::vector<float> out(frames_of(seconds, rate));
+    if (from <= 0.0 || to <= 0.0)
+        return out;
+    const double length = double(out.size()) / std::max(rate, 1);
+    double phase = 0.0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / rate;
+        const double along = length > 0.0 ? t / length : 0.0;
+        double f = from * std::pow(to / from, along);
+        if (vibrato_rate > 0.0)
+            f *= 1.0 + vibrato_depth * std::sin(two_pi * vibrato_rate * t);
+        out[i] = float(amplitude * envelope_gain(shape, t, length) * std::sin(phase));
+        phase = std::fmod(phase + two_pi * f / rate, two_pi);
+    }
+    return out;
+}
+
+std::vector<float> swept_noise(double seconds, int rate, double amplitude, double from, double to, double resonance,
+                               envelope shape, uint32_t seed) {
+    std::vector<float> out(frames_of(seconds, rate));
+    if (from <= 0.0 || to <= 0.0 || rate <= 0)
+        return out;
+    const double length = double(out.size()) / rate;
+    const double damping = 1.0 / std::max(resonance, 0.1);
+    // A state-variable filter; its band-pass output is roughly as loud as the noise at any centre.
+    double low = 0.0, band = 0.0;
+    uint32_t state = seed;
+    for (size_t i = 0; i < out.size(); ++i) {
+        state = state * 1664525u + 1013904223u;
+        const double white = double(state >> 8) / double(1u << 23) - 1.0;
+        const double t = double(i) / rate;
+        const double centre = std::min(from * std::pow(to / from, length > 0.0 ? t / length : 0.0), rate / 6.0);
+        const double f = 2.0 * std::sin(std::numbers::pi * centre / rate);
+        const double high = white - low - damping * band;
+        band += f * high;
+        low += f * band;
+        out[i] = float(amplitude * envelope_gain(shape, t, length) * band * std::sqrt(damping));
+    }
+    return out;
+}
+
+std::vector<float> shimmer_loop(const std::vector<double>& frequencies, double seconds, int rate, double amplitude,
+                                int tremolo_cycles) {
+    std::vector<float> out(frames_of(seconds, rate));
+    if (frequencies.empty() || out.empty())
+        return out;
+    const double loop_seconds = double(out.size()) / rate;
+    const double level = amplitude / double(frequencies.size());
+    for (size_t k = 0; k < frequencies.size(); ++k) {
+        const double cycles = std::max(1.0, std::round(frequencies[k] * loop_seconds));
+        // Each partial swells at its own moment, so the sum shimmers instead of pulsing.
+        const double offset = double(k) / double(frequencies.size());
+        for (size_t i = 0; i < out.size(); ++i) {
+            const double phase = double(i) / double(out.size());
+            const double swell = 0.5 + 0.5 * std::sin(two_pi * (tremolo_cycles * phase + offset));
+            out[i] += float(level * swell * std::sin(two_pi * cycles * phase));
+        }
+    }
+    return out;
+}
+
+void add_room(std::vector<float>& mono, int rate, double wet, double tail) {
+    if (rate <= 0 || mono.empty())
+        return;
+    const size_t extra = frames_of(tail, rate);
+    std::vector<float> dry = mono;
+    dry.resize(mono.size() + extra, 0.0f);
+    // Four parallel combs and two all-passes, tuned to a small, soft room.
+    const double comb_ms[] = {29.7, 37.1, 41.1, 43.7};
+    const double reverb_time = std::max(tail, 0.05);
+    std::vector<double> sum(dry.size(), 0.0);
+    for (double ms : comb_ms) {
+        const size_t delay = std::max<size_t>(1, size_t(ms * rate / 1000.0));
+        const double feedback = std::pow(10.0, -3.0 * (ms / 1000.0) / reverb_time);
+        std::vector<double> line(dry.size(), 0.0);
+        double damp = 0.0;
+        for (size_t i = 0; i < dry.size(); ++i) {
+            const double echo = i >= delay ? line[i - delay] : 0.0;
+            damp = 0.6 * echo + 0.4 * damp;
+            line[i] = dry[i] + feedback * damp;
+            sum[i] += echo;
+        }
+    }
+    for (double ms : {5.0, 1.7}) {
+        const size_t delay = std::max<size_t>(1, size_t(ms * rate / 1000.0));
+        std::vector<double> in = sum;
+        for (size_t i = 0; i < sum.size(); ++i) {
+            const double back = i >= delay ? sum[i - delay] : 0.0;
+            const double forward = i >= delay ? in[i - delay] : 0.0;
+            sum[i] = -0.7 * in[i] + forward + 0.7 * back;
+        }
+    }
+    mono.assign(dry.size(), 0.0f);
+    for (size_t i = 0; i < dry.size(); ++i)
+        mono[i] = float(dry[i] + wet * 0.25 * sum[i]);
+    // The tail ends at silence.
+    const size_t fade = std::min(dry.size(), frames_of(0.02, rate));
+    for (size_t i = 0; i < fade; ++i)
+        mono[dry.size() - 1 - i] *= float(double(i) / double(fade));
+}
+
+void low_pass(std::vector<float>& signal, int rate, double cutoff) {
+    if (rate <= 0 || cutoff <= 0.0)
+        return;
+    const double a = 1.0 - std::exp(-two_pi * cutoff / rate);
+    double y = 0.0;
+    for (float& s : signal) {
+        y += a * (s - y);
+        s = float(y);
+    }
+}
+
+void normalise(std::vector<float>& signal, double peak) {
+    float largest = 0.0f;
+    for (float s : signal)
+        largest = std::max(largest, std::abs(s));
+    if (largest <= 0.0f)
+        return;
+    const float scale = float(peak / largest);
+    for (float& s : signal)
+        s *= scale;
 }
 
 void mix_into(std::vector<float>& target, const std::vector<float>& source, size_t offset) {

@@ -1,0 +1,53 @@
+// The images the content generator draws, by family: each family's source file (cursor_art.cpp,
+// brick_art.cpp, field_art.cpp, board_art.cpp, particle_art.cpp) lists its images with their file names, cel
+// grids and animations, and draws them with the art library. The resource list declares them
+// from these tables, and the installation holds each as a PNG file of that name.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ImageLib.h"
+
+namespace art {
+class canvas;
+}
+
+// One generated image: its file name in the installation (which is also its resource name), its
+// cel grid and frame animation as the resource list declares them, and what draws it.
+struct art_image {
+    std::string name;
+    std::function<ImageLib::Image()> draw;
+    int rows = 1;
+    int cols = 1;
+    int anim_type = 0;        // 0 none, 1 loop, 2 once forward, ...
+    double anim_speed = 0.0;  // cels per game-clock unit
+};
+
+// The eight cursor images in the order game_app.xml names them: pointer, hand, dragging and
+// text of the ornate set, then of the simple set.
+const std::vector<art_image>& cursor_art();
+// The board's bricks: brick 0 is the letter brick, bricks 1 to 7 the gems of colours 2 to 8
+// (green, orange, red, blue, violet, white, gold); each a strip of cels that plays while the brick
+// is hovered or selected.
+const std::vector<art_image>& brick_art();
+// The field's other pieces: the stone with one cel per hit it can take, the stone breaking (plays
+// once), the selection ring and the hover glow (both drawn additively).
+const std::vector<art_image>& field_art();
+// The level editor's preview textures: board frame, grid, the seven pieces and the stone.
+const std::vector<art_image>& board_art();
+// The textures the particle systems draw their particles with (white, tinted by each particle).
+const std::vector<art_image>& particle_texture_art();
+// Every family above, in that order.
+std::vector<const art_image*> all_art();
+// The image's pixels, drawn on the first call and kept for the rest of the run.
+const ImageLib::Image& art_pixels(const art_image& image);
+
+// The size in pixels of one brick cel; the board's cells are 77 pixels apart.
+constexpr int brick_cel_size = 76;
+// Draws gem `colour` (1 to 7, as brick_art numbers them) centred on (cx, cy) within `radius`, with
+// a glint at `glint` 0..1 (negative: none).
+void draw_brick_gem(art::canvas& target, int colour, double cx, double cy, double radius, double glint = -1.0);
+// Draws a stone slab centred on (cx, cy), `size` pixels wide, with `cracks` (0 intact, more for
+// each hit it took).
+void draw_stone(art::canvas& target, double cx, double cy, double size, int cracks);
