@@ -316,6 +316,17 @@ TEST(content_check, game_and_level_files_hold_every_key_the_game_reads) {
                             "root/m_fs_img_time", "root/m_scr_flash_time", "root/tutorial/event_qty"})
         EXPECT_TRUE(has(*common, key)) << key;
     EXPECT_EQ(value(*common, "root/m_fnt"), field_font_name());
+    // The fields' font and the game widget's debug font are fonts of the resource list.
+    std::unique_ptr<xml_config> resources = install.open("content/resources.xml");
+    std::set<std::string> fonts;
+    for (const char* group : {"init", "title", "on_demand", "game"}) {
+        const std::string path = std::string("root/") + group + "/";
+        for (int i = 0; i < resources->get_int((path + "resource_qty").c_str()); ++i)
+            if (resources->get_int((path + std::to_string(i) + "/type").c_str()) == 2)
+                fonts.insert(value(*resources, path + std::to_string(i) + "/name"));
+    }
+    EXPECT_TRUE(fonts.count(field_font_name())) << field_font_name();
+    EXPECT_TRUE(fonts.count("content/font/Georgia18.txt")) << "the debug text's font";
     EXPECT_EQ(common->get_int("root/tutorial/m_tutor_group"), 26) << "the tutorial box's group";
     EXPECT_GT(common->get_float("root/m_clock_warning_alpha_max"), 0.0f) << "0 never pulses";
 
