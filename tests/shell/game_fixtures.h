@@ -35,6 +35,8 @@ struct field_setup {
     bool activate_map = false;
     bool bonus_choice_pending = false;
     bool debug_level = false;
+    int bonus_choice_mode = 0;   // 0 none, 1 one new bonus, 2 one of two
+    int selected_bonus = 0;
 };
 inline field_setup next_field;
 
@@ -96,6 +98,13 @@ public:
     void check_victory() override { record("check_victory"); }
     bool is_debug_level() override { return m_setup.debug_level; }
     void run_pending_tutorial() override { record("run_pending_tutorial"); }
+    int get_bonus_choice_mode() override { return m_setup.bonus_choice_mode; }
+    int get_selected_bonus() override { return m_setup.selected_bonus; }
+    int get_hovered_bonus() override { return hovered_bonus; }
+    void set_hovered_bonus(int which) override { hovered_bonus = which; }
+    const char* get_first_bonus_text() override { return "first bonus"; }
+    const char* get_second_bonus_text() override { return "second bonus"; }
+    int hovered_bonus = 0;
 
 private:
     static std::string value(const xml_config& tree, const char* path) {
@@ -150,7 +159,8 @@ inline level_editor* make_editor(Sexy::app*) {
 // The interface: groups 0 to 40; 31 holds the one-button message box, 21 the two-button one;
 // group 0 is entered at the start. The widgets, by group, that the game widget itself fills:
 // the welcome label (0), the name entry's list and edit field (9), the score tables with the
-// three buttons hidden on a new high score (16), the level selection (24) and the boxes' labels.
+// three buttons hidden on a new high score (16), the level selection (24), the bonus choice (25)
+// and the box's label.
 inline std::string interface_file() {
     auto widget = [](int w, int type, int id, const std::string& more = "") {
         return "    <widget_" + std::to_string(w) + " type=\"" + std::to_string(type) + "\" id=\"" +
@@ -170,6 +180,15 @@ inline std::string interface_file() {
         widgets[24] += widget(w++, 1, 24040 + i);
     for (int j = 0; j < 10; ++j)
         widgets[24] += widget(w++, 7, 24110 + j);
+    // The bonus choice: its text, the two widgets of each offered bonus side by side from
+    // (100, 200), 50 pixels square, and their two frames.
+    widgets[25] = widget(0, 7, 26050);
+    w = 1;
+    for (int id : {26830, 26831, 26860, 26861, 26671, 26672}) {
+        widgets[25] += "    <widget_" + std::to_string(w) + " type=\"7\" id=\"" + std::to_string(id) + "\" x=\"" +
+                       std::to_string(100 * w) + "\" y=\"200\" w=\"50\" h=\"50\" force_clip=\"1\"/>\n";
+        ++w;
+    }
     widgets[31] = widget(0, 7, 72012) + widget(1, 1, 72011);
     std::string groups;
     for (int g = 0; g <= 40; ++g) {

@@ -514,3 +514,43 @@ TEST_F(game_test, TheLevelSelectionOffersTheCompletedLevelsAndTheirSections) {
     for (const button_case& c : {button_case{24110, true}, button_case{24111, true}, button_case{24112, false}})
         EXPECT_EQ(ui->get_widget(c.id)->mVisible, c.offered) << "the section of level " << 5 * (c.id - 24110);
 }
+
+TEST_F(game_test, TheBonusUnderThePointerStandsOutWhenOneOfTwoIsToBeChosen) {
+    m_folder.write("content/level/a.xml", level_file("m_class_type=\"0\""));
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE("choice mode " + std::to_string(mode));
+        game_fixtures::next_field.bonus_choice_mode = mode;
+        game_fixtures::next_field.selected_bonus = 0;
+        Sexy::game* g = start();
+        gui* ui = g->get_gui();
+        ASSERT_TRUE(g->load_level("content/level/a.xml", false, false));
+        enter(25);
+        m_app->mWidgetManager->MouseMove(320, 220);   // inside the second bonus's widget 26860
+        calls.clear();
+        g->UpdateF(1.0f);
+        EXPECT_EQ(calls_of("match3 run_pending_tutorial").size(), 1u);
+        gui_entry* hovered = ui->get_widget_entry(26860);
+        gui_entry* other = ui->get_widget_entry(26830);
+        if (mode == 2) {
+            EXPECT_EQ(field()->hovered_bonus, 1);
+            EXPECT_EQ(label_text(ui, 26050), "second bonus");
+            for (gui_entry* e : {hovered, ui->get_widget_entry(26861)}) {
+                EXPECT_FLOAT_EQ(e->sx, -3.0f);
+                EXPECT_FLOAT_EQ(e->scale_in_w, 6.0f);
+                EXPECT_FLOAT_EQ(e->shift_time, 0.0f);
+            }
+            EXPECT_FLOAT_EQ(other->sx, 0.0f);
+            // The frames follow the hover of the frame before.
+            g->UpdateF(1.0f);
+            EXPECT_FLOAT_EQ(ui->get_widget_entry(26672)->alpha_factor, 0.5f) << "the hovered offer's frame";
+        } else {
+            EXPECT_EQ(field()->hovered_bonus, 0) << "no hover test with one offer";
+            EXPECT_EQ(label_text(ui, 26050), "first bonus");
+            EXPECT_FLOAT_EQ(hovered->sx, 0.0f);
+            EXPECT_FLOAT_EQ(ui->get_widget_entry(26672)->alpha_factor, 0.0f);
+        }
+        EXPECT_FLOAT_EQ(ui->get_widget_entry(26671)->alpha_factor, 1.0f) << "the selected offer's frame";
+        TearDown();
+        SetUp();
+    }
+}
