@@ -156,7 +156,7 @@ public:
     virtual const char* get_first_bonus_text() { return nullptr; }
     virtual const char* get_second_bonus_text() { return nullptr; }
     virtual int get_bonus_choice_mode() { return 0; }                  // 0 none, 1 one new, 2 one of two
-    virtual int get_offered_bonus(int which) { return which == 0 || which == 1 ? 0 : -1; }
+    virtual int get_offered_bonus(int /*which*/) { return 0; }
     virtual void run_pending_tutorial() {}
     virtual void load_bonus_state() {}
     virtual void auto_detect_stuff(const xml_config* /*level*/) {}

@@ -108,7 +108,6 @@ TEST_F(game_field_test, ThePlainFieldKeepsItsLevelsNamesAndDrawsTheBlueScreen) {
     EXPECT_FALSE(field->get_activate_map());
     EXPECT_EQ(field->get_bonus_choice_group(), -1);
     EXPECT_EQ(field->get_offered_bonus(1), 0);
-    EXPECT_EQ(field->get_offered_bonus(2), -1);
     EXPECT_FALSE(field->is_debug_level());
 
     Sexy::MemoryImage screen(m_app->mWidth, m_app->mHeight);
