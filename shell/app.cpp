@@ -5,6 +5,7 @@
 #include "foundation/data_file.h"
 #include "foundation/g_string.h"
 #include "foundation/log_file.h"
+#include "foundation/particle_host.h"
 #include "foundation/particle_manager.h"
 #include "foundation/resource_registry.h"
 #include "foundation/text_registry.h"
@@ -12,6 +13,7 @@
 #include "platform/WidgetManager.h"
 #include "platform/win.h"
 #include "shell/game.h"
+#include "shell/load_screen.h"
 #include "shell/profile_manager.h"
 
 namespace Sexy {
@@ -110,12 +112,25 @@ app::~app() {
             delete name;
             name = nullptr;
         }
+    for (auto& set : m_cursor_images)
+        for (resource_entry*& image : set) {
+            if (m_resource_registry)
+                m_resource_registry->release(image);
+            image = nullptr;
+        }
     // The game widget leaves the manager first: that frees its interface.
     if (m_game) {
         if (mWidgetManager)
             mWidgetManager->RemoveWidget(m_game);
         delete m_game;
         m_game = nullptr;
+    }
+    if (m_load_screen) {
+        // It gives its images back to the registry, which still exists.
+        if (mWidgetManager)
+            mWidgetManager->RemoveWidget(m_load_screen);
+        delete m_load_screen;
+        m_load_screen = nullptr;
     }
     // The registry gives its particle templates back to the manager, so the manager outlives it;
     // emptied first, it holds no copy started from a template the registry frees.
@@ -127,7 +142,8 @@ app::~app() {
         m_particle_manager->remove_all();
     delete m_particle_manager;
     m_particle_manager = nullptr;
-    // Its destructor saves the profiles.
+    release_particle_textures();
+    // Saves the profiles.
     delete m_profile_manager;
     m_profile_manager = nullptr;
     delete m_text_registry;

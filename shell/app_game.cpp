@@ -7,6 +7,7 @@
 namespace Sexy {
 
 void app::start_game() {
+    m_loading = 0;
     if (m_game || !mWidgetManager)
         return;
     log_message(0, "app::LoadResourcesInMainThread() creating game class...\n");

@@ -45,7 +45,14 @@ void app::update_game_time(float steps) {
 // manager; these services act only through them, and while neither exists there is nothing to
 // hand over, play or start.
 
-void app::apply_cursors() {}
+void app::apply_cursors() {
+    const int set = m_cursor_set == 1 ? 1 : 0;
+    for (int cursor = 0; cursor < 4; ++cursor) {
+        const resource_entry* entry = m_cursor_images[set][cursor];
+        if (Image* image = entry ? entry->get_image() : nullptr)
+            SetCursorImage(cursor, image);
+    }
+}
 
 void app::play_sound(int /*id*/, int /*extra_repeats*/, bool /*looped*/) {}
 

@@ -30,6 +30,7 @@
 #include "tools/contentgen/content_art.h"
 #include "tools/contentgen/content_files.h"
 #include "tools/contentgen/content_tree.h"
+#include "tools/contentgen/title_layout.h"
 #if __has_include("foundation/text_registry.h")
 #include "foundation/text_registry.h"
 #endif
@@ -354,6 +355,70 @@ TEST(content_check, game_and_level_files_hold_every_key_the_game_reads) {
     }
 }
 
+// The loading screen can run its whole sequence on the generated file: every key it reads is
+// there, the splash is long enough for the disk to be set running, and the label and the ring
+// stand on the screen.
+TEST(content_check, title_file_lets_the_loading_screen_reach_ready) {
+    installation install(false);
+    ASSERT_TRUE(install.generated()) << install.error();
+    std::unique_ptr<xml_config> title = install.open("content/title.xml");
+    ASSERT_TRUE(title->is_valid());
+
+    const char* const keys[] = {
+        "img_qty", "text", "text_r", "text_g", "text_b", "text_font", "pbar_sx", "pbar_sy", "disk_x",
+        "disk_y", "gems_fade_out_time", "gems_radius", "gems_qty", "arti_down_scale_time",
+        "arti_down_scale_size", "label_r", "label_g", "label_b", "splash_show_time", "splash_fade_in",
+        "splash_fade_out", "splash_time_click_allow",
+    };
+    for (const char* key : keys)
+        EXPECT_TRUE(has(*title, std::string("root/") + key)) << key;
+    // Slots read beyond the count would be absent; all ten roles are drawn.
+    ASSERT_EQ(title->get_int("root/img_qty"), 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(value(*title, "root/img_" + std::to_string(i)).ends_with(".png")) << i;
+    for (const char* key : {"root/gems_fade_out_time", "root/gems_qty", "root/arti_down_scale_time"})
+        EXPECT_GE(title->get_int(key), 1) << key;
+
+    // The splash sets the disk running only while its black background still shows, that is
+    // when it begins (a fade-in after its start) before its last fade-out.
+    const int show = title->get_int("root/splash_show_time");
+    const int fade_in = title->get_int("root/splash_fade_in");
+    const int fade_out = title->get_int("root/splash_fade_out");
+    EXPECT_GE(fade_in, 1);
+    EXPECT_GE(fade_out, 1);
+    EXPECT_LT(fade_in, show - fade_out);
+    EXPECT_LT(fade_in, show / 3) << "the first image is seen before the second covers it";
+
+    std::vector<std::string> repeated;
+    std::unique_ptr<xml_config> text_file = install.open("content/text.xml");
+    const std::map<std::string, std::string> texts = load_texts(*text_file, repeated);
+    const auto label = texts.find(value(*title, "root/text"));
+    EXPECT_TRUE(label != texts.end() && !label->second.empty()) << value(*title, "root/text");
+
+    // The ring and the label stand on the screen, the label below the ring.
+    const int disk_x = title->get_int("root/disk_x");
+    const int disk_y = title->get_int("root/disk_y");
+    const float reach = title->get_float("root/gems_radius") + title_layout::gem_size / 2.0f;
+    EXPECT_GT(disk_x - reach, 0.0f);
+    EXPECT_LT(disk_x + reach, float(title_layout::screen_width));
+    EXPECT_GT(disk_y - reach, 0.0f);
+
+    // The label's baseline is pbar_sy less the height of the installed font.
+    const std::string font = value(*title, "root/text_font");
+    int font_height = 0;
+    {
+        std::istringstream lines(read_file(std::string(VELMORA_INSTALL_DIR) + "/" + font));
+        std::string line;
+        while (std::getline(lines, line))
+            if (line.rfind("height ", 0) == 0)
+                font_height = std::stoi(line.substr(7));
+    }
+    ASSERT_GT(font_height, 0) << font;
+    const int baseline = title->get_int("root/pbar_sy") - font_height;
+    EXPECT_GT(baseline - font_height, disk_y + int(title_layout::stone_circle_outer)) << "below the stone circle";
+    EXPECT_LT(baseline + font_height, title_layout::screen_height);
+}
+
 // The artifact count that every profile follows: within the profile file's limit, and the same
 // number the generator's other files use.
 TEST(content_check, artifact_file_names_the_artifact_count) {
@@ -523,6 +588,40 @@ TEST(content_check, resources_declare_every_name_the_game_looks_up_in_its_group)
     ASSERT_TRUE(sounds.count(100)) << "no match sound";
     for (int id = 100; id <= sounds.rbegin()->first; ++id)
         EXPECT_TRUE(sounds.count(id)) << "the match sounds have a gap at " << id;
+}
+
+// What the title file names is declared where the loading screen finds it as it is made, and
+// the disk plays once, so that the screen becomes ready through it.
+TEST(content_check, title_images_are_declared_where_the_loading_screen_finds_them) {
+    installation install(false);
+    ASSERT_TRUE(install.generated()) << install.error();
+    std::unique_ptr<xml_config> title = install.open("content/title.xml");
+    std::unique_ptr<xml_config> resources = install.open("content/resources.xml");
+    ASSERT_TRUE(title->is_valid() && resources->is_valid());
+    const std::vector<declared> entries = declared_resources(*resources);
+    // Loaded before the loading screen is made; "root/on_demand" is declared just before too.
+    const std::set<std::string> early = {"root/init", "root/title", "root/on_demand"};
+    for (int i = 0; i < title->get_int("root/img_qty"); ++i) {
+        const std::string name = value(*title, "root/img_" + std::to_string(i));
+        const declared* e = find_declared(entries, name);
+        ASSERT_NE(e, nullptr) << name;
+        EXPECT_EQ(e->type, 1) << name;
+        EXPECT_TRUE(early.count(e->group)) << name << " is in " << e->group;
+    }
+    const declared* font = find_declared(entries, value(*title, "root/text_font"));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->type, 2);
+    EXPECT_TRUE(font->group == "root/init" || font->group == "root/title") << font->group;
+
+    const declared* disk = find_declared(entries, value(*title, "root/img_2"));
+    ASSERT_NE(disk, nullptr);
+    const int cels = resources->get_int((disk->key + "/rows").c_str()) * resources->get_int((disk->key + "/cols").c_str());
+    const int mode = resources->get_int((disk->key + "/anim_type").c_str());
+    const float speed = resources->get_float((disk->key + "/anim_speed").c_str());
+    EXPECT_GE(cels, 2);
+    EXPECT_TRUE(mode == 2 || mode == 3) << mode;
+    ASSERT_GT(speed, 0.0f);
+    EXPECT_LT(float(cels) / speed, 200.0f) << "the disk plays in under two seconds";
 }
 
 // Loads every declared resource from an installation as the game does, through the data-file

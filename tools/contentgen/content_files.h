@@ -66,6 +66,8 @@ struct level_info {
 std::vector<level_info> level_table();
 // A level file of the table.
 void build_level_file(content_tree& tree, const level_info& level);
+// "content/title.xml": the loading screen (its layout: title_layout.h).
+void build_title_file(content_tree& tree);
 
 // "content/artifact.xml": the artifacts, whose number every profile follows.
 void build_artifact_file(content_tree& tree);
@@ -78,8 +80,8 @@ struct game_text {
     std::string text;
 };
 
-// Every text in the order text.xml holds them: the fixed ids the code looks up, the quest texts
-// "ID_TXT_QUEST_0" onwards, then the level names.
+// Every text in the order text.xml holds them: the fixed ids the code looks up, those the data
+// files name, the quest texts "ID_TXT_QUEST_0" onwards, then the level names.
 std::vector<game_text> game_texts();
 // The number of quest texts; the game's "root/quest_text/str_qty" must not exceed it.
 int quest_text_qty();

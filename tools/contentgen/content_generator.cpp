@@ -50,6 +50,7 @@ const std::vector<content_file>& content_files() {
             {"content/text.xml", build_text_file},
             {"content/resources.xml", build_resources_file},
             {"save/user.xml", build_user_template_file},
+            {"content/title.xml", build_title_file},
             {"content/artifact.xml", build_artifact_file},
             {"content/game.xml", build_game_file},
             {"content/level/common.xml", build_common_file},

@@ -65,6 +65,12 @@ const text_row fixed_texts[] = {
     {"ID_TXT_VICTORY_FAILED", "not completed"},
 };
 
+// The texts the data files name by their ids.
+const text_row data_texts[] = {
+    // The loading screen's label under the disk (title.xml).
+    {"ID_TXT_LOADING", "Gathering the gems of Velmora..."},
+};
+
 // The quest texts of the fifty story levels, "ID_TXT_QUEST_0" onwards: the places of the hero's
 // journey through Velmora, opened letter by letter on the board. Letters A to Z and blanks only,
 // since the quest display has a letter image for each of A to Z and nothing else.
@@ -93,6 +99,8 @@ bool has_pair(const std::string& text, const char* pair) {
 std::vector<game_text> game_texts() {
     std::vector<game_text> texts;
     for (const text_row& row : fixed_texts)
+        texts.push_back({row.id, row.text});
+    for (const text_row& row : data_texts)
         texts.push_back({row.id, row.text});
     for (int i = 0; i < quest_text_qty(); ++i)
         texts.push_back({rt::format("ID_TXT_QUEST_%d", i), quest_texts[i]});
