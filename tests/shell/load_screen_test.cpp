@@ -487,7 +487,9 @@ TEST_F(load_screen_test, TheApplicationLoadsOnePerPassAfterTheSplashAndHandsOver
         void LoadResourcesInMainThread() override {
             resource_registry* r = get_resource_registry();
             const std::vector<Sexy::Widget*>& widgets = mWidgetManager->GetWidgets();
-            const bool splash = !widgets.empty() && static_cast<Sexy::load_screen*>(widgets[0])->is_splash();
+            // After the hand-over the game widget stands first.
+            auto* screen = widgets.empty() ? nullptr : dynamic_cast<Sexy::load_screen*>(widgets[0]);
+            const bool splash = screen && screen->is_splash();
             const int before = r ? r->get_loaded().count() : -1;
             Sexy::app::LoadResourcesInMainThread();
             if (before >= 0)
