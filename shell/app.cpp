@@ -5,11 +5,16 @@
 #include "foundation/data_file.h"
 #include "foundation/g_string.h"
 #include "foundation/log_file.h"
+#include "foundation/particle_host.h"
 #include "foundation/particle_manager.h"
 #include "foundation/resource_registry.h"
 #include "foundation/text_registry.h"
 #include "foundation/xml_config.h"
+#include "platform/WidgetManager.h"
 #include "platform/win.h"
+#include "shell/game.h"
+#include "shell/load_screen.h"
+#include "shell/profile_manager.h"
 
 namespace Sexy {
 
@@ -107,6 +112,26 @@ app::~app() {
             delete name;
             name = nullptr;
         }
+    for (auto& set : m_cursor_images)
+        for (resource_entry*& image : set) {
+            if (m_resource_registry)
+                m_resource_registry->release(image);
+            image = nullptr;
+        }
+    // The game widget leaves the manager first: that frees its interface.
+    if (m_game) {
+        if (mWidgetManager)
+            mWidgetManager->RemoveWidget(m_game);
+        delete m_game;
+        m_game = nullptr;
+    }
+    if (m_load_screen) {
+        // It gives its images back to the registry, which still exists.
+        if (mWidgetManager)
+            mWidgetManager->RemoveWidget(m_load_screen);
+        delete m_load_screen;
+        m_load_screen = nullptr;
+    }
     // The registry gives its particle templates back to the manager, so the manager outlives it;
     // emptied first, it holds no copy started from a template the registry frees.
     if (m_particle_manager)
@@ -117,6 +142,10 @@ app::~app() {
         m_particle_manager->remove_all();
     delete m_particle_manager;
     m_particle_manager = nullptr;
+    release_particle_textures();
+    // Saves the profiles.
+    delete m_profile_manager;
+    m_profile_manager = nullptr;
     delete m_text_registry;
     m_text_registry = nullptr;
     delete m_music_track;
@@ -132,12 +161,17 @@ app::~app() {
     }
 }
 
+// The game stands still while the window is inactive.
 void app::GotFocus() {
     SexyAppBase::GotFocus();
+    if (m_game)
+        m_game->pause(false);
 }
 
 void app::LostFocus() {
     SexyAppBase::LostFocus();
+    if (m_game)
+        m_game->pause(true);
 }
 
 } // namespace Sexy

@@ -11,6 +11,7 @@
 #include "platform/MusicInterface.h"
 #include "platform/win.h"
 #include "shell/app.h"
+#include "shell/game.h"
 
 namespace Sexy {
 
@@ -44,7 +45,14 @@ void app::update_game_time(float steps) {
 // manager; these services act only through them, and while neither exists there is nothing to
 // hand over, play or start.
 
-void app::apply_cursors() {}
+void app::apply_cursors() {
+    const int set = m_cursor_set == 1 ? 1 : 0;
+    for (int cursor = 0; cursor < 4; ++cursor) {
+        const resource_entry* entry = m_cursor_images[set][cursor];
+        if (Image* image = entry ? entry->get_image() : nullptr)
+            SetCursorImage(cursor, image);
+    }
+}
 
 void app::play_sound(int /*id*/, int /*extra_repeats*/, bool /*looped*/) {}
 
@@ -86,6 +94,8 @@ particle_system* app::start_particle_effect(resource_entry* entry, float x, floa
 void app::play_music(const char* name) {
     if (!name || !*name || *m_music_track == name || !mMusicInterface)
         return;
+    if (m_game)
+        m_game->cancel_music_fade();
     mMusicInterface->FadeOutAll(true, music_fade_step);
     ++m_music_track_id;
     *m_music_track = name;

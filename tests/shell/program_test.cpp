@@ -71,3 +71,34 @@ TEST(program_test, WithoutRootTheStartFolderMustHoldTheConfiguration) {
     EXPECT_NE(log.find("ERROR: Can't open main config: content/game_app.xml Invalid working directory ?\n"),
               std::string::npos);
 }
+
+// The installed game as a new player starts it: the splash, the loading of the whole game group
+// behind the loading screen, and the hand-over, with nothing going wrong on the way. Screenshots
+// of the splash, the loading and the ready screen are taken where a person would look.
+TEST(program_test, TheInstalledGameLoadsEveryGameResourceBehindItsLoadingScreen) {
+    fixtures::temp_dir elsewhere, documents;
+    fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
+    const std::vector<std::string> shots = {elsewhere / "splash.png", elsewhere / "loading.png", elsewhere / "ready.png"};
+    ASSERT_EQ(run_program(elsewhere.path(), {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "1300",
+                                             "--screenshot", shots[0] + "@100", "--screenshot", shots[1] + "@560",
+                                             "--screenshot", shots[2] + "@1300"}),
+              0);
+    const std::string log = fixtures::read_file(documents / "Velmora/log/log.txt");
+    const char* const steps[] = {
+        "app::LoadResourcesInMainThread() creating loading screen object...\n",
+        "app::LoadResourcesInMainThread() resources loading done...\n",
+        "app::LoadResourcesInMainThread() uncache loading screen resources...\n",
+        "app::~app() end\n",
+    };
+    size_t at = 0;
+    for (const char* step : steps) {
+        at = log.find(step, at);
+        ASSERT_NE(at, std::string::npos) << step << log;
+    }
+    // The installation is stored plain, which the start-up test reports; nothing else is an error.
+    const std::string plain = "ERROR: XML header invalid in file: content/game_app.xml\n";
+    EXPECT_EQ(log.find("ERROR: "), log.find(plain)) << log;
+    EXPECT_EQ(log.find("ERROR: ", log.find(plain) + plain.size()), std::string::npos) << log;
+    for (const std::string& shot : shots)
+        EXPECT_TRUE(std::filesystem::exists(shot)) << shot;
+}

@@ -16,9 +16,28 @@ const char plain_config_line[] = "ERROR: XML header invalid in file: content/gam
 const char missing_config_line[] = "ERROR: Can't open XML 'content/game_app.xml'\n";
 const char invert_line[] = "Main config invalid! Trying invert coding flag...\n";
 const char locale_line[] = "selected locale: English_United States.1252\n";
+// What a start on the fixture installation (no resource list, no title file, no game or interface
+// file) logs after the application's constructor, in this order: the loading steps, the loading
+// screen reaching the game without its title, the game widget without its settings, and at the
+// end the game widget going and the profiles saved.
+const char* const loading_steps[] = {
+    "app::LoadResourcesInMainThread() creating profile manager...\n",
+    "app::LoadResourcesInMainThread() precache init resources...\n",
+    "app::LoadResourcesInMainThread() init mouse custom cursors...\n",
+    "app::LoadResourcesInMainThread() applying user settings...\n",
+    "app::LoadResourcesInMainThread() precache title & on_demand & start precaching game resources...\n",
+    "app::LoadResourcesInMainThread() creating loading screen object...\n",
+    "ERROR: Loading screen xml config: content/title.xml invalid!\n",
+    "app::LoadResourcesInMainThread() resources loading done...\n",
+    "app::LoadResourcesInMainThread() uncache loading screen resources...\n",
+    "app::LoadResourcesInMainThread() creating game class...\n",
+    "ERROR: Game XML 'content/game.xml' invalid!\n",
+};
 const char end_of_run[] =
-    "ERROR: Trying call app::LoadResourcesInMainThread() when loading screen is NULL\n"
     "app::~app() start\n"
+    "game::~game() start\n"
+    "game::~game() end\n"
+    "Saving user profiles...\n"
     "app::~app() end\n"
     "Log file closed";
 
@@ -43,11 +62,11 @@ TEST(win_main_test, AStartOnAnInstallationLogsItsStepsInOrderAndEndsWithTheShutd
     const start_case cases[] = {
         {"byte-coded", true, false,
          std::string(log_header) + "app::app() start\n" + "app::app() loading text registry...\n" + locale_line +
-             "app::app() end\n" + end_of_run,
+             "app::app() end\n",
          0},
         {"plain", false, false,
          std::string(log_header) + plain_config_line + invert_line + "app::app() start\n" +
-             "app::app() loading text registry...\n" + locale_line + "app::app() end\n" + end_of_run,
+             "app::app() loading text registry...\n" + locale_line + "app::app() end\n",
          1},
         // Started where no configuration is found, both codings are tried and the flag ends where
         // it began; the hook then does nothing, so nothing about loading is logged.
@@ -64,7 +83,18 @@ TEST(win_main_test, AStartOnAnInstallationLogsItsStepsInOrderAndEndsWithTheShutd
         if (c.config_missing)
             folder.remove("content/game_app.xml");
         uint8_t coding_after = 0xFF;
-        EXPECT_EQ(run_program(folder, coding_after), c.log) << c.name;
+        const std::string log = run_program(folder, coding_after);
         EXPECT_EQ(coding_after, c.coding_after) << c.name;
+        if (c.config_missing) {
+            EXPECT_EQ(log, c.log) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(log.starts_with(c.log)) << c.name << ":\n" << log;
+        size_t at = c.log.size();
+        for (const char* step : loading_steps) {
+            at = log.find(step, at);
+            ASSERT_NE(at, std::string::npos) << c.name << ": " << step << "\n" << log;
+        }
+        EXPECT_TRUE(log.ends_with(end_of_run)) << c.name << ":\n" << log;
     }
 }

@@ -32,11 +32,11 @@
 #include "shell/gui_entry.h"
 #include "shell/gui_group.h"
 #include "tests/foundation/foundation_fixtures.h"
-#include "tools/artgen/contact_sheet.h"
 #include "tools/contentgen/content_art.h"
 #include "tools/contentgen/content_files.h"
 #include "tools/contentgen/content_tree.h"
 #include "tools/contentgen/gui_layout.h"
+#include "tools/contentgen/title_layout.h"
 #if __has_include("foundation/text_registry.h")
 #include "foundation/text_registry.h"
 #endif
@@ -46,15 +46,6 @@ using fixtures::scoped_cwd;
 using fixtures::temp_dir;
 
 namespace {
-
-// Some generated pictures carry lettering drawn through the system's font library; its caches are
-// freed once every test has run, so that the leak checker sees only our own memory.
-class font_caches : public ::testing::Environment {
-public:
-    void TearDown() override { art::release_sheet_fonts(); }
-};
-[[maybe_unused]] const ::testing::Environment* const font_caches_released =
-    ::testing::AddGlobalTestEnvironment(new font_caches);
 
 // The start-up test of the program in an installation folder: the flag starts clear (coded) and
 // is inverted when the main configuration does not parse that way. Returns the flag the run goes
@@ -305,6 +296,133 @@ TEST(content_check, user_template_starts_without_players) {
         }
         previous = score;
     }
+}
+
+// The game widget's settings, the shared level tuning and every level file hold the keys that the
+// game widget and the fields read without a default, with values they can run on.
+TEST(content_check, game_and_level_files_hold_every_key_the_game_reads) {
+    installation install(false);
+    ASSERT_TRUE(install.generated()) << install.error();
+
+    std::unique_ptr<xml_config> game = install.open("content/game.xml");
+    ASSERT_TRUE(game->is_valid()) << "without it there is no first level and no quest texts";
+    for (const char* key : {"root/use_system_player_name", "root/cheats", "root/activate_help_at_start_level",
+                            "root/rf_enabled"})
+        EXPECT_TRUE(has(*game, key)) << key;
+    EXPECT_EQ(game->get_int("root/cheats"), 0) << "no cheat mode in a player's install";
+    const int quests = game->get_int("root/quest_text/str_qty");
+    EXPECT_GT(quests, 0);
+    EXPECT_LE(quests, quest_text_qty()) << "a quest text without a text would be empty";
+
+    std::unique_ptr<xml_config> common = install.open("content/level/common.xml");
+    ASSERT_TRUE(common->is_valid()) << "without it no level loads";
+    for (const char* key : {"root/m_fscore_speed_x", "root/m_fscore_speed_y", "root/m_fscore_speed_a",
+                            "root/m_fpar_time", "root/m_clock_warning", "root/m_clock_warning_min",
+                            "root/m_clock_warning_speed", "root/m_clock_warning_alpha",
+                            "root/m_clock_warning_alpha_max", "root/lose_additional_time",
+                            "root/m_fs_img_time", "root/m_scr_flash_time", "root/tutorial/event_qty"})
+        EXPECT_TRUE(has(*common, key)) << key;
+    EXPECT_EQ(value(*common, "root/m_fnt"), field_font_name());
+    // The fields' font and the game widget's debug font are fonts of the resource list.
+    std::unique_ptr<xml_config> resources = install.open("content/resources.xml");
+    std::set<std::string> fonts;
+    for (const char* group : {"init", "title", "on_demand", "game"}) {
+        const std::string path = std::string("root/") + group + "/";
+        for (int i = 0; i < resources->get_int((path + "resource_qty").c_str()); ++i)
+            if (resources->get_int((path + std::to_string(i) + "/type").c_str()) == 2)
+                fonts.insert(value(*resources, path + std::to_string(i) + "/name"));
+    }
+    EXPECT_TRUE(fonts.count(field_font_name())) << field_font_name();
+    EXPECT_TRUE(fonts.count("content/font/Georgia18.txt")) << "the debug text's font";
+    EXPECT_EQ(common->get_int("root/tutorial/m_tutor_group"), 26) << "the tutorial box's group";
+    EXPECT_GT(common->get_float("root/m_clock_warning_alpha_max"), 0.0f) << "0 never pulses";
+
+    // Every level names an existing successor and predecessor, and a name the text file holds.
+    std::unique_ptr<xml_config> text_file = install.open("content/text.xml");
+    std::vector<std::string> repeated;
+    const std::map<std::string, std::string> texts = load_texts(*text_file, repeated);
+    const std::vector<level_info> levels = level_table();
+    ASSERT_FALSE(levels.empty());
+    EXPECT_EQ(levels.front().file, "content/level/level_000.xml") << "new players start there";
+    std::set<std::string> files;
+    for (const level_info& level : levels)
+        files.insert(level.file);
+    for (const level_info& level : levels) {
+        SCOPED_TRACE(level.file);
+        std::unique_ptr<xml_config> tree = install.open(level.file);
+        ASSERT_TRUE(tree->is_valid());
+        EXPECT_TRUE(has(*tree, "root/m_class_type"));
+        EXPECT_EQ(tree->get_int("root/quest_str_text_num"), level.number);
+        EXPECT_LT(level.number, quests) << "the level's quest text must exist";
+        const auto name = texts.find(value(*tree, "root/name"));
+        EXPECT_TRUE(name != texts.end() && !name->second.empty()) << value(*tree, "root/name");
+        EXPECT_TRUE(files.count(value(*tree, "root/m_next_level"))) << value(*tree, "root/m_next_level");
+        EXPECT_TRUE(files.count(value(*tree, "root/m_prev_level"))) << value(*tree, "root/m_prev_level");
+    }
+}
+
+// The loading screen can run its whole sequence on the generated file: every key it reads is
+// there, the splash is long enough for the disk to be set running, and the label and the ring
+// stand on the screen.
+TEST(content_check, title_file_lets_the_loading_screen_reach_ready) {
+    installation install(false);
+    ASSERT_TRUE(install.generated()) << install.error();
+    std::unique_ptr<xml_config> title = install.open("content/title.xml");
+    ASSERT_TRUE(title->is_valid());
+
+    const char* const keys[] = {
+        "img_qty", "text", "text_r", "text_g", "text_b", "text_font", "pbar_sx", "pbar_sy", "disk_x",
+        "disk_y", "gems_fade_out_time", "gems_radius", "gems_qty", "arti_down_scale_time",
+        "arti_down_scale_size", "label_r", "label_g", "label_b", "splash_show_time", "splash_fade_in",
+        "splash_fade_out", "splash_time_click_allow",
+    };
+    for (const char* key : keys)
+        EXPECT_TRUE(has(*title, std::string("root/") + key)) << key;
+    // Slots read beyond the count would be absent; all ten roles are drawn.
+    ASSERT_EQ(title->get_int("root/img_qty"), 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(value(*title, "root/img_" + std::to_string(i)).ends_with(".png")) << i;
+    for (const char* key : {"root/gems_fade_out_time", "root/gems_qty", "root/arti_down_scale_time"})
+        EXPECT_GE(title->get_int(key), 1) << key;
+
+    // The splash sets the disk running only while its black background still shows, that is
+    // when it begins (a fade-in after its start) before its last fade-out.
+    const int show = title->get_int("root/splash_show_time");
+    const int fade_in = title->get_int("root/splash_fade_in");
+    const int fade_out = title->get_int("root/splash_fade_out");
+    EXPECT_GE(fade_in, 1);
+    EXPECT_GE(fade_out, 1);
+    EXPECT_LT(fade_in, show - fade_out);
+    EXPECT_LT(fade_in, show / 3) << "the first image is seen before the second covers it";
+
+    std::vector<std::string> repeated;
+    std::unique_ptr<xml_config> text_file = install.open("content/text.xml");
+    const std::map<std::string, std::string> texts = load_texts(*text_file, repeated);
+    const auto label = texts.find(value(*title, "root/text"));
+    EXPECT_TRUE(label != texts.end() && !label->second.empty()) << value(*title, "root/text");
+
+    // The ring and the label stand on the screen, the label below the ring.
+    const int disk_x = title->get_int("root/disk_x");
+    const int disk_y = title->get_int("root/disk_y");
+    const float reach = title->get_float("root/gems_radius") + title_layout::gem_size / 2.0f;
+    EXPECT_GT(disk_x - reach, 0.0f);
+    EXPECT_LT(disk_x + reach, float(title_layout::screen_width));
+    EXPECT_GT(disk_y - reach, 0.0f);
+
+    // The label's baseline is pbar_sy less the height of the installed font.
+    const std::string font = value(*title, "root/text_font");
+    int font_height = 0;
+    {
+        std::istringstream lines(read_file(std::string(VELMORA_INSTALL_DIR) + "/" + font));
+        std::string line;
+        while (std::getline(lines, line))
+            if (line.rfind("height ", 0) == 0)
+                font_height = std::stoi(line.substr(7));
+    }
+    ASSERT_GT(font_height, 0) << font;
+    const int baseline = title->get_int("root/pbar_sy") - font_height;
+    EXPECT_GT(baseline - font_height, disk_y + int(title_layout::stone_circle_outer)) << "below the stone circle";
+    EXPECT_LT(baseline + font_height, title_layout::screen_height);
 }
 
 // The artifact count that every profile follows: within the profile file's limit, and the same
@@ -866,6 +984,40 @@ TEST(content_check, resources_declare_every_name_the_game_looks_up_in_its_group)
     ASSERT_TRUE(sounds.count(100)) << "no match sound";
     for (int id = 100; id <= sounds.rbegin()->first; ++id)
         EXPECT_TRUE(sounds.count(id)) << "the match sounds have a gap at " << id;
+}
+
+// What the title file names is declared where the loading screen finds it as it is made, and
+// the disk plays once, so that the screen becomes ready through it.
+TEST(content_check, title_images_are_declared_where_the_loading_screen_finds_them) {
+    installation install(false);
+    ASSERT_TRUE(install.generated()) << install.error();
+    std::unique_ptr<xml_config> title = install.open("content/title.xml");
+    std::unique_ptr<xml_config> resources = install.open("content/resources.xml");
+    ASSERT_TRUE(title->is_valid() && resources->is_valid());
+    const std::vector<declared> entries = declared_resources(*resources);
+    // Loaded before the loading screen is made; "root/on_demand" is declared just before too.
+    const std::set<std::string> early = {"root/init", "root/title", "root/on_demand"};
+    for (int i = 0; i < title->get_int("root/img_qty"); ++i) {
+        const std::string name = value(*title, "root/img_" + std::to_string(i));
+        const declared* e = find_declared(entries, name);
+        ASSERT_NE(e, nullptr) << name;
+        EXPECT_EQ(e->type, 1) << name;
+        EXPECT_TRUE(early.count(e->group)) << name << " is in " << e->group;
+    }
+    const declared* font = find_declared(entries, value(*title, "root/text_font"));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->type, 2);
+    EXPECT_TRUE(font->group == "root/init" || font->group == "root/title") << font->group;
+
+    const declared* disk = find_declared(entries, value(*title, "root/img_2"));
+    ASSERT_NE(disk, nullptr);
+    const int cels = resources->get_int((disk->key + "/rows").c_str()) * resources->get_int((disk->key + "/cols").c_str());
+    const int mode = resources->get_int((disk->key + "/anim_type").c_str());
+    const float speed = resources->get_float((disk->key + "/anim_speed").c_str());
+    EXPECT_GE(cels, 2);
+    EXPECT_TRUE(mode == 2 || mode == 3) << mode;
+    ASSERT_GT(speed, 0.0f);
+    EXPECT_LT(float(cels) / speed, 200.0f) << "the disk plays in under two seconds";
 }
 
 // Loads every declared resource from an installation as the game does, through the data-file

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/artgen/contact_sheet.h"
 #include "tools/contentgen/content_files.h"
 
 int main(int argc, char** argv) {
@@ -29,10 +28,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string error;
-    const bool written = generate_content(folder, coded, error);
-    // Some pictures carry lettering drawn through the system's font library; its caches go.
-    art::release_sheet_fonts();
-    if (!written) {
+    if (!generate_content(folder, coded, error)) {
         std::fprintf(stderr, "contentgen: %s\n", error.c_str());
         return 1;
     }

@@ -106,9 +106,13 @@ void parchment(art::canvas& target, const art::shape& outline, uint32_t seed) {
     art::inner_shadow(target, outline, 0.0, 0.0, 26.0, art::hex(0x8A5A20, 0.5));
 }
 
+const char* const serif_bold = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
+const char* const serif_italic = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Italic.ttf";
+const char* const sans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const sans_bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
 void text_path(cairo_t* cr, const std::string& text, const lettering& font, double x, double y) {
-    cairo_select_font_face(cr, font.family, font.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                           font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_face(cr, art::font_face(font.ttf));
     cairo_set_font_size(cr, font.size);
     cairo_text_extents_t ink;
     cairo_text_extents(cr, text.c_str(), &ink);

@@ -60,13 +60,15 @@ void gilded(art::canvas& target, const art::shape& outer, const art::shape& inne
 // Parchment inside `outline`: warm, faintly mottled, darker toward its edges.
 void parchment(art::canvas& target, const art::shape& outline, uint32_t seed);
 
-// Text drawn with cairo's own fonts (fontconfig: "DejaVu Serif", "DejaVu Sans"); (x, y) is the
-// centre of the text's ink box.
+// Text drawn from a TrueType file of Debian's DejaVu fonts; (x, y) is the centre of the text's
+// ink box.
+extern const char* const serif_bold;
+extern const char* const serif_italic;
+extern const char* const sans;
+extern const char* const sans_bold;
 struct lettering {
-    const char* family = "DejaVu Serif";
+    const char* ttf = serif_bold;
     double size = 20.0;
-    bool bold = true;
-    bool italic = false;
 };
 // The path of the text centred on (x, y), left in the context (fill or stroke it).
 void text_path(cairo_t* cr, const std::string& text, const lettering& font, double x, double y);

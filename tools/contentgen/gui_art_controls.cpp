@@ -233,7 +233,7 @@ ImageLib::Image draw_checkbox(const picture& p) {
         check_box(c, half * ticked + 5.0, 2.0, size, ticked != 0);
         // The tutorial's box carries its own caption, so that the whole of it can be clicked.
         if (p.variant == 1)
-            draw_text(c.cr(), "Don\u2019t show tips again", {"DejaVu Sans", 15.0, false}, half * ticked + size + 10.0 +
+            draw_text(c.cr(), "Don\u2019t show tips again", {sans, 15.0}, half * ticked + size + 10.0 +
                           (half - size - 14.0) / 2.0, p.height / 2.0, palette::ink);
     }
     return c.to_image();

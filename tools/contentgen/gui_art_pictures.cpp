@@ -91,7 +91,7 @@ void letter_tile(canvas& c, double cx, double cy, double size, const char* lette
                                {{0.0, palette::parchment_light}, {1.0, palette::parchment}});
            });
     cairo_t* cr = c.cr();
-    draw_text(cr, letter, {"DejaVu Serif", size * 0.55, true}, cx, cy, art::hex(0x7A2418));
+    draw_text(cr, letter, {serif_bold, size * 0.55}, cx, cy, art::hex(0x7A2418));
 }
 
 void lightning(canvas& c, double x0, double x1, double y) {
@@ -222,7 +222,7 @@ ImageLib::Image help_picture(const picture& p) {
         parchment(c, strip, 5);
         const char* const word[] = {"M", "O", "O", "N", " ", "G", "A", "T", "E"};
         for (int i = 0; i < 9; ++i)
-            draw_text(cr, word[i], {"DejaVu Serif", 30.0, true}, 68 + 31 * i, 45,
+            draw_text(cr, word[i], {serif_bold, 30.0}, 68 + 31 * i, 45,
                       i == 1 || i == 5 ? art::hex(0x8A2A18) : art::hex(0x7A5C3A, 0.35));
         arrow(cr, b.cx(1), b.cy(0) - 30, 99, 70, -0.2, false);
         arrow(cr, b.cx(3), b.cy(1) - 30, 223, 70, 0.2, false);
@@ -290,7 +290,7 @@ ImageLib::Image help_picture(const picture& p) {
                     draw_stone(c, memory.cx(col), memory.cy(r), 46, 0);
                 }
             }
-        draw_text(cr, "+", {"DejaVu Sans", 40.0, true}, 190, 145, palette::gold_light);
+        draw_text(cr, "+", {sans_bold, 40.0}, 190, 145, palette::gold_light);
         break;
     }
     }

@@ -284,7 +284,7 @@ ImageLib::Image backdrop(const picture& p) {
 ImageLib::Image logo(const picture& p) {
     canvas c(p.width, p.height);
     const double cx = p.width / 2.0, cy = p.height * 0.44;
-    const lettering title{"DejaVu Serif", 118.0, true};
+    const lettering title{serif_bold, 118.0};
     const art::shape word = [&](cairo_t* cr) { text_path(cr, "Velmora", title, cx, cy); };
     art::outer_glow(c, word, 14.0, art::hex(0x9070FF, 0.45));
     art::drop_shadow(c, word, 0.0, 6.0, 5.0, art::hex(0x08021A, 0.8));
@@ -316,7 +316,7 @@ ImageLib::Image logo(const picture& p) {
     for (const auto& [x, y, size] : {std::tuple{cx + 250.0, cy - 52.0, 16.0}, std::tuple{cx - 150.0, cy + 52.0, 10.0},
                                      std::tuple{cx + 160.0, cy + 46.0, 12.0}, std::tuple{cx + 40.0, cy - 70.0, 9.0}})
         art::twinkle(cr, x, y, size, rgba{1.0, 0.97, 0.85, 0.95}, 0.25);
-    const lettering subtitle{"DejaVu Serif", 25.0, false, true};
+    const lettering subtitle{serif_italic, 25.0};
     draw_text(cr, "A Tale of Lost Words", subtitle, cx + 2.0, p.height * 0.86 + 2.0, art::hex(0x08021A, 0.7));
     draw_text(cr, "A Tale of Lost Words", subtitle, cx, p.height * 0.86, art::hex(0xFFF0D0));
     return c.to_image();

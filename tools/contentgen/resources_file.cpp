@@ -15,16 +15,20 @@
 // The names come from the tables of the art families, the sound effects and the particle effects,
 // so that what is declared is exactly what the generator writes. The particle textures are not
 // declared: a particle system loads its texture by file name itself.
+#include <string>
+
 #include "tools/contentgen/content_art.h"
 #include "tools/contentgen/content_files.h"
 #include "tools/contentgen/content_tree.h"
 #include "tools/contentgen/gui_layout.h"
+#include "tools/contentgen/title_layout.h"
 
 namespace {
 
 enum resource_type { image = 1, font = 2, sound = 3, particles = 4 };
 
-// The image fonts the game finds through the registry; the editor's font it opens itself.
+// The image fonts the game finds through the registry (the one the loading screen needs early
+// stands in "root/init"); the editor's font it opens itself.
 const char* const registry_fonts[] = {
     "content/font/Georgia18.txt",
     "content/font/Georgia12Bold.txt",
@@ -70,9 +74,15 @@ private:
 void build_resources_file(content_tree& tree) {
     group_writer init(tree, "init");
     init.add_images(cursor_art());
+    // The loading screen's label font is found before the game group loads, and the game uses it
+    // after the title group is freed.
+    init.add(title_layout::label_font, font);
     init.close();
 
-    group_writer(tree, "title").close();
+    // The loading screen finds its images as it is made, before the game group loads.
+    group_writer title(tree, "title");
+    title.add_images(title_art());
+    title.close();
 
     group_writer on_demand(tree, "on_demand");
     on_demand.add_images(board_art());
@@ -80,7 +90,8 @@ void build_resources_file(content_tree& tree) {
 
     group_writer game(tree, "game");
     for (const char* name : registry_fonts)
-        game.add(name, font);
+        if (std::string(name) != title_layout::label_font)
+            game.add(name, font);
     for (const std::string& name : gui_content::fonts())
         game.add(name, font);
     game.add_images(brick_art());

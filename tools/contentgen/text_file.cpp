@@ -174,6 +174,13 @@ const text_row fixed_texts[] = {
     {"ID_TXT_ABOUT", "A tale of gems and lost words.\\n\\nEverything in Velmora – its pictures, its music and its sounds – is made by the game’s own generator, from code. The lettering uses the free DejaVu fonts.\\n\\nVersion 1.0"},
 };
 
+// The texts the data files name by their ids.
+const text_row data_texts[] = {
+    // The loading screen's label under the disk (title.xml).
+    {"ID_TXT_LOADING", "Gathering the gems of Velmora..."},
+};
+
+
 // The help pages, by number: the heading and the text of each.
 struct help_page_text {
     const char* heading;
@@ -230,6 +237,8 @@ std::vector<game_text> game_texts() {
     std::vector<game_text> texts;
     for (const text_row& row : fixed_texts)
         texts.push_back({row.id, row.text});
+    for (const text_row& row : data_texts)
+        texts.push_back({row.id, row.text});
     for (int i = 0; i < int(std::size(help_texts)); ++i) {
         texts.push_back({rt::format("ID_TXT_HELP_HEAD_%d", i + 1), help_texts[i].heading});
         texts.push_back({rt::format("ID_TXT_HELP_%d", i + 1), help_texts[i].text});
@@ -241,6 +250,8 @@ std::vector<game_text> game_texts() {
         texts.push_back({rt::format("ID_NUM_%d", i), std::to_string(i)});
     for (int i = 0; i < quest_text_qty(); ++i)
         texts.push_back({rt::format("ID_TXT_QUEST_%d", i), quest_texts[i]});
+    for (const level_info& level : level_table())
+        texts.push_back({level.name_id, level.name});
     return texts;
 }
 
