@@ -12,6 +12,7 @@
 #include "foundation/xml_config.h"
 #include "platform/WidgetManager.h"
 #include "platform/win.h"
+#include "shell/game.h"
 #include "shell/load_screen.h"
 #include "shell/profile_manager.h"
 
@@ -117,6 +118,13 @@ app::~app() {
                 m_resource_registry->release(image);
             image = nullptr;
         }
+    // The game widget leaves the manager first: that frees its interface.
+    if (m_game) {
+        if (mWidgetManager)
+            mWidgetManager->RemoveWidget(m_game);
+        delete m_game;
+        m_game = nullptr;
+    }
     if (m_load_screen) {
         // It gives its images back to the registry, which still exists.
         if (mWidgetManager)
@@ -153,12 +161,17 @@ app::~app() {
     }
 }
 
+// The game stands still while the window is inactive.
 void app::GotFocus() {
     SexyAppBase::GotFocus();
+    if (m_game)
+        m_game->pause(false);
 }
 
 void app::LostFocus() {
     SexyAppBase::LostFocus();
+    if (m_game)
+        m_game->pause(true);
 }
 
 } // namespace Sexy

@@ -74,8 +74,17 @@ public:
         assert(!m_particle_manager);
         m_particle_manager = manager;
     }
+    // The same for the profile manager.
+    void set_profile_manager(profile_manager* profiles) {
+        assert(!m_profile_manager);
+        m_profile_manager = profiles;
+    }
     // The game widget; null until loading has finished.
     game* get_game() const { return m_game; }
+    // The end of loading (the hook does nothing from then on): creates the game widget from
+    // "content/game.xml" over the whole window, adds it to the widget manager with the keyboard
+    // focus and applies the cursor set. Nothing more when it exists already.
+    void start_game();
     profile_manager* get_profile_manager() const { return m_profile_manager; }
     text_registry* get_text_registry() const { return m_text_registry; }
 

@@ -12,6 +12,8 @@
 #include "foundation/user_folders.h"
 #include "platform/WidgetManager.h"
 #include "shell/app.h"
+#include "shell/game.h"
+#include "shell/gui.h"
 #include "shell/load_screen.h"
 #include "shell/profile_manager.h"
 
@@ -48,7 +50,11 @@ void app::set_up_loading() {
     const std::string profiles = std::string(get_save_folder()) + "/user.xml";
     m_profile_manager = new profile_manager(this, profiles.c_str(), "./content/artifact.xml", m_default_sfx_volume,
                                             m_default_music_volume);
-    m_profile_manager->set_app_link({[this](int set) { set_cursor_set(set); }, [this] { return get_cursor_set(); }, {}});
+    m_profile_manager->set_app_link({[this](int set) { set_cursor_set(set); }, [this] { return get_cursor_set(); },
+                                     [this](bool on) {
+                                         if (m_game && m_game->get_gui())
+                                             m_game->get_gui()->set_mouse_ps(on);
+                                     }});
 
     m_resource_registry->set_image_bits(16);
     if (GetTotalVideoMemory() > video_memory_for_32_bits && mFullscreenBits != 16)
@@ -99,8 +105,7 @@ void app::load_pass() {
     m_load_screen = nullptr;
     log_message(0, "app::LoadResourcesInMainThread() uncache loading screen resources...\n");
     m_resource_registry->unload_group("root/title");
-    apply_cursors();
-    m_loading = 0;
+    start_game();
 }
 
 } // namespace Sexy

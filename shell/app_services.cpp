@@ -11,6 +11,7 @@
 #include "platform/MusicInterface.h"
 #include "platform/win.h"
 #include "shell/app.h"
+#include "shell/game.h"
 
 namespace Sexy {
 
@@ -93,6 +94,8 @@ particle_system* app::start_particle_effect(resource_entry* entry, float x, floa
 void app::play_music(const char* name) {
     if (!name || !*name || *m_music_track == name || !mMusicInterface)
         return;
+    if (m_game)
+        m_game->cancel_music_fade();
     mMusicInterface->FadeOutAll(true, music_fade_step);
     ++m_music_track_id;
     *m_music_track = name;

@@ -23,6 +23,7 @@ struct gui_ps {
     int act_delay = 0;                 // start delay after entering
     uint8_t act_once = 0;              // start only once per showing
     uint8_t activated = 0;             // started since the group was last shown or hidden
+    uint8_t played_alone = 0;          // that start handed no system back: the manager plays it alone
     uint8_t auto_stop = 0;             // stop once entered longer than auto_stop_delay
     int auto_stop_delay = 0;
     uint8_t auto_kill_pars = 0;        // started kept; stopped with its particles when hidden

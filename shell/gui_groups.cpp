@@ -45,6 +45,7 @@ void gui::set_group_visible(int g, bool visible) {
         gui_ps* ps = (*group->particle_systems)[i];
         ps->active = visible;
         ps->activated = 0;
+        ps->played_alone = 0;
     }
     for (int i = 0; i < group->sounds->size(); ++i)
         (*group->sounds)[i]->played = 0;

@@ -18,11 +18,11 @@ public:
     // The group that the automatic action of group 22 goes to instead of its own; 0 or less: none.
     virtual int get_pending_group() { return -1; }
     virtual void set_pending_group(int /*group*/) {}
-    // Loads the current player's next level.
-    virtual void load_next_level() {}
+    // Loads the current player's next level; false when there is none or it does not load.
+    virtual bool load_next_level() { return false; }
     // Whether a field exists, and whether it opens the map of levels in its first frame.
     virtual bool has_field() const { return false; }
     virtual bool get_field_activate_map() const { return false; }
-    // Tests the current player's score for the high-score table.
-    virtual void check_hiscore() {}
+    // Tests the current player's score for the high-score table; true when the table took over.
+    virtual bool check_hiscore() { return false; }
 };

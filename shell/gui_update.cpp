@@ -81,9 +81,12 @@ void gui::update_group_ps(int g, float elapsed) {
                 if (!ps->auto_kill_pars)
                     ps->system = nullptr;
             }
-        } else if (!(ps->act_once && ps->activated) && elapsed > float(ps->act_delay)) {
+        } else if (!(ps->act_once && ps->activated) && !ps->played_alone && elapsed > float(ps->act_delay)) {
+            // An effect that is neither kept nor endless comes back without a system: the record
+            // cannot tell when it ends, so it plays once per showing instead of once per frame.
             ps->system = m_app->start_particle_effect(ps->templ, float(ps->x), float(ps->y), ps->auto_kill_pars);
             ps->activated = 1;
+            ps->played_alone = ps->system ? 0 : 1;
         }
     }
 }

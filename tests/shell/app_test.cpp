@@ -15,6 +15,7 @@
 using shell_fixtures::installation;
 using fixtures::log_capture;
 using shell_fixtures::program_start;
+using shell_fixtures::wav_file;
 
 namespace {
 
@@ -44,29 +45,6 @@ protected:
     std::unique_ptr<log_capture> m_log;
     std::unique_ptr<Sexy::app> m_app;
 };
-
-// A short 16-bit mono PCM WAV file of a quiet square wave.
-std::string wav_file(int frames) {
-    auto le = [](std::string& out, uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            out += char((value >> (8 * i)) & 0xFF);
-    };
-    std::string out = "RIFF";
-    le(out, 36 + 2 * frames, 4);
-    out += "WAVEfmt ";
-    le(out, 16, 4);
-    le(out, 1, 2);
-    le(out, 1, 2);
-    le(out, 22050, 4);
-    le(out, 44100, 4);
-    le(out, 2, 2);
-    le(out, 16, 2);
-    out += "data";
-    le(out, 2 * frames, 4);
-    for (int i = 0; i < frames; ++i)
-        le(out, (i / 50) % 2 ? 1000 : uint32_t(-1000), 2);
-    return out;
-}
 
 } // namespace
 

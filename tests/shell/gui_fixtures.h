@@ -252,10 +252,16 @@ class fake_game : public gui_listener {
 public:
     int get_pending_group() override { return pending_group; }
     void set_pending_group(int group) override { pending_group = group; }
-    void load_next_level() override { calls.push_back("load_next_level"); }
+    bool load_next_level() override {
+        calls.push_back("load_next_level");
+        return true;
+    }
     bool has_field() const override { return field; }
     bool get_field_activate_map() const override { return activate_map; }
-    void check_hiscore() override { calls.push_back("check_hiscore"); }
+    bool check_hiscore() override {
+        calls.push_back("check_hiscore");
+        return false;
+    }
 
     int pending_group = -1;
     bool field = true;

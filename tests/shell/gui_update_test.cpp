@@ -74,10 +74,12 @@ TEST_F(gui_update_test, GroupSystemsStartAfterTheirDelayAndStopWithTheirGroup) {
     frame_at(52);
     EXPECT_EQ(host.started("glow").size(), 1u);
 
-    // Without act_once, an effect that hands no system back starts again every frame.
+    // An effect that hands no system back plays on its own: without act_once too it starts
+    // once per showing, not once per frame.
     frame_at(101);
     frame_at(102);
-    EXPECT_EQ(host.started("burst").size(), 3u);
+    frame_at(103);
+    EXPECT_EQ(host.started("burst").size(), 2u);
 
     // Hiding the group stops its systems; a kept one loses its keep and its particles.
     fake_ps* smoke = host.started("smoke")[0];
@@ -93,6 +95,7 @@ TEST_F(gui_update_test, GroupSystemsStartAfterTheirDelayAndStopWithTheirGroup) {
     frame_at(201);
     EXPECT_EQ(host.started("glow").size(), 2u);
     EXPECT_EQ(host.started("smoke").size(), 2u);
+    EXPECT_EQ(host.started("burst").size(), 4u) << "both effects that play alone, once each";
 }
 
 TEST_F(gui_update_test, TheMapDrivesGroupSystemsByNumber) {

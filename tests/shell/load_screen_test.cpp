@@ -17,6 +17,7 @@
 #include "platform/MemoryImage.h"
 #include "platform/WidgetManager.h"
 #include "shell/app.h"
+#include "shell/game.h"
 #include "shell/load_screen.h"
 #include "tests/foundation/resource_fixtures.h"
 
@@ -486,7 +487,9 @@ TEST_F(load_screen_test, TheApplicationLoadsOnePerPassAfterTheSplashAndHandsOver
         void LoadResourcesInMainThread() override {
             resource_registry* r = get_resource_registry();
             const std::vector<Sexy::Widget*>& widgets = mWidgetManager->GetWidgets();
-            const bool splash = !widgets.empty() && static_cast<Sexy::load_screen*>(widgets[0])->is_splash();
+            // After the hand-over the game widget stands first.
+            auto* screen = widgets.empty() ? nullptr : dynamic_cast<Sexy::load_screen*>(widgets[0]);
+            const bool splash = screen && screen->is_splash();
             const int before = r ? r->get_loaded().count() : -1;
             Sexy::app::LoadResourcesInMainThread();
             if (before >= 0)
@@ -501,7 +504,12 @@ TEST_F(load_screen_test, TheApplicationLoadsOnePerPassAfterTheSplashAndHandsOver
     EXPECT_NE(application->get_particle_manager(), nullptr);
     EXPECT_NE(application->get_profile_manager(), nullptr);
 
-    ASSERT_TRUE(application->RunUntil([&] { return widgets.empty(); }, 2000)) << logged();
+    ASSERT_TRUE(application->RunUntil([&] { return application->get_game() != nullptr; }, 2000)) << logged();
+    // The game widget takes the screen's place, over the whole window and with the focus.
+    ASSERT_FALSE(widgets.empty());
+    EXPECT_EQ(widgets[0], static_cast<Sexy::Widget*>(application->get_game()));
+    EXPECT_EQ(application->mWidgetManager->GetFocus(), static_cast<Sexy::Widget*>(application->get_game()));
+    EXPECT_EQ(application->get_game()->GetRect(), Sexy::Rect(0, 0, screen_w, screen_h));
     int loads = 0;
     bool splash_seen = false;
     for (const auto& p : application->passes) {
@@ -518,8 +526,9 @@ TEST_F(load_screen_test, TheApplicationLoadsOnePerPassAfterTheSplashAndHandsOver
     const std::string log = logged();
     const size_t done_at = log.find("app::LoadResourcesInMainThread() resources loading done...\n");
     ASSERT_NE(done_at, std::string::npos) << log;
-    EXPECT_NE(log.find("app::LoadResourcesInMainThread() uncache loading screen resources...\n", done_at),
-              std::string::npos);
+    const size_t uncache_at = log.find("app::LoadResourcesInMainThread() uncache loading screen resources...\n", done_at);
+    EXPECT_NE(uncache_at, std::string::npos);
+    EXPECT_NE(log.find("app::LoadResourcesInMainThread() creating game class...\n", uncache_at), std::string::npos);
     // The screen is gone with its images: the title group was unloaded, and no one holds them.
     for (const char* name : slot_names) {
         resource_entry* entry = registry()->find(name);

@@ -79,9 +79,9 @@ TEST(program_test, TheInstalledGameLoadsEveryGameResourceBehindItsLoadingScreen)
     fixtures::temp_dir elsewhere, documents;
     fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
     const std::vector<std::string> shots = {elsewhere / "splash.png", elsewhere / "loading.png", elsewhere / "ready.png"};
-    ASSERT_EQ(run_program(elsewhere.path(), {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "900",
+    ASSERT_EQ(run_program(elsewhere.path(), {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "1300",
                                              "--screenshot", shots[0] + "@100", "--screenshot", shots[1] + "@560",
-                                             "--screenshot", shots[2] + "@900"}),
+                                             "--screenshot", shots[2] + "@1300"}),
               0);
     const std::string log = fixtures::read_file(documents / "Velmora/log/log.txt");
     const char* const steps[] = {

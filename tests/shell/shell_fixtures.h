@@ -100,4 +100,27 @@ private:
     fixtures::scoped_cwd m_cwd;
 };
 
+// A short 16-bit mono PCM WAV file of a quiet square wave, as a music track.
+inline std::string wav_file(int frames) {
+    auto le = [](std::string& out, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out += char((value >> (8 * i)) & 0xFF);
+    };
+    std::string out = "RIFF";
+    le(out, 36 + 2 * frames, 4);
+    out += "WAVEfmt ";
+    le(out, 16, 4);
+    le(out, 1, 2);
+    le(out, 1, 2);
+    le(out, 22050, 4);
+    le(out, 44100, 4);
+    le(out, 2, 2);
+    le(out, 16, 2);
+    out += "data";
+    le(out, 2 * frames, 4);
+    for (int i = 0; i < frames; ++i)
+        le(out, (i / 50) % 2 ? 1000 : uint32_t(-1000), 2);
+    return out;
+}
+
 } // namespace shell_fixtures

@@ -16,9 +16,10 @@ const char plain_config_line[] = "ERROR: XML header invalid in file: content/gam
 const char missing_config_line[] = "ERROR: Can't open XML 'content/game_app.xml'\n";
 const char invert_line[] = "Main config invalid! Trying invert coding flag...\n";
 const char locale_line[] = "selected locale: English_United States.1252\n";
-// What a start on the fixture installation (no resource list, no title file) logs after the
-// application's constructor, in this order: the loading steps, the loading screen reaching the
-// game without its title, and the profiles saved at the end.
+// What a start on the fixture installation (no resource list, no title file, no game or interface
+// file) logs after the application's constructor, in this order: the loading steps, the loading
+// screen reaching the game without its title, the game widget without its settings, and at the
+// end the game widget going and the profiles saved.
 const char* const loading_steps[] = {
     "app::LoadResourcesInMainThread() creating profile manager...\n",
     "app::LoadResourcesInMainThread() precache init resources...\n",
@@ -29,9 +30,13 @@ const char* const loading_steps[] = {
     "ERROR: Loading screen xml config: content/title.xml invalid!\n",
     "app::LoadResourcesInMainThread() resources loading done...\n",
     "app::LoadResourcesInMainThread() uncache loading screen resources...\n",
+    "app::LoadResourcesInMainThread() creating game class...\n",
+    "ERROR: Game XML 'content/game.xml' invalid!\n",
 };
 const char end_of_run[] =
     "app::~app() start\n"
+    "game::~game() start\n"
+    "game::~game() end\n"
     "Saving user profiles...\n"
     "app::~app() end\n"
     "Log file closed";

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -23,13 +23,19 @@
 #include "platform/ImageFont.h"
 #include "platform/ImageLib.h"
 #include "platform/Mixer.h"
+#include "platform/OggReader.h"
 #include "platform/SoundManager.h"
+#include "platform/WidgetManager.h"
 #include "platform/rt.h"
 #include "shell/app.h"
+#include "shell/gui.h"
+#include "shell/gui_entry.h"
+#include "shell/gui_group.h"
 #include "tests/foundation/foundation_fixtures.h"
 #include "tools/contentgen/content_art.h"
 #include "tools/contentgen/content_files.h"
 #include "tools/contentgen/content_tree.h"
+#include "tools/contentgen/gui_layout.h"
 #include "tools/contentgen/title_layout.h"
 #if __has_include("foundation/text_registry.h")
 #include "foundation/text_registry.h"
@@ -292,6 +298,69 @@ TEST(content_check, user_template_starts_without_players) {
     }
 }
 
+// The game widget's settings, the shared level tuning and every level file hold the keys that the
+// game widget and the fields read without a default, with values they can run on.
+TEST(content_check, game_and_level_files_hold_every_key_the_game_reads) {
+    installation install(false);
+    ASSERT_TRUE(install.generated()) << install.error();
+
+    std::unique_ptr<xml_config> game = install.open("content/game.xml");
+    ASSERT_TRUE(game->is_valid()) << "without it there is no first level and no quest texts";
+    for (const char* key : {"root/use_system_player_name", "root/cheats", "root/activate_help_at_start_level",
+                            "root/rf_enabled"})
+        EXPECT_TRUE(has(*game, key)) << key;
+    EXPECT_EQ(game->get_int("root/cheats"), 0) << "no cheat mode in a player's install";
+    const int quests = game->get_int("root/quest_text/str_qty");
+    EXPECT_GT(quests, 0);
+    EXPECT_LE(quests, quest_text_qty()) << "a quest text without a text would be empty";
+
+    std::unique_ptr<xml_config> common = install.open("content/level/common.xml");
+    ASSERT_TRUE(common->is_valid()) << "without it no level loads";
+    for (const char* key : {"root/m_fscore_speed_x", "root/m_fscore_speed_y", "root/m_fscore_speed_a",
+                            "root/m_fpar_time", "root/m_clock_warning", "root/m_clock_warning_min",
+                            "root/m_clock_warning_speed", "root/m_clock_warning_alpha",
+                            "root/m_clock_warning_alpha_max", "root/lose_additional_time",
+                            "root/m_fs_img_time", "root/m_scr_flash_time", "root/tutorial/event_qty"})
+        EXPECT_TRUE(has(*common, key)) << key;
+    EXPECT_EQ(value(*common, "root/m_fnt"), field_font_name());
+    // The fields' font and the game widget's debug font are fonts of the resource list.
+    std::unique_ptr<xml_config> resources = install.open("content/resources.xml");
+    std::set<std::string> fonts;
+    for (const char* group : {"init", "title", "on_demand", "game"}) {
+        const std::string path = std::string("root/") + group + "/";
+        for (int i = 0; i < resources->get_int((path + "resource_qty").c_str()); ++i)
+            if (resources->get_int((path + std::to_string(i) + "/type").c_str()) == 2)
+                fonts.insert(value(*resources, path + std::to_string(i) + "/name"));
+    }
+    EXPECT_TRUE(fonts.count(field_font_name())) << field_font_name();
+    EXPECT_TRUE(fonts.count("content/font/Georgia18.txt")) << "the debug text's font";
+    EXPECT_EQ(common->get_int("root/tutorial/m_tutor_group"), 26) << "the tutorial box's group";
+    EXPECT_GT(common->get_float("root/m_clock_warning_alpha_max"), 0.0f) << "0 never pulses";
+
+    // Every level names an existing successor and predecessor, and a name the text file holds.
+    std::unique_ptr<xml_config> text_file = install.open("content/text.xml");
+    std::vector<std::string> repeated;
+    const std::map<std::string, std::string> texts = load_texts(*text_file, repeated);
+    const std::vector<level_info> levels = level_table();
+    ASSERT_FALSE(levels.empty());
+    EXPECT_EQ(levels.front().file, "content/level/level_000.xml") << "new players start there";
+    std::set<std::string> files;
+    for (const level_info& level : levels)
+        files.insert(level.file);
+    for (const level_info& level : levels) {
+        SCOPED_TRACE(level.file);
+        std::unique_ptr<xml_config> tree = install.open(level.file);
+        ASSERT_TRUE(tree->is_valid());
+        EXPECT_TRUE(has(*tree, "root/m_class_type"));
+        EXPECT_EQ(tree->get_int("root/quest_str_text_num"), level.number);
+        EXPECT_LT(level.number, quests) << "the level's quest text must exist";
+        const auto name = texts.find(value(*tree, "root/name"));
+        EXPECT_TRUE(name != texts.end() && !name->second.empty()) << value(*tree, "root/name");
+        EXPECT_TRUE(files.count(value(*tree, "root/m_next_level"))) << value(*tree, "root/m_next_level");
+        EXPECT_TRUE(files.count(value(*tree, "root/m_prev_level"))) << value(*tree, "root/m_prev_level");
+    }
+}
+
 // The loading screen can run its whole sequence on the generated file: every key it reads is
 // there, the splash is long enough for the disk to be set running, and the label and the ring
 // stand on the screen.
@@ -408,12 +477,14 @@ TEST(content_check, installed_fonts_hold_every_character_of_their_texts) {
         const char* file;
         std::vector<const std::set<int>*> needs;
     };
-    const font_case fonts[] = {
+    std::vector<font_case> fonts = {
         {"content/font/Georgia18.txt", {&ascii, &text_bytes}},
         {"content/font/Georgia12Bold.txt", {&ascii, &text_bytes}},
         // The level editor's captions are Windows-1251 texts.
         {"content/font/Arial10.txt", {&ascii, &cyrillic}},
     };
+    for (const std::string& font : gui_content::fonts())
+        fonts.push_back({font.c_str(), {&ascii, &text_bytes}});
     coded_data_source::install();
     for (const font_case& font : fonts) {
         SCOPED_TRACE(font.file);
@@ -429,6 +500,394 @@ TEST(content_check, installed_fonts_hold_every_character_of_their_texts) {
     }
     coded_data_source::uninstall();
     coding_flag = 0;
+}
+
+// --- the interface file ---------------------------------------------------------------------
+
+// One widget of gui.xml as the interface reads it.
+struct gui_widget {
+    int group = -1;
+    int index = -1;
+    std::map<std::string, std::string> keys;
+
+    int number(const std::string& key) const {
+        const auto found = keys.find(key);
+        return found == keys.end() ? 0 : std::atoi(found->second.c_str());
+    }
+    std::string text(const std::string& key) const {
+        const auto found = keys.find(key);
+        return found == keys.end() ? "" : found->second;
+    }
+    bool has(const std::string& key) const { return keys.count(key) != 0; }
+    int type() const { return number("type"); }
+    int id() const { return number("id"); }
+    std::string where() const {
+        return "widget " + std::to_string(id()) + " (group " + std::to_string(group) + ", widget_" +
+               std::to_string(index) + ")";
+    }
+};
+
+// Every key a widget of ours may carry.
+std::vector<std::string> gui_widget_keys() {
+    std::vector<std::string> keys = {"type", "id", "text", "x", "y", "w", "h", "text_align", "text_wrap", "fnt",
+                                     "force_clip", "btn_no_draw", "fade_override", "fade_delay", "fade_time",
+                                     "sample_id_0", "sample_id_1", "no_clip_text", "max_chars"};
+    for (int i = 0; i < 7; ++i)
+        keys.push_back("img_" + std::to_string(i));
+    for (int k = 0; k <= 10; ++k)
+        for (const char* channel : {"_r", "_g", "_b", "_a"})
+            keys.push_back(rt::format("c%d%s", k, channel));
+    return keys;
+}
+
+// The interface file read back: its groups' keys and every widget.
+struct gui_file {
+    std::unique_ptr<xml_config> tree;
+    std::vector<gui_widget> widgets;
+
+    std::string group_key(int g, const std::string& key) const {
+        return value(*tree, "root/group_" + std::to_string(g) + "/" + key);
+    }
+    int group_number(int g, const std::string& key) const {
+        return tree->get_int(("root/group_" + std::to_string(g) + "/" + key).c_str());
+    }
+    const gui_widget* find(int id) const {
+        for (const gui_widget& w : widgets) {
+            if (w.id() == id)
+                return &w;
+        }
+        return nullptr;
+    }
+};
+
+gui_file read_gui(installation& install) {
+    gui_file file;
+    file.tree = install.open("content/gui.xml");
+    if (!file.tree->is_valid())
+        return file;
+    const std::vector<std::string> keys = gui_widget_keys();
+    for (int g = 0; g < file.tree->get_int("root/groups_qty"); ++g) {
+        for (int i = 0; i < file.group_number(g, "widgets_qty"); ++i) {
+            gui_widget w{g, i, {}};
+            const std::string base = "root/group_" + std::to_string(g) + "/widget_" + std::to_string(i) + "/";
+            for (const std::string& key : keys) {
+                if (has(*file.tree, base + key))
+                    w.keys[key] = value(*file.tree, base + key);
+            }
+            file.widgets.push_back(std::move(w));
+        }
+    }
+    return file;
+}
+
+// The generated installation the interface checks share: writing one takes a while.
+installation& gui_installation() {
+    static installation install(false);
+    return install;
+}
+
+enum : int { B = 1, E = 2, C = 3, S = 4, LIST = 5, T = 7, ANY = 0 };
+
+struct required_widget {
+    int group;
+    int id;
+    int type;   // ANY: a button or a label will do
+};
+
+// Every widget the game's code names, in the group it acts in and of the kind it needs.
+std::vector<required_widget> widgets_the_code_names() {
+    std::vector<required_widget> list = {
+        // Main menu and play.
+        {0, 6, B}, {0, 1, B}, {0, 2, B}, {0, 3, B}, {0, 4, B}, {0, 5, B}, {0, 239000, B}, {0, 239001, B},
+        {0, 233233, B}, {0, 65535, T},
+        {1, 7, B}, {1, 8, B}, {1, 1009, B}, {1, 1010, B}, {1, 1011, B}, {1, 1012, B},
+        {2, 10, B}, {2, 11, B}, {2, 12, B}, {2, 13, B}, {2, 2006, B}, {2, 14, B},
+        // Help pages.
+        {3, 17, B}, {3, 18, B}, {4, 4003, B}, {4, 4004, B}, {4, 4002, B},
+        {10, 9910003, B}, {10, 9910004, B}, {10, 9910002, B}, {10, 10001, B}, {10, 10002, B}, {10, 10003, B},
+        {10, 10006, T}, {27, 9927003, B}, {27, 9927004, B}, {27, 9927002, B}, {35, 35003, B}, {35, 35004, B},
+        {35, 35002, B}, {36, 36003, B}, {36, 36004, B}, {36, 36002, B}, {37, 37003, B}, {37, 37004, B},
+        {37, 37002, B}, {40, 40004, B}, {40, 40002, B},
+        // Options, players, name entry.
+        {5, 24, C}, {5, 73000, C}, {5, 73002, C}, {5, 80003, C}, {5, 80001, C}, {5, 5026, C}, {5, 25, S},
+        {5, 26, S}, {5, 511, B}, {5, 524, B}, {5, 525, B},
+        {8, 52, LIST}, {8, 51, B}, {8, 53, B}, {8, 54, B}, {8, 55, B}, {8, 56, B},
+        {9, 63, E}, {9, 61, B}, {9, 62, B},
+        // Won, lost, last level won.
+        {6, 29, B}, {6, 56006, B}, {6, 74029, B}, {6, 221606, ANY}, {6, 221607, ANY}, {6, 27, T},
+        {6, 221610, T}, {6, 221612, T}, {6, 221614, T}, {6, 221616, T}, {6, 221617, T}, {6, 221609, T},
+        {6, 221632, T}, {6, 227609, T}, {6, 227610, T}, {6, 227611, T}, {6, 227612, T},
+        {7, 32, B}, {7, 75029, B}, {7, 7000, T}, {7, 7300, T}, {7, 7320, T}, {7, 7340, T}, {7, 7361, T},
+        {11, 11012, B}, {11, 11090, B}, {11, 11060, ANY}, {11, 11070, ANY}, {11, 11080, ANY}, {11, 11000, T},
+        {11, 11072, T}, {11, 11073, T}, {11, 11100, T}, {11, 11102, T}, {11, 11104, T}, {11, 11105, T},
+        {11, 11372, T},
+        // Story pages and the journey pages.
+        {14, 14020, B}, {14, 14101, ANY}, {12, 12020, B}, {12, 12101, ANY}, {13, 13020, B}, {13, 13101, ANY},
+        {15, 15020, B}, {15, 15101, ANY}, {20, 20920, B}, {20, 20901, ANY}, {20, 20080, ANY}, {20, 20120, ANY},
+        {20, 20000, T}, {20, 20100, T}, {20, 20110, T}, {20, 20160, T}, {20, 20162, T}, {20, 20164, T},
+        {20, 20165, T}, {20, 20300, T},
+        {19, 19080, ANY}, {19, 19130, ANY}, {19, 19000, T}, {19, 19110, T}, {19, 19120, T}, {19, 19150, T},
+        {19, 19152, T}, {19, 19155, T}, {19, 19156, T}, {19, 19310, T},
+        // Scores.
+        {16, 16020, B}, {16, 239901, B}, {16, 16030, B}, {16, 16040, B},
+        {17, 17020, B}, {17, 17030, B}, {17, 17040, B},
+        // Map, level selection, bonus choice, tutorial, pages.
+        {23, 23020, B}, {23, 23040, T}, {23, 23940, T}, {23, 23101, T}, {23, 23102, T},
+        {24, 24010, B}, {24, 24020, B}, {24, 24021, B}, {24, 24022, B}, {24, 24023, B}, {24, 24030, B},
+        {24, 24031, B},
+        {25, 26010, B}, {25, 26701, B}, {25, 26702, B}, {25, 26020, T}, {25, 26050, T}, {25, 26850, T},
+        {25, 26030, T}, {25, 26031, T}, {25, 26060, T}, {25, 26061, T}, {25, 26830, T}, {25, 26831, T},
+        {25, 26860, T}, {25, 26861, T}, {25, 26670, T}, {25, 26671, T}, {25, 26672, T},
+        {26, 25001, T}, {26, 25002, B}, {26, 25003, T}, {26, 25004, C}, {26, 25005, ANY}, {26, 25999, ANY},
+        {28, 28001, B}, {29, 29000, T}, {30, 30000, T},
+        // Boxes.
+        {31, 72012, T}, {31, 72011, B}, {34, 34012, T}, {34, 34011, B}, {34, 34013, B},
+        {38, 38010, B}, {38, 38050, T}, {38, 38020, T}, {39, 39010, B}, {39, 39000, T}, {39, 39050, T},
+        {39, 39020, T},
+        // The level editor.
+        {32, -32010, B}, {32, -32009, B}, {32, -12345, B}, {32, -12347, B}, {32, -100, B}, {32, -12344, B},
+        {32, -12343, B}, {32, -12342, B}, {32, -12341, B}, {32, -32011, E},
+        {33, -33000, B}, {33, -33001, B}, {33, -33002, B}, {33, -33003, B}, {33, -33004, B},
+    };
+    for (int k = 0; k < 6; ++k)
+        for (int l = 0; l < 3; ++l)
+            list.push_back({10, 10010 + 3 * k + l, B});
+    for (int n = 0; n < 50; ++n)
+        list.push_back({24, 24040 + n, B});
+    for (int j = 0; j < 10; ++j) {
+        list.push_back({24, 24110 + j, ANY});
+        list.push_back({23, 23060 + 20 * j, ANY});
+        list.push_back({23, 23070 + 20 * j, ANY});
+    }
+    for (int i = 0; i < 10; ++i) {
+        for (const int first : {16050, 16150})
+            list.push_back({16, first + 10 * i, T});
+        for (const int first : {17050, 17150})
+            list.push_back({17, first + 10 * i, T});
+    }
+    return list;
+}
+
+TEST(content_check, gui_holds_every_group_and_widget_the_code_names) {
+    installation& install = gui_installation();
+    ASSERT_TRUE(install.generated()) << install.error();
+    const gui_file gui = read_gui(install);
+    ASSERT_TRUE(gui.tree->is_valid());
+
+    // Groups are indices: every number the code uses must exist.
+    EXPECT_GE(gui.tree->get_int("root/groups_qty"), 41);
+    EXPECT_EQ(gui.tree->get_int("root/start_group"), 0);
+    EXPECT_EQ(gui.tree->get_int("root/mb_group_one_button"), 31);
+    EXPECT_EQ(gui.tree->get_int("root/mb_group_two_button"), 34);
+    // A press counts only once the current group has faded in past 0.75.
+    EXPECT_GT(gui.tree->get_float("root/group_fade_speed"), 0.000001f);
+
+    for (const required_widget& r : widgets_the_code_names()) {
+        const gui_widget* w = gui.find(r.id);
+        ASSERT_NE(w, nullptr) << "widget " << r.id << " of group " << r.group << " is missing";
+        EXPECT_EQ(w->group, r.group) << w->where();
+        if (r.type == ANY) {
+            EXPECT_TRUE(w->type() == B || w->type() == T) << w->where();
+        } else {
+            EXPECT_EQ(w->type(), r.type) << w->where();
+        }
+    }
+}
+
+TEST(content_check, gui_widgets_are_made_the_way_the_code_uses_them) {
+    installation& install = gui_installation();
+    ASSERT_TRUE(install.generated()) << install.error();
+    const gui_file gui = read_gui(install);
+    ASSERT_TRUE(gui.tree->is_valid());
+
+    // Ids are unique over the file (a repeated one is skipped by the game), and every type is one
+    // that makes a widget.
+    std::set<int> ids;
+    for (const gui_widget& w : gui.widgets) {
+        EXPECT_TRUE(ids.insert(w.id()).second) << w.where() << ": repeated id";
+        EXPECT_TRUE(w.type() >= 1 && w.type() <= 7 && w.type() != 6) << w.where() << ": type " << w.type();
+        // A colour without its alpha reads as invisible.
+        for (int k = 0; k <= 10; ++k) {
+            const std::string c = rt::format("c%d", k);
+            if (w.has(c + "_r") || w.has(c + "_g") || w.has(c + "_b")) {
+                EXPECT_TRUE(w.has(c + "_a")) << w.where() << ": " << c << " has no alpha";
+            }
+        }
+        // Text that is drawn has a visible colour: c0 of labels and buttons, c1 of edit fields,
+        // c2 of lists.
+        if (w.has("fnt") && w.type() != C && w.type() != S) {
+            const char* text_colour = w.type() == E ? "c1_a" : w.type() == LIST ? "c2_a" : "c0_a";
+            EXPECT_GT(w.number(text_colour), 0) << w.where();
+        }
+        // What the factory needs to make a widget at all.
+        if (w.type() == C) {
+            EXPECT_FALSE(w.text("img_0").empty()) << w.where();
+        }
+        if (w.type() == S) {
+            EXPECT_TRUE(!w.text("img_0").empty() && !w.text("img_1").empty()) << w.where();
+        }
+        if (w.type() == LIST) {
+            EXPECT_FALSE(w.text("fnt").empty()) << w.where();
+        }
+    }
+
+    // The code changes the pictures of these widgets only when they carry one already.
+    const int code_set_pictures[] = {
+        27, 7000, 11000, 19000, 20000, 29000, 30000, 39000, 25001, 26030, 26031, 26060, 26061, 26830, 26831,
+        26860, 26861, 26670, 26671, 26672, 221609, 19110, 11072, 20100, 221632, 11372, 19310, 20300, 227609,
+        227610, 227611, 227612, 7, 1009,
+    };
+    for (int id : code_set_pictures) {
+        const gui_widget* w = gui.find(id);
+        ASSERT_NE(w, nullptr) << id;
+        EXPECT_FALSE(w->text("img_0").empty()) << w->where() << " has no picture to replace";
+    }
+    // The news frames hold the frame the fields put back after a level without news; the bonus
+    // choice keeps the rings of 26670 to 26672 for the next offer of two.
+    for (int id : {221632, 11372, 19310, 20300, 26670, 26671, 26672}) {
+        const gui_widget* w = gui.find(id);
+        ASSERT_NE(w, nullptr) << id;
+        EXPECT_GE(w->text("img_0").size(), 5u) << w->where();
+    }
+    // The hint button shrinks about its picture; the menu and hint buttons carry the frost that
+    // the freeze fades in.
+    for (int id : {7, 1009}) {
+        EXPECT_FALSE(gui.find(id)->text("img_2").empty()) << id;
+        EXPECT_FALSE(gui.find(id)->text("img_5").empty()) << id;
+    }
+    // The choose buttons are pressed with the pointer over their offer: each lies inside it.
+    for (const auto& [button_id, offer_id] : {std::pair{26701, 26830}, std::pair{26702, 26860}}) {
+        const gui_widget* b = gui.find(button_id);
+        const gui_widget* o = gui.find(offer_id);
+        ASSERT_TRUE(b && o);
+        EXPECT_TRUE(o->has("force_clip")) << "the offer keeps its rectangle whatever picture it gets";
+        EXPECT_GE(b->number("x"), o->number("x"));
+        EXPECT_GE(b->number("y"), o->number("y"));
+        EXPECT_LE(b->number("x") + b->number("w"), o->number("x") + o->number("w"));
+        EXPECT_LE(b->number("y") + b->number("h"), o->number("y") + o->number("h"));
+    }
+    // A story page turns only once its words have settled; a page whose words never fade in on
+    // their own would wait 30 seconds.
+    for (int id : {14101, 12101, 13101, 15101, 20901})
+        EXPECT_TRUE(gui.find(id)->has("fade_override")) << id;
+
+    // Groups without a button the code handles leave by their automatic action; the won screen
+    // keeps a first sound for the code to replace.
+    for (const auto& [group, type] : {std::pair{19, 2}, std::pair{29, 2}, std::pair{30, 2}}) {
+        EXPECT_EQ(gui.group_number(group, "auto_action_type"), type) << group;
+        EXPECT_GT(gui.group_number(group, "auto_action_delay"), 0) << group;
+        EXPECT_EQ(gui.group_number(group, "auto_action_param_0"), 1) << group;
+    }
+    EXPECT_GE(gui.group_number(6, "snd_qty"), 2);
+}
+
+// A word-wrapped label's lines, as the label lays them out.
+int wrapped_lines(const Sexy::Font& font, const std::string& text, int width) {
+    int lines = 0;
+    std::string paragraph;
+    auto flush = [&] {
+        std::istringstream words(paragraph);
+        std::string word, current;
+        int count = 1;
+        while (words >> word) {
+            const std::string candidate = current.empty() ? word : current + " " + word;
+            if (!current.empty() && font.StringWidth(candidate) > width) {
+                ++count;
+                current = word;
+            } else {
+                current = candidate;
+            }
+        }
+        lines += count;
+        paragraph.clear();
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            ++i;
+            flush();
+        } else {
+            paragraph += text[i];
+        }
+    }
+    flush();
+    return lines;
+}
+
+// The installed interface: every text it names exists, every font and picture it names is a file
+// of the installation, and every text fits the widget it is drawn in.
+TEST(content_check, gui_names_what_the_installation_holds_and_its_texts_fit) {
+    installation& install = gui_installation();
+    ASSERT_TRUE(install.generated()) << install.error();
+    const gui_file gui = read_gui(install);
+    ASSERT_TRUE(gui.tree->is_valid());
+    std::vector<std::string> repeated;
+    std::unique_ptr<xml_config> text_file = install.open("content/text.xml");
+    const std::map<std::string, std::string> texts = load_texts(*text_file, repeated);
+
+    const std::string folder = VELMORA_INSTALL_DIR;
+    coded_data_source::install();
+    std::map<std::string, std::unique_ptr<Sexy::ImageFont>> fonts;
+    for (const gui_widget& w : gui.widgets) {
+        const std::string font = w.text("fnt");
+        if (font.empty() || fonts.count(font))
+            continue;
+        scoped_cwd cwd(folder);
+        fonts[font] = std::make_unique<Sexy::ImageFont>(nullptr, font);
+        EXPECT_TRUE(fonts[font]->IsValid()) << font << " of " << w.where();
+    }
+
+    for (const gui_widget& w : gui.widgets) {
+        SCOPED_TRACE(w.where());
+        for (int i = 0; i < 7; ++i) {
+            const std::string image = w.text("img_" + std::to_string(i));
+            // " " is the blank the code replaces; the web button's picture is the publisher's.
+            if (image.empty() || image == " " || w.id() == 233233)
+                continue;
+            EXPECT_TRUE(gui_content::layout().pictures.count(image)) << image << " is not one the generator draws";
+        }
+        const std::string id = w.text("text");
+        if (id.empty())
+            continue;
+        const auto text = texts.find(id);
+        ASSERT_TRUE(text != texts.end() && !text->second.empty()) << "no text " << id;
+        const auto font = fonts.find(w.text("fnt"));
+        if (font == fonts.end() || !font->second->IsValid())
+            continue;
+        const Sexy::Font& f = *font->second;
+        const int width = w.number("w"), height = w.number("h");
+        if (w.type() == B) {
+            // Room for the label between the button's rounded ends.
+            EXPECT_LE(f.StringWidth(text->second), width - 16) << id << ": " << text->second;
+            EXPECT_LE(f.GetHeight(), height) << id;
+        } else if (w.type() == T && w.number("text_wrap")) {
+            const int lines = wrapped_lines(f, text->second, width);
+            const int spacing = f.GetLineSpacing() > 0 ? f.GetLineSpacing() : f.GetHeight();
+            EXPECT_LE((lines - 1) * spacing + f.GetHeight(), height) << id << " needs " << lines << " lines";
+        } else if (w.type() == T) {
+            EXPECT_LE(f.StringWidth(text->second), width) << id << ": " << text->second;
+            EXPECT_LE(f.GetHeight(), height) << id;
+        }
+    }
+    coded_data_source::uninstall();
+    coding_flag = 0;
+}
+
+// Everything the player sees lies on the 1024 x 768 screen, except what the code places itself:
+// the map's travellers (their places are offsets), the tutorial picture (placed by each tip) and
+// the editor's cell field.
+TEST(content_check, gui_widgets_lie_on_the_screen) {
+    installation& install = gui_installation();
+    ASSERT_TRUE(install.generated()) << install.error();
+    const gui_file gui = read_gui(install);
+    const std::set<int> placed_by_code = {23040, 23940, 25001, -32011};
+    for (const gui_widget& w : gui.widgets) {
+        if (placed_by_code.count(w.id()))
+            continue;
+        EXPECT_GE(w.number("x"), 0) << w.where();
+        EXPECT_GE(w.number("y"), 0) << w.where();
+        EXPECT_LE(w.number("x") + w.number("w"), 1024) << w.where();
+        EXPECT_LE(w.number("y") + w.number("h"), 768) << w.where();
+    }
 }
 
 // One entry of the resource list, read the way the registry reads it.
@@ -623,7 +1082,8 @@ TEST(content_check, every_installed_resource_loads_as_the_game_loads_it) {
 }
 
 // A coded installation: the generator's assets coded as it writes them, the fonts of the build
-// coded beside them. Every asset is the plain one shifted, and everything loads as well.
+// coded beside them. Every asset is the plain one shifted (the music, which the audio library
+// opens by name, stays plain), and everything loads as well.
 TEST(content_check, a_coded_installation_holds_every_asset_coded) {
     installation coded(true, true);
     ASSERT_TRUE(coded.generated()) << coded.error();
@@ -631,7 +1091,8 @@ TEST(content_check, a_coded_installation_holds_every_asset_coded) {
     for (const content_asset& asset : content_assets()) {
         const std::string bytes = read_file(plain + "/" + asset.path);
         ASSERT_FALSE(bytes.empty()) << asset.path;
-        EXPECT_EQ(read_file(coded.folder() + "/" + asset.path), shifted(bytes, coding_shift)) << asset.path;
+        EXPECT_EQ(read_file(coded.folder() + "/" + asset.path), asset.plain ? bytes : shifted(bytes, coding_shift))
+            << asset.path;
     }
     std::filesystem::create_directories(coded.folder() + "/content/font");
     for (const auto& font : std::filesystem::directory_iterator(plain + "/content/font"))
@@ -643,28 +1104,68 @@ TEST(content_check, a_coded_installation_holds_every_asset_coded) {
 // The game's own registry on the installation the build lays out, through the loading stages
 // of a start: nothing is logged, no popup shows, and every name the code looks up is found with
 // its object.
-TEST(content_check, the_registry_loads_every_group_of_the_installation) {
-    const std::string folder = VELMORA_INSTALL_DIR;
-    ASSERT_EQ(find_install_coding(folder), 1);
-    scoped_cwd cwd(folder);
-    fixtures::log_capture log;
-    coded_data_source::install();
-    {
-        Sexy::app application;
-        application.mArguments = {"--headless", "--root", folder};
-        ASSERT_TRUE(application.Init());
-        set_particle_host({[&application](const std::string& name) { return application.GetImage(name); },
+// The game's application started headless on the installation the build lays out, with its
+// resource registry through the loading stages of a start. While it lives the installation folder
+// is the working directory and the game's data source is installed; finish() ends the
+// application and gives what it logged.
+class installed_game {
+public:
+    installed_game() : m_cwd(VELMORA_INSTALL_DIR) {
+        coded_data_source::install();
+        m_app = std::make_unique<Sexy::app>();
+        m_app->mArguments = {"--headless", "--root", VELMORA_INSTALL_DIR};
+        m_started = m_app->Init();
+        set_particle_host({[app = m_app.get()](const std::string& name) { return app->GetImage(name); },
                            [] { return false; }});
-        application.set_particle_manager(new particle_manager(30.0f));
-        resource_registry* registry = new resource_registry(&application, "content/resources.xml");
-        application.set_resource_registry(registry);
-
-        registry->precache_group("root/init");
-        registry->precache_group("root/title");
-        registry->declare_group("root/on_demand");
-        registry->start_precache("root/game");
-        while (registry->precache_step()) {
+        m_app->set_particle_manager(new particle_manager(30.0f));
+        m_registry = new resource_registry(m_app.get(), "content/resources.xml");
+        m_app->set_resource_registry(m_registry);
+        m_registry->precache_group("root/init");
+        m_registry->precache_group("root/title");
+        m_registry->declare_group("root/on_demand");
+        m_registry->start_precache("root/game");
+        while (m_registry->precache_step()) {
         }
+    }
+    ~installed_game() { finish(); }
+
+    bool started() const { return m_started; }
+    // The coding flag the start found on the installation (1: plain).
+    uint8_t coding() const { return m_coding; }
+    Sexy::app& app() { return *m_app; }
+    resource_registry& registry() { return *m_registry; }
+
+    // Ends the application (once) and gives the log written since the start.
+    std::string finish() {
+        if (m_app) {
+            m_message_boxes = m_app->GetHeadlessBackend() ? m_app->GetHeadlessBackend()->mMessageBoxes.size() : 0;
+            m_app.reset();
+            set_particle_host({});
+            release_particle_textures();
+            coded_data_source::uninstall();
+            coding_flag = 0;
+        }
+        return m_log.text();
+    }
+    // The popups the application showed, counted when it ended.
+    size_t message_boxes() const { return m_message_boxes; }
+
+private:
+    uint8_t m_coding = find_install_coding(VELMORA_INSTALL_DIR);
+    scoped_cwd m_cwd;
+    fixtures::log_capture m_log;
+    std::unique_ptr<Sexy::app> m_app;
+    resource_registry* m_registry = nullptr;
+    bool m_started = false;
+    size_t m_message_boxes = 0;
+};
+
+TEST(content_check, the_registry_loads_every_group_of_the_installation) {
+    installed_game game;
+    ASSERT_EQ(game.coding(), 1) << "the build lays out a plain installation";
+    ASSERT_TRUE(game.started());
+    {
+        resource_registry* registry = &game.registry();
         EXPECT_FLOAT_EQ(registry->get_progress(), 1.0f);
 
         std::vector<std::string> names = cursor_images();
@@ -685,13 +1186,91 @@ TEST(content_check, the_registry_loads_every_group_of_the_installation) {
         for (const sound_effect& effect : sound_effects())
             EXPECT_NE(registry->get_sound_instance(unsigned(effect.id)), nullptr) << effect.name;
         EXPECT_EQ(registry->get_max_sound_id(), sound_effects().back().id);
-        EXPECT_TRUE(application.GetHeadlessBackend()->mMessageBoxes.empty());
     }
-    set_particle_host({});
-    release_particle_textures();
-    coded_data_source::uninstall();
-    coding_flag = 0;
-    EXPECT_EQ(log.text().find("ERROR"), std::string::npos) << log.text();
+    const std::string log = game.finish();
+    EXPECT_EQ(game.message_boxes(), 0u);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+}
+
+// The game's interface read from the installation the build lays out, over the game's registry:
+// it builds every widget the code names (the web button only where a publisher ships its
+// picture), every picture and font it names is found as its widget shows, every sound it plays is
+// one the registry holds, and nothing is logged.
+TEST(content_check, the_interface_builds_over_the_installation_and_finds_everything_it_names) {
+    installed_game game;
+    ASSERT_TRUE(game.started());
+    {
+        Sexy::app& application = game.app();
+        resource_registry* registry = &game.registry();
+        auto* ui = new gui(&application, nullptr, "content/gui.xml");
+        application.mWidgetManager->AddWidget(ui);
+        EXPECT_EQ(ui->get_group_qty(), 41);
+        EXPECT_EQ(ui->get_group(), 0) << "the main menu is entered when the interface is loaded";
+        for (const required_widget& r : widgets_the_code_names()) {
+            if (r.id == gui::web_button) {
+                EXPECT_EQ(ui->get_widget(r.id), nullptr);
+            } else {
+                EXPECT_NE(ui->get_widget(r.id), nullptr) << r.id;
+            }
+        }
+        for (int g = 0; g < ui->get_group_qty(); ++g) {
+            ui->set_group_visible(g, true);
+            for (const gui_entry* e = ui->get_group_info(g)->entries->first(); e; e = e->next) {
+                for (int i = 0; i < gui_entry::image_qty; ++i) {
+                    const g_string* name = e->image_names[i];
+                    if (name && name->length() > 1) {
+                        EXPECT_NE(e->images[i], nullptr) << name->c_str() << " of " << e->id;
+                    }
+                }
+                for (int sound : {e->sample_id_0, e->sample_id_1}) {
+                    if (sound != 0) {
+                        EXPECT_NE(registry->get_sound_instance(unsigned(sound)), nullptr) << sound << " of " << e->id;
+                    }
+                }
+            }
+            const gui_group* group = ui->get_group_info(g);
+            for (int i = 0; i < group->sounds->size(); ++i) {
+                const int sound = (*group->sounds)[i]->id;
+                if (g != 6 || i != 0) {   // the code puts its own sound into this slot
+                    EXPECT_NE(registry->get_sound_instance(unsigned(sound)), nullptr) << sound << " of group " << g;
+                }
+            }
+            ui->set_group_visible(g, false);
+        }
+        application.mWidgetManager->RemoveWidget(ui);
+        delete ui;
+    }
+    const std::string log = game.finish();
+    EXPECT_EQ(game.message_boxes(), 0u);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Can't load"), std::string::npos) << "the mouse trail and the groups' systems: " << log;
+}
+
+// The music the groups name: files of the installation that the audio library opens by name,
+// each a stereo loop of 15 to 30 seconds.
+TEST(content_check, every_track_the_interface_names_is_installed) {
+    installation& install = gui_installation();
+    ASSERT_TRUE(install.generated()) << install.error();
+    const gui_file file = read_gui(install);
+    std::set<std::string> named;
+    for (int g = 0; g < file.tree->get_int("root/groups_qty"); ++g) {
+        const std::string track = file.group_key(g, "track");
+        if (!track.empty())
+            named.insert(track);
+    }
+    EXPECT_TRUE(named.count(gui_content::menu_track) && named.count(gui_content::play_track)) << "menu and play music";
+    for (const std::string& track : named) {
+        auto reader = Sexy::OggReader::OpenFile(std::string(VELMORA_INSTALL_DIR) + "/" + track);
+        ASSERT_NE(reader, nullptr) << track;
+        EXPECT_EQ(reader->GetChannels(), 2) << track;
+        std::vector<int16_t> chunk(2 * 4096);
+        int64_t frames = 0;
+        while (const int got = reader->Read(chunk.data(), 4096))
+            frames += got;
+        const double seconds = double(frames) / reader->GetRate();
+        EXPECT_GE(seconds, 15.0) << track;
+        EXPECT_LE(seconds, 30.0) << track;
+    }
 }
 
 } // namespace

@@ -1,8 +1,14 @@
 #include "tools/artgen/paint.h"
 
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <string>
 
 namespace art {
 
@@ -103,6 +109,24 @@ std::vector<point> scaled(const std::vector<point>& points, double cx, double cy
     for (const point& p : points)
         out.push_back({cx + (p.x - cx) * factor + dx, cy + (p.y - cy) * factor + dy});
     return out;
+}
+
+cairo_font_face_t* font_face(const char* file) {
+    static FT_Library library = nullptr;
+    static std::map<std::string, cairo_font_face_t*> faces;
+    const auto found = faces.find(file);
+    if (found != faces.end())
+        return found->second;
+    if (!library && FT_Init_FreeType(&library) != 0)
+        return nullptr;
+    FT_Face face = nullptr;
+    cairo_font_face_t* result = nullptr;
+    if (FT_New_Face(library, file, 0, &face) == 0)
+        result = cairo_ft_font_face_create_for_ft_face(face, 0);
+    else
+        result = cairo_toy_font_face_create("serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    faces.emplace(file, result);
+    return result;
 }
 
 } // namespace art

@@ -52,4 +52,9 @@ std::vector<point> star_points(int rays, double cx, double cy, double outer, dou
 std::vector<point> scaled(const std::vector<point>& points, double cx, double cy, double factor, double dx = 0.0,
                           double dy = 0.0);
 
+// The cairo face of a TrueType file, loaded once and kept for the run; cairo's own serif when
+// FreeType cannot read it. Lettering drawn this way never goes through the system's font
+// configuration.
+cairo_font_face_t* font_face(const char* file);
+
 } // namespace art

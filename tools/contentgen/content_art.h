@@ -1,8 +1,8 @@
 // The images the content generator draws, by family: each family's source file (cursor_art.cpp,
-// brick_art.cpp, field_art.cpp, board_art.cpp, particle_art.cpp, title_art.cpp) lists its images
-// with their file names, cel grids and animations, and draws them with the art library. The
-// resource list declares them from these tables, and the installation holds each as a PNG file of
-// that name.
+// brick_art.cpp, field_art.cpp, board_art.cpp, particle_art.cpp, title_art.cpp, gui_art.cpp) lists
+// its images with their file names, cel grids and animations, and draws them with the art library.
+// The resource list declares them from these tables, and the installation holds each as a PNG file
+// of that name.
 #pragma once
 #include <functional>
 #include <string>
@@ -42,6 +42,8 @@ const std::vector<art_image>& particle_texture_art();
 // The loading screen's images: the three splash images, the title scene and its night veil, the
 // medallion's cels and its open form, the artifact and the ring's gem (names: title_layout.h).
 const std::vector<art_image>& title_art();
+// The interface's pictures, every one the interface file names (gui_art.cpp).
+const std::vector<art_image>& gui_art();
 // Every family above, in that order.
 std::vector<const art_image*> all_art();
 // The image's pixels, drawn on the first call and kept for the rest of the run.

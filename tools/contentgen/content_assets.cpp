@@ -1,5 +1,5 @@
-// The binary files of the installation: every image the art families draw and every sound effect
-// synthesised. Each is made once per run and kept, so a second installation written by the same
+// The binary files of the installation: every image the art families draw, every sound effect
+// synthesised and the music. Each is made once per run and kept, so a second installation written by the same
 // process (the content check writes several) costs only the writing.
 #include <cstdio>
 #include <map>
@@ -7,6 +7,8 @@
 #include "platform/ImageLib.h"
 #include "tools/contentgen/content_art.h"
 #include "tools/contentgen/content_files.h"
+#include "tools/contentgen/gui_layout.h"
+#include "tools/contentgen/gui_music.h"
 #include "tools/soundgen/sound_synth.h"
 
 namespace {
@@ -42,7 +44,7 @@ bool write_bytes(const std::vector<uint8_t>& bytes, const std::string& file) {
 std::vector<const art_image*> all_art() {
     std::vector<const art_image*> list;
     for (const auto* family : {&cursor_art(), &brick_art(), &field_art(), &board_art(), &particle_texture_art(),
-                               &title_art()})
+                               &title_art(), &gui_art()})
         for (const art_image& image : *family)
             list.push_back(&image);
     return list;
@@ -62,6 +64,12 @@ const std::vector<content_asset>& content_assets() {
         // Written plain like the rest; the generator codes every asset the same way afterwards.
         for (const particle_effect& effect : particle_effects())
             list.push_back({effect.name, [&effect](const std::string& file) { return write_bytes(effect.file(), file); }});
+        // The music, which the audio library opens by name and never decodes: plain in every
+        // installation.
+        for (const std::string& track : gui_content::tracks())
+            list.push_back({track, [&track](const std::string& file) {
+                                return soundgen::write_ogg(file, gui_content::music_loop(track), 2, sound_rate);
+                            }, true});
         return list;
     }();
     return assets;

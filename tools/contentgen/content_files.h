@@ -15,8 +15,8 @@ class content_tree;
 
 // One file of the installation: its path inside the folder and the function that fills it.
 struct content_file {
-    const char* path;
-    void (*build)(content_tree& tree);
+    std::string path;
+    std::function<void(content_tree& tree)> build;
 };
 
 // Every file the generator writes, in the order it writes them.
@@ -27,9 +27,12 @@ const std::vector<content_file>& content_files();
 struct content_asset {
     std::string path;
     std::function<bool(const std::string& file)> write;
+    // Stored plain in a coded installation too (music: the audio library opens it by name).
+    bool plain = false;
 };
 
-// Every binary file the generator writes after the XML files: images, sounds, particle effects.
+// Every binary file the generator writes after the XML files: images, sounds, particle effects,
+// music.
 const std::vector<content_asset>& content_assets();
 
 // Writes every XML file and, with `assets`, every asset under `install_folder`, plain or
@@ -46,6 +49,28 @@ void build_text_file(content_tree& tree);
 void build_resources_file(content_tree& tree);
 // "save/user.xml": the profile template, with no profiles and our own local high scores.
 void build_user_template_file(content_tree& tree);
+// "content/gui.xml": every screen of the interface, as gui_layout.h lays them out.
+void build_gui_file(content_tree& tree);
+// "content/game.xml": the game widget's settings.
+void build_game_file(content_tree& tree);
+// "content/level/common.xml": the tuning every level shares.
+void build_common_file(content_tree& tree);
+// The image font that fields draw their texts with, as common.xml names it.
+const char* field_font_name();
+
+// One level of the level table: its number (also its quest text and map checkpoint), its field
+// class ("root/m_class_type"), its file, and the id and UTF-8 text of its name.
+struct level_info {
+    int number;
+    int class_type;
+    std::string file;
+    std::string name_id;
+    std::string name;
+};
+// Every level, in the order the story plays them.
+std::vector<level_info> level_table();
+// A level file of the table.
+void build_level_file(content_tree& tree, const level_info& level);
 // "content/title.xml": the loading screen (its layout: title_layout.h).
 void build_title_file(content_tree& tree);
 
@@ -60,8 +85,9 @@ struct game_text {
     std::string text;
 };
 
-// Every text in the order text.xml holds them: the fixed ids the code looks up, those the data
-// files name, then the quest texts "ID_TXT_QUEST_0" onwards.
+// Every text in the order text.xml holds them: the fixed ids the code and the interface look up,
+// those the data files name, the numbered texts of the interface (help and story pages,
+// numbers), the quest texts "ID_TXT_QUEST_0" onwards, then the level names.
 std::vector<game_text> game_texts();
 // The number of quest texts; the game's "root/quest_text/str_qty" must not exceed it.
 int quest_text_qty();

@@ -34,7 +34,7 @@ bool write_asset(const content_asset& asset, const std::string& install_folder, 
         error = asset.path + ": cannot create the folder " + target.parent_path().string() + ": " + failure.message();
         return false;
     }
-    if (!asset.write(target.string()) || (coded && !recode(target.string()))) {
+    if (!asset.write(target.string()) || (coded && !asset.plain && !recode(target.string()))) {
         error = asset.path + ": cannot write " + target.string();
         return false;
     }
@@ -44,14 +44,22 @@ bool write_asset(const content_asset& asset, const std::string& install_folder, 
 } // namespace
 
 const std::vector<content_file>& content_files() {
-    static const std::vector<content_file> files = {
-        {"content/game_app.xml", build_game_app_file},
-        {"content/text.xml", build_text_file},
-        {"content/resources.xml", build_resources_file},
-        {"save/user.xml", build_user_template_file},
-        {"content/title.xml", build_title_file},
-        {"content/artifact.xml", build_artifact_file},
-    };
+    static const std::vector<content_file> files = [] {
+        std::vector<content_file> list = {
+            {"content/game_app.xml", build_game_app_file},
+            {"content/text.xml", build_text_file},
+            {"content/resources.xml", build_resources_file},
+            {"save/user.xml", build_user_template_file},
+            {"content/title.xml", build_title_file},
+            {"content/artifact.xml", build_artifact_file},
+            {"content/game.xml", build_game_file},
+            {"content/level/common.xml", build_common_file},
+            {"content/gui.xml", build_gui_file},
+        };
+        for (const level_info& level : level_table())
+            list.push_back({level.file, [level](content_tree& tree) { build_level_file(tree, level); }});
+        return list;
+    }();
     return files;
 }
 

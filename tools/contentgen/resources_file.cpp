@@ -6,7 +6,7 @@
 //     title       what the loading screen shows, freed once the game is loaded
 //     on_demand   loaded at its first use and freed after its last (the editor's preview)
 //     game        loaded behind the loading screen, one entry per frame: fonts, bricks and the
-//                 field's pieces, sounds, particle effects
+//                 field's pieces, the interface's pictures, sounds, particle effects
 //       resource_qty = the number of entries
 //       0         name = the file (a sound's base name), type = 1 image, 2 font, 3 sound, 4 particles,
 //       1         ... and the keys of its type: an image's cel grid and animation, a sound's id,
@@ -20,6 +20,7 @@
 #include "tools/contentgen/content_art.h"
 #include "tools/contentgen/content_files.h"
 #include "tools/contentgen/content_tree.h"
+#include "tools/contentgen/gui_layout.h"
 #include "tools/contentgen/title_layout.h"
 
 namespace {
@@ -91,8 +92,11 @@ void build_resources_file(content_tree& tree) {
     for (const char* name : registry_fonts)
         if (std::string(name) != title_layout::label_font)
             game.add(name, font);
+    for (const std::string& name : gui_content::fonts())
+        game.add(name, font);
     game.add_images(brick_art());
     game.add_images(field_art());
+    game.add_images(gui_art());
     for (const sound_effect& effect : sound_effects()) {
         xml_node_link* entry = game.add(effect.name, sound);
         tree.add_int(entry, "id", effect.id);

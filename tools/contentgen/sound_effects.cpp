@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "tools/contentgen/content_files.h"
+#include "tools/contentgen/gui_music.h"
 #include "tools/soundgen/sound_synth.h"
 
 namespace {
@@ -347,6 +348,11 @@ const std::vector<sound_effect>& sound_effects() {
         {62, "content/snd/artifact_realize", artifact_realize},
         {63, "content/snd/panel_whoosh", panel_whoosh},
         {64, "content/snd/result_fanfare", result_fanfare},
+        // The interface's own (gui_music.h).
+        {65, "content/snd/page_turn", gui_content::page_turn_sound},
+        {66, "content/snd/finale", gui_content::finale_sound},
+        {67, "content/snd/chime", gui_content::chime_sound},
+        {68, "content/snd/stage_lost", gui_content::stage_lost_sound},
         {100, "content/snd/match_0", match<84>},
         {101, "content/snd/match_1", match<86>},
         {102, "content/snd/match_2", match<88>},

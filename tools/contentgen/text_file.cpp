@@ -63,6 +63,115 @@ const text_row fixed_texts[] = {
     {"ID_TXT_VICTORY_USED_BONUSES", "Bonuses used:"},
     {"ID_TXT_VICTORY_COMPLETED", "completed"},
     {"ID_TXT_VICTORY_FAILED", "not completed"},
+
+    // The interface: button labels.
+    {"ID_BTN_ABOUT", "About"},
+    {"ID_BTN_ACCEPT", "Accept"},
+    {"ID_BTN_APPLY", "Apply"},
+    {"ID_BTN_ARTIFACTS", "Artifacts"},
+    {"ID_BTN_BACK", "Back"},
+    {"ID_BTN_BEGIN", "Begin"},
+    {"ID_BTN_CANCEL", "Cancel"},
+    {"ID_BTN_CLEAR", "Clear"},
+    {"ID_BTN_CONTINUE", "Continue"},
+    {"ID_BTN_DELETE", "Delete"},
+    {"ID_BTN_EPILOGUE", "Epilogue"},
+    {"ID_BTN_EXIT", "Exit"},
+    {"ID_BTN_FUN", "Memory"},
+    {"ID_BTN_HELP", "How to Play"},
+    {"ID_BTN_HINT", "Hint"},
+    {"ID_BTN_IQ", "Puzzles"},
+    {"ID_BTN_LEVELS", "Choose Level"},
+    {"ID_BTN_MAIN_MENU", "Main Menu"},
+    {"ID_BTN_NEW", "New"},
+    {"ID_BTN_NEXT", "Next"},
+    {"ID_BTN_NO", "No"},
+    {"ID_BTN_OK", "OK"},
+    {"ID_BTN_ONLINE", "Online"},
+    {"ID_BTN_OPTIONS", "Options"},
+    {"ID_BTN_PLAYERS", "Players"},
+    {"ID_BTN_PLAY_GAME", "Play"},
+    {"ID_BTN_PLAY_ON", "Play On"},
+    {"ID_BTN_PROLOGUE", "Prologue"},
+    {"ID_BTN_QUIT", "Quit Game"},
+    {"ID_BTN_REFRESH", "Refresh"},
+    {"ID_BTN_RELAX", "Relaxed"},
+    {"ID_BTN_RENAME", "Rename"},
+    {"ID_BTN_RESTART", "Restart Level"},
+    {"ID_BTN_RESUME", "Resume"},
+    {"ID_BTN_SCORES", "High Scores"},
+    {"ID_BTN_SELECT", "Select"},
+    {"ID_BTN_SKIP_PUZZLE", "Skip Puzzle"},
+    {"ID_BTN_START", "Start"},
+    {"ID_BTN_STOP_TASK", "Stop Task"},
+    {"ID_BTN_SUBMIT", "Submit"},
+    {"ID_BTN_TRY_AGAIN", "Try Again"},
+    {"ID_BTN_UNDO", "Undo"},
+    {"ID_BTN_UNFREEZE", "Unfreeze"},
+    {"ID_BTN_WEB", "Website"},
+    {"ID_BTN_YES", "Yes"},
+    // The level editor's buttons.
+    {"ID_BTN_ED_CLEAR", "Clear Stones"},
+    {"ID_BTN_ED_CLOSE", "Close Editor"},
+    {"ID_BTN_ED_HIDE", "Hide"},
+    {"ID_BTN_ED_PREVIEW", "Preview"},
+    {"ID_BTN_ED_SAVE", "Save"},
+    {"ID_BTN_ED_SAVE_MAP", "Save Map"},
+    {"ID_BTN_ED_SAVE_PLAY", "Play Level"},
+    {"ID_BTN_ED_WIDTH", "Columns"},
+
+    // The interface: screen titles.
+    {"ID_TITLE_ARTIFACTS", "Artifacts"},
+    {"ID_TITLE_BONUS", "A New Bonus"},
+    {"ID_TITLE_EPILOGUE", "Epilogue"},
+    {"ID_TITLE_FINAL", "Velmora Is Saved!"},
+    {"ID_TITLE_GAME_MENU", "Game Menu"},
+    {"ID_TITLE_HELP", "How to Play"},
+    {"ID_TITLE_JOURNEY", "The Journey Goes On"},
+    {"ID_TITLE_JOURNEY_BOOK", "The Lost Words"},
+    {"ID_TITLE_JOURNEY_END", "Your Journey"},
+    {"ID_TITLE_LEVELS", "Choose a Level"},
+    {"ID_TITLE_LOST", "Out of Time"},
+    {"ID_TITLE_NAME", "Your Name"},
+    {"ID_TITLE_ONLINE", "Online Scores"},
+    {"ID_TITLE_OPTIONS", "Options"},
+    {"ID_TITLE_PAUSED", "Paused"},
+    {"ID_TITLE_PLAYERS", "Players"},
+    {"ID_TITLE_PROLOGUE", "Prologue"},
+    {"ID_TITLE_SCORES", "High Scores"},
+    {"ID_TITLE_STAGE_LOST", "Stage Over"},
+    {"ID_TITLE_STAGE_WON", "Stage Complete!"},
+    {"ID_TITLE_WON", "Level Complete!"},
+
+    // The interface: captions and running text.
+    {"ID_TXT_OPT_FULLSCREEN", "Full screen"},
+    {"ID_TXT_OPT_3D", "Hardware acceleration"},
+    {"ID_TXT_OPT_CURSORS", "Game cursors"},
+    {"ID_TXT_OPT_SIMPLE_CURSORS", "Simple cursors"},
+    {"ID_TXT_OPT_NO_TUTORIAL", "Hide the tutorial tips"},
+    {"ID_TXT_OPT_SOUND", "Sound"},
+    {"ID_TXT_OPT_SFX", "Effects"},
+    {"ID_TXT_OPT_MUSIC", "Music"},
+    {"ID_TXT_CHOOSE_PLAYER", "Who is playing?"},
+    {"ID_TXT_ENTER_NAME", "Please type your name:"},
+    {"ID_TXT_SCORES_PLAYER", "Player"},
+    {"ID_TXT_SCORES_SCORE", "Score"},
+    {"ID_TXT_PAUSE_HINT", "Press Space to continue"},
+    {"ID_TXT_ARTIFACT_HINT", "Point at an artifact to learn what it does."},
+    {"ID_TXT_UPGRADE", "Your artifact grew stronger:"},
+    {"ID_TXT_LOST_HINT", "Don’t give up – the letters are waiting for you."},
+    {"ID_TXT_FINAL_HINT", "Every lost word of Velmora has been found again."},
+    {"ID_TXT_LOADING_NEXT", "The next level is on its way…"},
+    {"ID_TXT_JOURNEY_END", "Your journey is complete. The realm remembers every name."},
+    {"ID_TXT_STAGE_LOST", "The stage slipped away this time. Let’s try it once more!"},
+    {"ID_TXT_STAGE_WON", "Splendid! On to the next level…"},
+    {"ID_TXT_MAP_WALK", "The road leads on…"},
+    {"ID_TXT_MAP_ARRIVED", "A new land lies ahead!"},
+    {"ID_TXT_LEVELS_HINT", "Levels you have won can be played again here, without a clock."},
+    {"ID_TXT_ROMAN_1", "I"},
+    {"ID_TXT_ROMAN_2", "II"},
+    {"ID_TXT_ROMAN_3", "III"},
+    {"ID_TXT_ABOUT", "A tale of gems and lost words.\\n\\nEverything in Velmora – its pictures, its music and its sounds – is made by the game’s own generator, from code. The lettering uses the free DejaVu fonts.\\n\\nVersion 1.0"},
 };
 
 // The texts the data files name by their ids.
@@ -70,6 +179,34 @@ const text_row data_texts[] = {
     // The loading screen's label under the disk (title.xml).
     {"ID_TXT_LOADING", "Gathering the gems of Velmora..."},
 };
+
+
+// The help pages, by number: the heading and the text of each.
+struct help_page_text {
+    const char* heading;
+    const char* text;
+};
+const help_page_text help_texts[] = {
+    {"Match the Gems", "Swap two neighbouring gems to line up three or more of one colour, in a row or in a column. The matched gems vanish, the gems above them fall, and new ones tumble in from the top. A match that sets off more matches scores more and more."},
+    {"Find the Lost Words", "Every level hides a word of the old tales. Its letters lie sealed on the board: make matches right beside a letter to free it and send it flying to its place. Open every letter before the clock runs out to win the level."},
+    {"Artifacts", "Each artifact belongs to one colour of gem. Match that colour and the artifact gets ready; match it once more and it sets to work. Artifacts grow stronger as your journey goes on."},
+    {"Bonuses", "Big matches, and combos made in quick succession, bring bonuses: lightning, meteors, extra time and more. Use them to reach the letters that are hardest to free."},
+    {"Stones and Chains", "Grey stones cannot be moved: make matches beside them to crack them, and after a few hits they break. A chained gem stays where it is until a match beside it breaks the chain."},
+    {"Ice and Ghosts", "A frost bonus freezes the board and holds the clock; press Unfreeze to thaw it at once. Ghosts drift over the board and may drag a letter down with them – big matches frighten them away."},
+    {"Tasks", "Some artifacts set you a task. Its timer runs beside the board: finish the task before its last light goes out to earn a reward, or press Stop Task to let it go."},
+    {"Bonus Stages", "Between the story levels wait the bonus stages. In a puzzle, clear the whole board in a few clever moves. In a memory stage, turn the stones two by two and find every pair."},
+};
+
+// The story pages: before the first level (three pages), then after the last one.
+const char* const story_texts[] = {
+    "Long ago the kingdom of Velmora shone by the light of the Moonstone, and its people wrote their tales in letters of silver.\\n\\nOne stormy night the Moonstone shattered. Its light scattered into the gems of the land, and the old words faded from every page.",
+    "Without their words, the places of Velmora began to forget their own names. Bridges and towers, lakes and forests fell silent and grey.\\n\\nOnly a traveller with a steady hand and a bright mind could gather the scattered light again.",
+    "That traveller is you. Follow the winding road from the Moon Gate to the heart of the realm. Match the gems to free every lost letter, give each place its name again – and bring the light back to Velmora.",
+    "The last word is spoken, and the Moonstone glows whole once more. Across Velmora the towers ring their bells, the rivers sparkle, and every place remembers its name.\\n\\nThank you, traveller. Your tale will be told for ages to come.",
+};
+
+// Numbers as the level buttons and the score tables show them.
+constexpr int numbered_texts = 50;
 
 // The quest texts of the fifty story levels, "ID_TXT_QUEST_0" onwards: the places of the hero's
 // journey through Velmora, opened letter by letter on the board. Letters A to Z and blanks only,
@@ -102,8 +239,19 @@ std::vector<game_text> game_texts() {
         texts.push_back({row.id, row.text});
     for (const text_row& row : data_texts)
         texts.push_back({row.id, row.text});
+    for (int i = 0; i < int(std::size(help_texts)); ++i) {
+        texts.push_back({rt::format("ID_TXT_HELP_HEAD_%d", i + 1), help_texts[i].heading});
+        texts.push_back({rt::format("ID_TXT_HELP_%d", i + 1), help_texts[i].text});
+        texts.push_back({rt::format("ID_TXT_PAGE_%d", i + 1), rt::format("Page %d of %d", i + 1, int(std::size(help_texts)))});
+    }
+    for (int i = 0; i < int(std::size(story_texts)); ++i)
+        texts.push_back({rt::format("ID_TXT_STORY_%d", i + 1), story_texts[i]});
+    for (int i = 1; i <= numbered_texts; ++i)
+        texts.push_back({rt::format("ID_NUM_%d", i), std::to_string(i)});
     for (int i = 0; i < quest_text_qty(); ++i)
         texts.push_back({rt::format("ID_TXT_QUEST_%d", i), quest_texts[i]});
+    for (const level_info& level : level_table())
+        texts.push_back({level.name_id, level.name});
     return texts;
 }
 

@@ -6,15 +6,10 @@
 //
 // Every image is 1024 x 768 or a sprite placed by the layout of title_layout.h. Lettering is set
 // with DejaVu fonts through FreeType, so the output does not depend on the machine's font setup.
-#include <cairo-ft.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -77,29 +72,9 @@ void on_patch(art::canvas& target, int x, int y, int w, int h, const std::functi
 
 // --- Lettering --------------------------------------------------------------------------------
 
-// The cairo face of a TrueType file, loaded once for the run; cairo's own serif when FreeType
-// cannot read it.
-cairo_font_face_t* font_face(const char* file) {
-    static FT_Library library = nullptr;
-    static std::map<std::string, cairo_font_face_t*> faces;
-    const auto found = faces.find(file);
-    if (found != faces.end())
-        return found->second;
-    if (!library && FT_Init_FreeType(&library) != 0)
-        return nullptr;
-    FT_Face face = nullptr;
-    cairo_font_face_t* result = nullptr;
-    if (FT_New_Face(library, file, 0, &face) == 0)
-        result = cairo_ft_font_face_create_for_ft_face(face, 0);
-    else
-        result = cairo_toy_font_face_create("serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    faces.emplace(file, result);
-    return result;
-}
-
 // Selects the face at `size` pixels, unhinted so that the shapes scale smoothly.
 void use_font(cairo_t* cr, const typeface& font, double size) {
-    cairo_set_font_face(cr, font_face(font.file));
+    cairo_set_font_face(cr, art::font_face(font.file));
     cairo_matrix_t matrix;
     cairo_matrix_init(&matrix, size, 0.0, -font.slant * size, size, 0.0, 0.0);
     cairo_set_font_matrix(cr, &matrix);

@@ -1,0 +1,259 @@
+// The game widget's life: its settings from "content/game.xml", attaching to and detaching from
+// the widget manager, pausing, the music fade and the accessors.
+#include "shell/game.h"
+
+#include <algorithm>
+#include <string>
+
+#include "editor/level_editor.h"
+#include "fields/game_field.h"
+#include "foundation/g_array.h"
+#include "foundation/jitter.h"
+#include "foundation/keyword_watcher.h"
+#include "foundation/log_file.h"
+#include "foundation/resource_registry.h"
+#include "foundation/text_registry.h"
+#include "foundation/xml_config.h"
+#include "platform/MusicInterface.h"
+#include "platform/WidgetManager.h"
+#include "platform/win.h"
+#include "shell/app.h"
+#include "shell/gui.h"
+#include "shell/gui_entry.h"
+#include "shell/profile_manager.h"
+#include "shell/user_profile.h"
+
+namespace Sexy {
+
+namespace {
+
+// The screen shake: 5 periods of 50 ms with offsets up to 10 pixels.
+constexpr int jitter_steps = 5;
+constexpr int jitter_period_ms = 50;
+constexpr float jitter_magnitude = 10.0f;
+// The login name is asked for into a buffer of this size, terminator included.
+constexpr size_t login_name_buffer = 4096;
+// Music fades: stop after the fade-out, or fall silent at once.
+constexpr double music_fade_step = 0.002;
+constexpr double music_silence_step = 1.0;
+
+constexpr int welcome_label = 65535;
+constexpr int hero_widget = 23040;
+constexpr int hero_widget_2 = 23940;
+
+// The login name as a player name: none when it is unknown, too long or not plain ASCII, and
+// without the characters that the profile file cannot hold.
+std::string login_player_name() {
+    const std::string login = win::user_name();
+    if (login.empty() || login.size() >= login_name_buffer)
+        return {};
+    for (char c : login)
+        if (uint8_t(c) > 127)
+            return {};
+    std::string name;
+    for (char c : login)
+        if (uint8_t(c) >= 32 && c != '"' && c != '<' && c != '>')
+            name += c;
+    return name;
+}
+
+} // namespace
+
+game::field_maker game::s_match3_maker = nullptr;
+game::field_maker game::s_memory_maker = nullptr;
+game::level_editor_maker game::s_editor_maker = nullptr;
+
+void game::set_field_maker(int class_type, field_maker make) {
+    if (class_type == match3_class)
+        s_match3_maker = make;
+    else if (class_type == memory_class)
+        s_memory_maker = make;
+}
+
+game::field_maker game::field_maker_for(int class_type) {
+    return class_type == match3_class ? s_match3_maker : class_type == memory_class ? s_memory_maker : nullptr;
+}
+
+void game::set_level_editor_maker(level_editor_maker make) {
+    s_editor_maker = make;
+}
+
+game::game(app* application, const char* path) : m_app(application) {
+    // The shake, the keyword watcher and the quest list exist even without a settings file, so
+    // the frame logic, the keys and the accessors never meet a missing one.
+    m_jitter = new jitter(jitter_steps, jitter_period_ms, jitter_magnitude);
+    m_quest_texts = new g_array<g_string*>();
+    m_keyword_watcher = new keyword_watcher();
+    m_keyword_watcher->add(0, cheat_keyword);
+    read_settings(path);
+}
+
+void game::read_settings(const char* path) {
+    xml_config* config = new xml_config(path);
+    if (!config->is_valid()) {
+        delete config;
+        g_string line("Game XML '");
+        line << (path ? path : "") << "' invalid!\n";
+        log_message(2, line.c_str());
+        return;
+    }
+    m_first_level = new g_string(first_level_file);
+    read_default_player_name(*config);
+    read_quest_texts(*config);
+    m_cheats = config->get_int("root/cheats") != 0;
+    m_activate_help_at_start_level = config->get_int("root/activate_help_at_start_level") != 0;
+    m_hiscore_pulse_speed = 0.1f;
+    m_rf_enabled = config->get_int("root/rf_enabled") != 0;
+    if (m_cheats && s_editor_maker)
+        m_level_editor = s_editor_maker(m_app);
+    delete config;
+}
+
+void game::read_default_player_name(const xml_config& config) {
+    const text_registry* texts = m_app ? m_app->get_text_registry() : nullptr;
+    m_default_player_name = texts ? texts->get_text("ID_TXT_NEW_PLAYER") : "";
+    if (config.get_int("root/use_system_player_name") == 0)
+        return;
+    const std::string login = login_player_name();
+    if (!login.empty())
+        m_default_player_name = login.c_str();
+}
+
+void game::read_quest_texts(const xml_config& config) {
+    const text_registry* texts = m_app ? m_app->get_text_registry() : nullptr;
+    for (int i = 0; i < config.get_int("root/quest_text/str_qty"); ++i) {
+        g_string id("ID_TXT_QUEST_");
+        id << i;
+        m_quest_texts->push_back(new g_string(texts ? texts->get_text(id.c_str()) : ""));
+    }
+}
+
+game::~game() {
+    log_message(0, "game::~game() start\n");
+    level_editor::destroy(m_level_editor);
+    m_level_editor = nullptr;
+    delete m_field;
+    m_field = nullptr;
+    delete m_jitter;
+    m_jitter = nullptr;
+    delete m_first_level;
+    m_first_level = nullptr;
+    delete m_arti_level_backup;
+    m_arti_level_backup = nullptr;
+    if (m_quest_texts) {
+        for (int i = 0; i < m_quest_texts->size(); ++i)
+            delete (*m_quest_texts)[i];
+        delete m_quest_texts;
+        m_quest_texts = nullptr;
+    }
+    delete m_keyword_watcher;
+    m_keyword_watcher = nullptr;
+    log_message(0, "game::~game() end\n");
+}
+
+void game::AddedToManager(WidgetManager* manager) {
+    m_mute_hover_sound = true;
+    Widget::AddedToManager(manager);
+    m_gui = new gui(m_app, this, gui_file);
+    manager->AddWidget(m_gui);
+
+    user_profile* user = current_user();
+    set_welcome_label(user && user->name ? user->name->c_str() : nullptr);
+
+    if (resource_registry* registry = m_app ? m_app->get_resource_registry() : nullptr)
+        m_debug_font = registry->find(debug_font_name);
+
+    manager->SetFocus(this);
+    m_mute_hover_sound = false;
+
+    if (const gui_entry* entry = m_gui->get_widget_entry(hero_widget)) {
+        m_hero_widget_x = entry->x;
+        m_hero_widget_y = entry->y;
+    }
+    if (const gui_entry* entry = m_gui->get_widget_entry(hero_widget_2)) {
+        m_hero_widget2_x = entry->x;
+        m_hero_widget2_y = entry->y;
+    }
+}
+
+void game::RemovedFromManager(WidgetManager* manager) {
+    Widget::RemovedFromManager(manager);
+    if (m_gui) {
+        manager->RemoveWidget(m_gui);
+        delete m_gui;
+        m_gui = nullptr;
+    }
+    release_fonts();
+}
+
+void game::release_fonts() {
+    resource_registry* registry = m_app ? m_app->get_resource_registry() : nullptr;
+    if (m_debug_font && registry)
+        registry->release(m_debug_font);
+    m_debug_font = nullptr;
+}
+
+void game::set_welcome_label(const char* name) {
+    if (!m_gui || !m_gui->get_widget(welcome_label))
+        return;
+    m_gui->set_label_text(welcome_label, "");
+    if (!name)
+        return;
+    const text_registry* texts = m_app ? m_app->get_text_registry() : nullptr;
+    std::string text = texts ? texts->get_text("ID_WELCOME") : "";
+    text += ", ";
+    text += name;
+    m_gui->set_label_text(welcome_label, text.c_str());
+}
+
+void game::Update() {
+    if (m_pause_count > 0)
+        return;
+    Widget::Update();
+    MarkDirty();
+}
+
+void game::pause(bool on) {
+    if (on) {
+        MarkDirty();
+        ++m_pause_count;
+    } else {
+        m_pause_count = std::max(0, m_pause_count - 1);
+    }
+}
+
+const char* game::get_quest_text(int i) const {
+    if (!m_quest_texts || i < 0 || i >= m_quest_texts->size())
+        return nullptr;
+    const g_string* text = (*m_quest_texts)[i];
+    return text ? text->c_str() : nullptr;
+}
+
+int game::get_quest_text_qty() const {
+    return m_quest_texts ? m_quest_texts->size() : 0;
+}
+
+void game::fade_out_music() {
+    m_music_fade_pending = true;
+    m_music_fade_start = m_app ? m_app->get_game_time() : 0.0f;
+    if (m_app && m_app->mMusicInterface)
+        m_app->mMusicInterface->FadeOutAll(true, music_fade_step);
+}
+
+void game::silence_music() {
+    m_music_fade_pending = true;
+    m_music_fade_start = m_app ? m_app->get_game_time() : 0.0f;
+    if (m_app && m_app->mMusicInterface)
+        m_app->mMusicInterface->FadeOutAll(false, music_silence_step);
+}
+
+int game::current_group() const {
+    return m_gui ? m_gui->get_group() : -1;
+}
+
+user_profile* game::current_user() const {
+    profile_manager* profiles = m_app ? m_app->get_profile_manager() : nullptr;
+    return profiles ? profiles->get_user(profiles->get_current_user_index()) : nullptr;
+}
+
+} // namespace Sexy

@@ -1,0 +1,256 @@
+// The game widget: one widget over the whole window, created by the application once loading is
+// done, which holds the keyboard focus from then on. It owns what the player sees after the
+// loading screen: the interface (made when the widget is added to the widget manager and freed
+// when it is removed), the current play field, the level editor in the cheat mode, the screen
+// shake and the cheat-keyword watcher. It builds fields from level files (the level factory),
+// runs the game clock and the field once per frame, routes the mouse to the editor and the field,
+// and offers the rest of the game its accessors.
+//
+// The field classes and the editor live in folders above the shell: the program registers their
+// constructor functions at start (set_field_maker, set_level_editor_maker). A level whose class
+// has no registered constructor gets the plain field.
+//
+// Times are game-clock units (hundredths of a second, app::get_game_time); "steps" is a frame's
+// number of 10-ms update steps. Main thread only.
+#pragma once
+#include <cstdint>
+
+#include "foundation/g_string.h"
+#include "platform/Widget.h"
+#include "shell/gui_listener.h"
+
+class game_field;
+class gui;
+class jitter;
+class keyword_watcher;
+class level_editor;
+class xml_config;
+template <class T>
+class g_array;
+struct resource_entry;
+struct user_profile;
+
+namespace Sexy {
+
+class app;
+class after_render;
+
+// The interface's listener bundles the platform's button, edit, check-box, slider and list
+// listeners: the game widget hears every widget the interface creates.
+class game : public Widget, public gui_listener {
+public:
+    // Builds a field of a class from the level tree and the common tree (read only during the
+    // call), with the debug flag of the load; null when it cannot be built.
+    using field_maker = game_field* (*)(app* application, const xml_config* level,
+                                        const xml_config* common, bool debug);
+    // Builds the level editor.
+    using level_editor_maker = level_editor* (*)(app* application);
+
+    // The level classes of "root/m_class_type" that have a field class of their own.
+    static constexpr int match3_class = 0;
+    static constexpr int memory_class = 2;
+    // Registers the constructor function of a level class (match3_class or memory_class; other
+    // classes always get the plain field); null unregisters it.
+    static void set_field_maker(int class_type, field_maker make);
+    static void set_level_editor_maker(level_editor_maker make);
+
+    // The cheat keyword: typing it switches the cheat mode on.
+    static constexpr const char* cheat_keyword = "velmorawand";
+    // The level file new players start with.
+    static constexpr const char* first_level_file = "content/level/level_000.xml";
+    static constexpr const char* common_level_file = "content/level/common.xml";
+    static constexpr const char* gui_file = "content/gui.xml";
+    static constexpr const char* debug_font_name = "content/font/Georgia18.txt";
+    // The time limit of a level started untimed: 24 hours.
+    static constexpr float untimed_time_limit = 8640000.0f;
+
+    // The interface groups the game widget itself acts on.
+    static constexpr int play_group = 1;
+    static constexpr int result_group = 6;
+    static constexpr int name_entry_group = 9;
+    static constexpr int level_stats_group = 10;
+    static constexpr int hiscore_group = 16;
+    static constexpr int map_group = 23;
+    static constexpr int level_selection_group = 24;
+    static constexpr int bonus_choice_group = 25;
+
+    // Reads the game widget's settings from `path` ("content/game.xml"). A file that does not
+    // parse is logged; the widget then runs with no first level and no quest texts.
+    game(app* application, const char* path);
+    ~game() override;
+    game(const game&) = delete;
+    game& operator=(const game&) = delete;
+
+    // Widget notifications.
+    void AddedToManager(WidgetManager* manager) override;
+    void RemovedFromManager(WidgetManager* manager) override;
+    void Update() override;
+    void UpdateF(float steps) override;
+    void Draw(Graphics* g) override;
+    void MouseMove(int x, int y) override;
+    void MouseDown(int x, int y, int button, int clicks) override;
+    void MouseUp(int x, int y, int button, int clicks) override;
+    void MouseDrag(int x, int y) override;
+    void MouseWheel(int delta) override;
+
+    // Pausing nests: each pause(true) needs one pause(false); the count never goes below 0.
+    // Update, UpdateF and Draw do nothing while paused.
+    void pause(bool on);
+    int get_pause_count() const { return m_pause_count; }
+
+    // The level factory: deletes the current field, builds the one that the file's class names
+    // and starts it. False, with no field, when the file or "content/level/common.xml" does not
+    // parse or the field is not valid; false with the current field kept for a null file. A debug
+    // level never shows the map; an untimed one runs with untimed_time_limit.
+    bool load_level(const char* file, bool debug, bool untimed);
+    // The current player's next level, timed; false without a current player.
+    bool load_next_level() override;
+    // load_level, neither debug nor untimed; nothing for null.
+    void open_level(const char* file);
+    // Leaves play for the map of levels (group 23), unless the field is a debug level.
+    void show_map();
+    // After a level: enters the player's score into the local table when set_check_hiscore asked
+    // for it, and shows the table when the score ranks; true when the caller is done.
+    bool check_hiscore() override;
+    // The local and remote score tables into their labels.
+    void fill_score_table();
+    // The players' names into the profile list, the current one selected.
+    void fill_profile_list();
+
+    // Accessors for the rest of the game.
+    game_field* get_field() const { return m_field; }
+    gui* get_gui() const { return m_gui; }
+    jitter* get_jitter() const { return m_jitter; }
+    bool cheats_enabled() const { return m_cheats; }
+    after_render* get_after_render() const { return m_after_render; }
+    app* get_app() const { return m_app; }
+    void set_check_hiscore(bool check) { m_check_hiscore = check; }
+    // "content/level/level_000.xml"; null when "content/game.xml" did not parse.
+    const char* get_first_level() const { return m_first_level ? m_first_level->c_str() : nullptr; }
+    // Quest text i; null when i is out of range.
+    const char* get_quest_text(int i) const;
+    int get_quest_text_qty() const;
+    int get_pending_group() override { return m_pending_group; }
+    void set_pending_group(int group) override { m_pending_group = group; }
+    // For the interface's automatic actions.
+    bool has_field() const override { return m_field != nullptr; }
+    bool get_field_activate_map() const override;
+    const char* get_default_player_name() const { return m_default_player_name.c_str(); }
+    level_editor* get_level_editor() const { return m_level_editor; }
+
+    // Fades the music out (stopping it) and back in once get_music_fade_time has passed.
+    void fade_out_music();
+    // The same, but the music drops to silence at once and the tracks are kept.
+    void silence_music();
+    // Forgets a pending fade-back (a new track is starting).
+    void cancel_music_fade() { m_music_fade_pending = false; }
+    float get_music_fade_time() const { return m_music_fade_time; }
+
+    // The debug text over the field.
+    bool is_debug_text_shown() const { return m_debug_text; }
+    void set_debug_text_shown(bool shown) { m_debug_text = shown; }
+
+    // The options group's pending copy of the player's settings, applied when it is confirmed.
+    struct options_copy {
+        bool fullscreen = false;
+        bool use_3d = false;
+        bool custom_cur = false;
+        bool simple_cur = false;
+        bool disable_tutorial = false;
+        float sfx_volume = 1.0f;
+        float mus_volume = 1.0f;
+        bool sound_muted = false;
+    };
+    const options_copy& get_options() const { return m_options; }
+
+    // The normalised coordinates the field works in for a window pixel: x from -1 at the left
+    // edge to 1 at the right, y from 0.75 at the top to -0.75 at the bottom.
+    float to_field_x(int x) const;
+    float to_field_y(int y) const;
+
+private:
+    // The registered constructor function of a level class; null for the plain field.
+    static field_maker field_maker_for(int class_type);
+    static field_maker s_match3_maker;
+    static field_maker s_memory_maker;
+    static level_editor_maker s_editor_maker;
+
+    void read_settings(const char* path);
+    void read_default_player_name(const xml_config& config);
+    void read_quest_texts(const xml_config& config);
+    // The interface's current group; -1 without an interface.
+    int current_group() const;
+    // The current player's profile; null without one or without the profile manager.
+    user_profile* current_user() const;
+    // The field takes mouse input: the interface and a field exist and play is current.
+    bool field_takes_mouse() const;
+    // Steps of the frame logic.
+    void update_clock_and_field(float steps);
+    void update_new_hiscore_box();
+    void update_help_labels();
+    void update_level_selection();
+    void update_bonus_choice();
+    // The description of the first (0) or second (1) offered bonus.
+    const char* bonus_text(int which) const;
+    void update_music_fade();
+    void update_particles(float steps);
+    void update_first_run_prompt();
+    void update_hiscore_pulse();
+    void update_window_mode();
+    bool field_drawn_in(int group) const;
+    void draw_debug_text(Graphics* g);
+    // The welcome label: "ID_WELCOME", a comma, a blank and the name; empty for a null name.
+    void set_welcome_label(const char* name);
+    void release_fonts();
+
+    level_editor* m_level_editor = nullptr;   // owned; only with the cheat mode at start
+    app* m_app = nullptr;
+    game_field* m_field = nullptr;            // owned; null between levels
+    int32_t m_pause_count = 0;
+    gui* m_gui = nullptr;                     // owned while in the widget manager
+    int32_t m_help_return_group = 0;
+    int32_t m_options_return_group = 0;
+    int32_t m_hiscore_return_group = 0;
+    int32_t m_name_return_group = 0;
+    bool m_name_entry_new_user = false;
+    bool m_syncing_options = false;
+    g_array<int>* m_arti_level_backup = nullptr;   // owned
+    options_copy m_options;
+    int32_t m_esc_to_swallow = 0;
+    bool m_new_hiscore_pending = false;
+    bool m_check_hiscore = false;
+    bool m_skip_map_once = false;
+    int32_t m_pending_group = -1;
+    bool m_mute_hover_sound = false;
+    int32_t m_tutorial_return_group = -1;
+    bool m_restore_help_labels = false;
+    g_string* m_first_level = nullptr;         // owned
+    g_string m_default_player_name;
+    g_array<g_string*>* m_quest_texts = nullptr;   // owned, with its texts
+    after_render* m_after_render = nullptr;        // owned while in the widget manager
+    int32_t m_local_hiscore_row = -1;
+    int32_t m_remote_hiscore_row = -1;
+    float m_hiscore_pulse_speed = 0.0f;
+    jitter* m_jitter = nullptr;                    // owned
+    bool m_cheats = false;
+    bool m_activate_help_at_start_level = false;
+    // Where the interface file puts the map's two hero widgets.
+    int32_t m_hero_widget_x = 0, m_hero_widget_y = 0;
+    int32_t m_hero_widget2_x = 0, m_hero_widget2_y = 0;
+    resource_entry* m_debug_font = nullptr;        // held while in the widget manager
+    keyword_watcher* m_keyword_watcher = nullptr;  // owned
+    bool m_music_fade_pending = false;
+    float m_music_fade_start = 0.0f;
+    float m_music_fade_time = 300.0f;
+    bool m_spline_debug = false;
+    float m_spline_debug_pos = 0.0f;
+    int32_t m_button_pointer_x = 0, m_button_pointer_y = 0;
+    bool m_shift_down = false;
+    bool m_checkpoint_edit = false;
+    int32_t m_checkpoint_edit_level = 0;
+    bool m_rf_enabled = false;
+    bool m_was_windowed = false;
+    bool m_debug_text = false;
+};
+
+} // namespace Sexy

@@ -1,0 +1,201 @@
+// The level's life on the game widget: the level factory, the hand-over to the map of levels and
+// to the high-score table, and the profile list.
+#include <string>
+
+#include "fields/game_field.h"
+#include "foundation/g_string.h"
+#include "foundation/log_file.h"
+#include "foundation/xml_config.h"
+#include "platform/LabelWidget.h"
+#include "platform/ListWidget.h"
+#include "shell/app.h"
+#include "shell/game.h"
+#include "shell/gui.h"
+#include "shell/profile_manager.h"
+#include "shell/score_entry.h"
+#include "shell/user_profile.h"
+
+namespace Sexy {
+
+namespace {
+
+constexpr int profile_list = 52;
+
+// The label ids of row i of the score tables: name and score, local and remote.
+constexpr int local_name_label = 16050;
+constexpr int local_score_label = 16150;
+constexpr int remote_name_label = 17050;
+constexpr int remote_score_label = 17150;
+constexpr int row_step = 10;
+
+// A tree of `file`, or null (and the tree deleted) when it does not parse.
+xml_config* open_tree(const char* file) {
+    xml_config* tree = new xml_config(file);
+    if (tree->is_valid())
+        return tree;
+    delete tree;
+    return nullptr;
+}
+
+void log_invalid(const char* what, const char* file) {
+    g_string line(what);
+    line << file << "' invalid!\n";
+    log_message(2, line.c_str());
+}
+
+// A score row into two labels; every written label shows its text fully opaque again.
+void write_score_row(gui* ui, const score_entry* row, int name_label, int score_label) {
+    if (!row || !row->name || row->name->length() == 0)
+        return;
+    const g_string score(row->score);
+    for (const auto& [id, text] : {std::pair{name_label, row->name->c_str()}, std::pair{score_label, score.c_str()}}) {
+        ui->set_label_text(id, text);
+        if (LabelWidget* label = dynamic_cast<LabelWidget*>(ui->get_widget(id))) {
+            Color colour = label->GetColor(LabelWidget::COLOR_TEXT);
+            colour.mAlpha = 255;
+            label->SetColor(LabelWidget::COLOR_TEXT, colour);
+        }
+    }
+}
+
+} // namespace
+
+bool game::load_level(const char* file, bool debug, bool untimed) {
+    if (!file)
+        return false;
+    // The name may belong to the field that is about to go (its next or previous level).
+    const std::string level_file = file;
+    delete m_field;
+    m_field = nullptr;
+
+    xml_config* level = open_tree(level_file.c_str());
+    if (!level) {
+        log_invalid("Level XML '", level_file.c_str());
+        return false;
+    }
+    xml_config* common = open_tree(common_level_file);
+    if (!common) {
+        log_invalid("Common level XML '", common_level_file);
+        delete level;
+        return false;
+    }
+
+    const int class_type = level->get_int("root/m_class_type");
+    g_string line("creating game field of class: ");
+    line << class_type << "\n";
+    log_message(0, line.c_str());
+
+    const field_maker make = field_maker_for(class_type);
+    m_field = make ? make(m_app, level, common, debug) : new game_field(m_app, level, common, debug);
+    delete common;
+    delete level;
+
+    if (!m_field)
+        return false;
+    if (untimed)
+        m_field->set_time_limit(untimed_time_limit);
+    if (!m_field->is_valid()) {
+        delete m_field;
+        m_field = nullptr;
+        return false;
+    }
+    m_field->start_level();
+    return true;
+}
+
+bool game::load_next_level() {
+    user_profile* user = current_user();
+    if (!user)
+        return false;
+    return load_level(user->next_level ? user->next_level->c_str() : nullptr, false, false);
+}
+
+bool game::get_field_activate_map() const {
+    return m_field && m_field->get_activate_map();
+}
+
+void game::open_level(const char* file) {
+    if (file)
+        load_level(file, false, false);
+}
+
+void game::show_map() {
+    if (!m_gui || m_gui->get_group() != play_group || (m_field && m_field->is_debug_level()))
+        return;
+    const int group = m_gui->get_group();
+    m_gui->set_group_visible(group, false);
+    m_gui->set_group_disabled(group, true);
+    m_gui->set_group_visible(map_group, true);
+    m_gui->set_group_disabled(map_group, false);
+
+    user_profile* user = current_user();
+    if (!m_field || !user)
+        return;
+    user->map_perc_start = m_field->get_perc_start();
+    user->map_perc_end = m_field->get_perc_end();
+    user->map_walk = 0.0f;
+    user->map_scale = m_field->get_map_scale();
+    user->map_start_scale = m_field->get_map_start_scale();
+}
+
+bool game::check_hiscore() {
+    if (!m_gui || !m_check_hiscore)
+        return false;
+    m_check_hiscore = false;
+    profile_manager* profiles = m_app ? m_app->get_profile_manager() : nullptr;
+    if (!profiles)
+        return false;
+    switch (m_gui->get_prev_group()) {
+    case 6:
+    case 19:
+    case 23: {
+        m_local_hiscore_row = profiles->add_local_score();
+        if (m_local_hiscore_row < 0)
+            return true;
+        fill_score_table();
+        const int group = m_gui->get_group();
+        m_hiscore_return_group = group;
+        m_gui->set_group_visible(group, false);
+        m_gui->set_group_disabled(group, true);
+        m_gui->set_group_visible(hiscore_group, true);
+        m_gui->set_group_disabled(hiscore_group, false);
+        for (int id : {16030, 239000, 16020}) {
+            m_gui->set_widget_visible(id, false);
+            m_gui->set_widget_disabled(id, true);
+        }
+        m_new_hiscore_pending = true;
+        return true;
+    }
+    case 11:
+    case 20:
+        profiles->add_local_score();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void game::fill_score_table() {
+    profile_manager* profiles = m_app ? m_app->get_profile_manager() : nullptr;
+    if (!m_gui || !profiles || profiles->get_local_score_qty() <= 0)
+        return;
+    for (int i = 0; i < profiles->get_local_score_qty(); ++i) {
+        write_score_row(m_gui, profiles->get_local_score(i), local_name_label + row_step * i,
+                        local_score_label + row_step * i);
+        write_score_row(m_gui, profiles->get_remote_score(i), remote_name_label + row_step * i,
+                        remote_score_label + row_step * i);
+    }
+}
+
+void game::fill_profile_list() {
+    profile_manager* profiles = m_app ? m_app->get_profile_manager() : nullptr;
+    ListWidget* list = m_gui ? dynamic_cast<ListWidget*>(m_gui->get_widget(profile_list)) : nullptr;
+    if (!profiles || !list)
+        return;
+    list->RemoveAll();
+    for (user_profile* user = profiles->get_first_user(); user; user = user->next)
+        list->AddLine(user->name ? user->name->c_str() : "", false);
+    list->SetSelect(profiles->get_current_user_index());
+}
+
+} // namespace Sexy
