@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "foundation/mem.h"
+#include "platform/FileSave.h"
 
 uint8_t coding_flag = 0;
 
@@ -97,25 +97,12 @@ long data_file_tell(data_file* file) {
     return file->mFile ? std::ftell(file->mFile) : -1;
 }
 
-namespace {
-
-// Both names of a save: the file on disk that `name` stands for, and the temporary beside it.
-std::string save_target(const char* name) {
-    return Sexy::ResolvePath(name);
-}
-
-std::string save_temporary(const char* name) {
-    return save_target(name) + ".tmp";
-}
-
-} // namespace
-
 data_file* data_file_open_save(const char* name) {
     if (!name || !*name)
         return nullptr;
     // Our own record around a stream, whether or not the archive reader is on: a save is always a
     // file on disk, and data_file_finish_save closes it.
-    FILE* stream = std::fopen(save_temporary(name).c_str(), "wb");
+    FILE* stream = Sexy::OpenFileSave(Sexy::ResolvePath(name));
     if (!stream)
         return nullptr;
     auto* file = new data_file;
@@ -126,22 +113,8 @@ data_file* data_file_open_save(const char* name) {
 bool data_file_finish_save(data_file* file, const char* name, bool complete) {
     if (!file)
         return false;
-    if (!name || !*name) {
-        if (file->mFile)
-            std::fclose(file->mFile);
-        delete file;
-        return false;
-    }
-    const std::string temporary = save_temporary(name);
-    bool ok = complete && file->mFile;
-    if (file->mFile) {
-        // A full disk often shows only when the buffered bytes go out, so every step is checked.
-        ok = ok && std::fflush(file->mFile) == 0 && ::fsync(::fileno(file->mFile)) == 0;
-        ok = std::fclose(file->mFile) == 0 && ok;
-    }
+    FILE* stream = file->mFile;
     delete file;
-    ok = ok && std::rename(temporary.c_str(), save_target(name).c_str()) == 0;
-    if (!ok)
-        std::remove(temporary.c_str());
-    return ok;
+    // Without a name the stream is only closed: there is no target to replace.
+    return Sexy::FinishFileSave(stream, name && *name ? Sexy::ResolvePath(name) : std::string(), complete);
 }

@@ -1,15 +1,13 @@
 #include "platform/CommandLine.h"
 
-#include <charconv>
+#include "platform/rt.h"
 
 namespace Sexy {
 
 namespace {
 
 bool ToPositive(const std::string& text, int& value) {
-    const char* end = text.data() + text.size();
-    auto result = std::from_chars(text.data(), end, value);
-    return result.ec == std::errc() && result.ptr == end && value >= 1;
+    return rt::parse_int(text, value) && value >= 1;
 }
 
 } // namespace

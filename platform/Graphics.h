@@ -81,7 +81,7 @@ public:
     void DrawImageRotated(Image* image, int x, int y, double radians);   // about the image's centre
     // The whole image transformed about its centre, which lands on (x, y).
     void DrawImageTransform(Image* image, const Transform& transform, float x, float y);
-    // The same as DrawImageTransform (the 3D path of the original renderer; one rasteriser here).
+    // The same as DrawImageTransform: callers that ask for the 3D path get the one rasteriser too.
     void DrawImageTransformF(Image* image, const Transform& transform, float x, float y);
 
 private:

@@ -1,6 +1,5 @@
 #include "platform/ImageFont.h"
 
-#include <charconv>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "platform/Graphics.h"
 #include "platform/ImageLib.h"
 #include "platform/MemoryImage.h"
+#include "platform/rt.h"
 
 namespace Sexy {
 
@@ -62,9 +62,7 @@ std::vector<std::string_view> Tokens(std::string_view line) {
 }
 
 bool ParseInt(std::string_view token, int& value) {
-    const char* end = token.data() + token.size();
-    auto [ptr, ec] = std::from_chars(token.data(), end, value);
-    return ec == std::errc() && ptr == end && value >= -kMaxValue && value <= kMaxValue;
+    return rt::parse_int(token, value) && value >= -kMaxValue && value <= kMaxValue;
 }
 
 // Parses tokens[1..] as exactly `count` integers into `values`.

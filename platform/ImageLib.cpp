@@ -9,6 +9,7 @@
 #include <jerror.h>
 
 #include "platform/DataSource.h"
+#include "platform/FileSave.h"
 
 namespace ImageLib {
 
@@ -272,17 +273,12 @@ bool SavePng(const Image& image, const std::string& file) {
     for (size_t y = 0; y < rows.size(); ++y)
         rows[y] = rgba.data() + y * size_t(image.mWidth) * 4;
 
-    const std::string temp = file + ".tmp";
-    FILE* f = std::fopen(temp.c_str(), "wb");
+    FILE* f = Sexy::OpenFileSave(file);
     if (!f)
         return false;
     PngWrite w{f, nullptr, nullptr, image.mWidth, image.mHeight, &rows};
-    bool ok = encode_png(&w);
-    ok = std::fclose(f) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), file.c_str()) == 0)
-        return true;
-    std::remove(temp.c_str());
-    return false;
+    const bool encoded = encode_png(&w);
+    return Sexy::FinishFileSave(f, file, encoded);
 }
 
 } // namespace ImageLib

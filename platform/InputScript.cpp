@@ -1,7 +1,6 @@
 #include "platform/InputScript.h"
 
 #include <algorithm>
-#include <charconv>
 #include <fstream>
 #include <sstream>
 
@@ -37,12 +36,6 @@ Words Split(const std::string& line) {
     return words;
 }
 
-bool ToInt(const std::string& word, int& value) {
-    const char* end = word.data() + word.size();
-    auto result = std::from_chars(word.data(), end, value);
-    return result.ec == std::errc() && result.ptr == end;
-}
-
 } // namespace
 
 bool InputScript::Parse(const std::string& text, const std::string& source_name, std::string& error) {
@@ -64,7 +57,7 @@ bool InputScript::Parse(const std::string& text, const std::string& source_name,
         if (w.empty() || w[0][0] == '#')
             continue;
         Line line;
-        if (!ToInt(w[0], line.mFrame) || line.mFrame < 1)
+        if (!rt::parse_int(w[0], line.mFrame) || line.mFrame < 1)
             return fail("the frame number '" + w[0] + "' is not a whole number of at least 1");
         if (w.size() < 2)
             return fail("an event is missing after the frame number");
@@ -77,7 +70,7 @@ bool InputScript::Parse(const std::string& text, const std::string& source_name,
                 return false;
             }
             for (size_t i = 0; i < argc; ++i)
-                if (!ToInt(w[i + 2], a[i])) {
+                if (!rt::parse_int(w[i + 2], a[i])) {
                     error = source_name + ":" + std::to_string(number) + ": '" + w[i + 2] + "' is not a whole number";
                     return false;
                 }

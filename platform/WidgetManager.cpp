@@ -292,18 +292,26 @@ void WidgetManager::WalkTree(Widget* widget, const std::function<void(Widget*)>&
     call(widget);
     if (widget->GetWidgets().empty() || IsGone(widget))
         return;
-    const std::vector<Widget*> children = widget->GetWidgets();
-    for (Widget* child : children)
-        if (!IsGone(child))
+    const size_t first = PushSnapshot(widget->GetWidgets());
+    for (size_t i = first; i < mSnapshot.size(); ++i)
+        if (Widget* child = mSnapshot[i]; !IsGone(child))
             WalkTree(child, call);
+    mSnapshot.resize(first);
 }
 
 void WidgetManager::WalkAll(const std::function<void(Widget*)>& call) {
     DispatchScope scope(*this);
-    const std::vector<Widget*> widgets = mWidgets;
-    for (Widget* widget : widgets)
-        if (!IsGone(widget))
+    const size_t first = PushSnapshot(mWidgets);
+    for (size_t i = first; i < mSnapshot.size(); ++i)
+        if (Widget* widget = mSnapshot[i]; !IsGone(widget))
             WalkTree(widget, call);
+    mSnapshot.resize(first);
+}
+
+size_t WidgetManager::PushSnapshot(const std::vector<Widget*>& widgets) {
+    const size_t first = mSnapshot.size();
+    mSnapshot.insert(mSnapshot.end(), widgets.begin(), widgets.end());
+    return first;
 }
 
 void WidgetManager::UpdateFrame() {
@@ -333,10 +341,11 @@ void WidgetManager::DrawTree(Graphics* g, Widget* widget, int parent_x, int pare
 
     if (widget->GetWidgets().empty() || IsGone(widget))
         return;
-    const std::vector<Widget*> children = widget->GetWidgets();
-    for (Widget* child : children)
-        if (!IsGone(child) && child->mVisible)
+    const size_t first = PushSnapshot(widget->GetWidgets());
+    for (size_t i = first; i < mSnapshot.size(); ++i)
+        if (Widget* child = mSnapshot[i]; !IsGone(child) && child->mVisible)
             DrawTree(g, child, x, y, clip);
+    mSnapshot.resize(first);
 }
 
 bool WidgetManager::DrawScreen(Graphics* g) {
@@ -346,10 +355,11 @@ bool WidgetManager::DrawScreen(Graphics* g) {
     Rect clip = g->GetClipRect();
     clip.mX += g->GetTransX();
     clip.mY += g->GetTransY();
-    const std::vector<Widget*> widgets = mWidgets;
-    for (Widget* widget : widgets)
-        if (!IsGone(widget) && widget->mVisible)
+    const size_t first = PushSnapshot(mWidgets);
+    for (size_t i = first; i < mSnapshot.size(); ++i)
+        if (Widget* widget = mSnapshot[i]; !IsGone(widget) && widget->mVisible)
             DrawTree(g, widget, 0, 0, clip);
+    mSnapshot.resize(first);
     ClearDirty(this);
     return true;
 }

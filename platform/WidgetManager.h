@@ -94,6 +94,9 @@ private:
     void WalkTree(Widget* widget, const std::function<void(Widget*)>& call);
     void WalkAll(const std::function<void(Widget*)>& call);
     void DrawTree(Graphics* g, Widget* widget, int parent_x, int parent_y, const Rect& parent_clip);
+    // Copies `widgets` onto the end of mSnapshot and returns where the copy starts; the caller
+    // walks it by index and cuts mSnapshot back there, so nested walks share one buffer.
+    size_t PushSnapshot(const std::vector<Widget*>& widgets);
     void ClearDirty(WidgetContainer* container);
     static bool TreeIsDirty(const WidgetContainer* container);
     static Widget* HitTest(Widget* widget, int x, int y);
@@ -102,6 +105,7 @@ private:
     int mLastDownX = 0, mLastDownY = 0, mLastDownButton = -1, mClickCount = 0;
     int mDispatchDepth = 0;
     std::unordered_set<const Widget*> mRemoved;
+    std::vector<Widget*> mSnapshot;      // the lists the per-frame walks go through, kept for reuse
     bool mHoverBusy = false;
     bool mHoverAgain = false;
 };

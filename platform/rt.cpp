@@ -1,6 +1,7 @@
 #include "platform/rt.h"
 
 #include <array>
+#include <charconv>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -304,6 +305,16 @@ int atoi(const char* text) {
 }
 
 double atof(const char* text) { return text ? strtod_l(text, nullptr, c_locale()) : 0.0; }
+
+bool parse_int(std::string_view text, int& value) {
+    const char* end = text.data() + text.size();
+    int parsed = 0;
+    const auto result = std::from_chars(text.data(), end, parsed);
+    if (result.ec != std::errc() || result.ptr != end)
+        return false;
+    value = parsed;
+    return true;
+}
 
 std::string format(const char* fmt, ...) {
     char small[256];

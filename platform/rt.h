@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace rt {
 
@@ -34,6 +35,9 @@ std::string from_utf8(const std::string& utf8, int code_page);
 // The C conversions in the "C" locale: optional blanks and sign, then digits; 0 when there are none.
 int atoi(const char* text);
 double atof(const char* text);
+// The strict form for our own text formats: true when the whole of `text` is a decimal integer
+// ("-" allowed; no blanks, no "+") within int's range; `value` is then set.
+bool parse_int(std::string_view text, int& value);
 
 // printf-style formatting in the "C" locale ("%0.9f", "%g", "%d").
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

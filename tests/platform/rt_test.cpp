@@ -203,3 +203,22 @@ TEST_F(RtLocale, NumberConversionsUseCRules) {
     EXPECT_EQ(rt::atoi(nullptr), 0);
     EXPECT_EQ(rt::atof(nullptr), 0.0);
 }
+
+TEST(RtParseInt, TakesOnlyAWholeDecimalIntegerInRange) {
+    struct parse_case {
+        const char* text;
+        bool ok;
+        int value;
+    };
+    const parse_case cases[] = {
+        {"0", true, 0},          {"-17", true, -17},      {"2147483647", true, 2147483647},
+        {"", false, 0},          {"+7", false, 0},        {" 7", false, 0},
+        {"7 ", false, 0},        {"12abc", false, 0},     {"-", false, 0},
+        {"2147483648", false, 0}, {"1.5", false, 0},
+    };
+    for (const auto& c : cases) {
+        int value = -99;
+        EXPECT_EQ(rt::parse_int(c.text, value), c.ok) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.ok ? c.value : -99) << "a failed parse leaves the value alone: \"" << c.text << '"';
+    }
+}

@@ -99,6 +99,36 @@ TEST(WidgetManager, WidgetsRemovedDuringAWalkAreNeverCalledAgain) {
     EXPECT_EQ(Only(log, ":Update"), (std::vector<std::string>{"C", "Late"}));
 }
 
+TEST(WidgetManager, ChildListsStayWholeUnderNestedWalksAndRemovals) {
+    Log log;
+    WidgetManager manager(nullptr);
+    RecordingWidget panel("panel", &log, 0, 0, 8, 8), other("other", &log, 0, 0, 8, 8);
+    RecordingWidget first("first", &log), third("third", &log), late("late", &log), inner("inner", &log);
+    auto second = std::make_unique<RecordingWidget>("second", &log);
+    manager.AddWidget(&panel);
+    manager.AddWidget(&other);
+    panel.AddWidget(&first);
+    panel.AddWidget(second.get());
+    panel.AddWidget(&third);
+    other.AddWidget(&inner);
+    Sexy::MemoryImage screen(8, 8);
+    Sexy::Graphics g(&screen);
+    // A child deletes its sibling, adds a new one and draws the whole screen from inside the walk.
+    first.onUpdate = [&](RecordingWidget&) {
+        if (!second)
+            return;
+        second.reset();
+        panel.AddWidget(&late);
+        manager.DrawScreen(&g);
+    };
+    manager.UpdateFrame();
+    EXPECT_EQ(Only(log, ":Update"), (std::vector<std::string>{"panel", "first", "third", "other", "inner"}));
+    EXPECT_EQ(Only(log, ":Draw"), (std::vector<std::string>{"panel", "first", "third", "late", "other", "inner"}));
+    log.clear();
+    manager.UpdateFrame();
+    EXPECT_EQ(Only(log, ":Update"), (std::vector<std::string>{"panel", "first", "third", "late", "other", "inner"}));
+}
+
 TEST(WidgetManager, HitTestingFindsTheTopmostWidgetThatTakesTheMouse) {
     Log log;
     WidgetManager manager(nullptr);
