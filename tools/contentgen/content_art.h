@@ -54,6 +54,10 @@ constexpr int brick_cel_size = 76;
 // Draws gem `colour` (1 to 7, as brick_art numbers them) centred on (cx, cy) within `radius`, with
 // a glint at `glint` 0..1 (negative: none).
 void draw_brick_gem(art::canvas& target, int colour, double cx, double cy, double radius, double glint = -1.0);
+// Draws the Velmora logo (the name in gold capitals whose O is a violet brilliant, its glow, the
+// gems beneath): capitals `cap` pixels high on the baseline at `baseline`, centred on cx. It
+// reaches 1.9 cap above the baseline and 1.1 cap below it, and the name's width and a cap each side.
+void draw_velmora_logo(art::canvas& target, double cx, double baseline, double cap);
 // Draws a stone slab centred on (cx, cy), `size` pixels wide, with `cracks` (0 intact, more for
 // each hit it took).
 void draw_stone(art::canvas& target, double cx, double cy, double size, int cracks);

@@ -3,7 +3,6 @@
 // the six artifacts at their three levels; and the scenery they share with the story pictures.
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 #include "tools/artgen/gem.h"
 #include "tools/contentgen/gui_art.h"
@@ -280,45 +279,13 @@ ImageLib::Image backdrop(const picture& p) {
     return c.to_image();
 }
 
-// "Velmora" in gilded letters with a crescent moon, over its subtitle.
+// The game's logo, as the loading screen shows it, over the menu's subtitle.
 ImageLib::Image logo(const picture& p) {
     canvas c(p.width, p.height);
-    const double cx = p.width / 2.0, cy = p.height * 0.44;
-    const lettering title{serif_bold, 118.0};
-    const art::shape word = [&](cairo_t* cr) { text_path(cr, "Velmora", title, cx, cy); };
-    art::outer_glow(c, word, 14.0, art::hex(0x9070FF, 0.45));
-    art::drop_shadow(c, word, 0.0, 6.0, 5.0, art::hex(0x08021A, 0.8));
-    cairo_t* cr = c.cr();
-    cairo_save(cr);
-    word(cr);
-    cairo_set_line_width(cr, 9.0);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    art::set_colour(cr, art::hex(0x3A1C08));
-    cairo_stroke(cr);
-    word(cr);
-    set_gold(cr, cy - 55.0, cy + 45.0);
-    cairo_fill(cr);
-    cairo_restore(cr);
-    art::inner_shadow(c, word, 0.0, -2.0, 2.0, art::with_alpha(palette::gold_light, 0.9));
-    art::glint(c, word, 0.35, 10.0, 1.0, 0.4, rgba{1.0, 1.0, 0.95, 0.55});
-    // The crescent above the V, and sparkles about the word.
-    canvas crescent(p.width, p.height);
-    cairo_t* mc = crescent.cr();
-    cairo_arc(mc, cx - 232.0, cy - 60.0, 23.0, 0.0, 2.0 * M_PI);
-    set_gold(mc, cy - 84.0, cy - 38.0);
-    cairo_fill(mc);
-    cairo_set_operator(mc, CAIRO_OPERATOR_CLEAR);
-    cairo_arc(mc, cx - 221.0, cy - 67.0, 20.0, 0.0, 2.0 * M_PI);
-    cairo_fill(mc);
-    art::outer_glow(c, [&](cairo_t* ctx) { cairo_arc(ctx, cx - 232.0, cy - 60.0, 23.0, 0.0, 2.0 * M_PI); }, 10.0,
-                    art::hex(0xFFE8A0, 0.25));
-    c.draw(crescent, 0.0, 0.0);
-    for (const auto& [x, y, size] : {std::tuple{cx + 250.0, cy - 52.0, 16.0}, std::tuple{cx - 150.0, cy + 52.0, 10.0},
-                                     std::tuple{cx + 160.0, cy + 46.0, 12.0}, std::tuple{cx + 40.0, cy - 70.0, 9.0}})
-        art::twinkle(cr, x, y, size, rgba{1.0, 0.97, 0.85, 0.95}, 0.25);
+    draw_velmora_logo(c, p.width / 2.0, 136.0, 66.0);
     const lettering subtitle{serif_italic, 25.0};
-    draw_text(cr, "A Tale of Lost Words", subtitle, cx + 2.0, p.height * 0.86 + 2.0, art::hex(0x08021A, 0.7));
-    draw_text(cr, "A Tale of Lost Words", subtitle, cx, p.height * 0.86, art::hex(0xFFF0D0));
+    draw_text(c.cr(), "A Tale of Lost Words", subtitle, p.width / 2.0 + 2.0, p.height - 16.0, art::hex(0x08021A, 0.7));
+    draw_text(c.cr(), "A Tale of Lost Words", subtitle, p.width / 2.0, p.height - 18.0, art::hex(0xFFF0D0));
     return c.to_image();
 }
 

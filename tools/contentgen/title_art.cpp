@@ -834,6 +834,10 @@ ImageLib::Image ring_gem() {
 
 } // namespace
 
+void draw_velmora_logo(art::canvas& target, double cx, double baseline, double cap) {
+    logo(target, cx, baseline, cap);
+}
+
 const std::vector<art_image>& title_art() {
     static const std::vector<art_image> images = {
         {layout::first_splash_image, team_splash},

@@ -96,6 +96,13 @@ private:
     std::vector<resource_entry*> m_bricks;
 };
 
+// The application without its own start: no loading screen and no game widget, so that only the
+// interface and the stand-in below it are on the screen. The sheet loads the resources itself.
+class sheet_app : public Sexy::app {
+public:
+    void LoadResourcesInMainThread() override {}
+};
+
 // The group each group is laid over in the game, -1 for none; and what the game draws beneath.
 struct setting {
     int beneath = -1;
@@ -265,7 +272,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    Sexy::app app;
+    sheet_app app;
     app.mArguments = {"--headless", "--root", "."};
     if (!app.Init())
         return 1;
