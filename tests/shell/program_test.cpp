@@ -4,9 +4,12 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/ImageLib.h"
+#include "platform/MemoryImage.h"
 #include "shell_fixtures.h"
 
 extern char** environ;
@@ -73,21 +76,32 @@ TEST(program_test, WithoutRootTheStartFolderMustHoldTheConfiguration) {
 }
 
 // The installed game as a new player starts it: the splash, the loading of the whole game group
-// behind the loading screen, and the hand-over, with nothing going wrong on the way. Screenshots
-// of the splash, the loading and the ready screen are taken where a person would look.
-TEST(program_test, TheInstalledGameLoadsEveryGameResourceBehindItsLoadingScreen) {
+// behind the loading screen, the hand-over to the game widget and the main menu fading in with
+// the name entry over it (the new player is made at once), with nothing going wrong on the way.
+// Screenshots of the splash, the loading, the menu fading in and the menu are taken where a
+// person would look.
+TEST(program_test, TheInstalledGameLoadsBehindItsLoadingScreenAndOpensTheMainMenu) {
     fixtures::temp_dir elsewhere, documents;
     fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
-    const std::vector<std::string> shots = {elsewhere / "splash.png", elsewhere / "loading.png", elsewhere / "ready.png"};
-    ASSERT_EQ(run_program(elsewhere.path(), {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "1300",
-                                             "--screenshot", shots[0] + "@100", "--screenshot", shots[1] + "@560",
-                                             "--screenshot", shots[2] + "@1300"}),
-              0);
+    struct shot {
+        std::string file;
+        int frame;
+    };
+    const shot shots[] = {{elsewhere / "splash.png", 100}, {elsewhere / "loading.png", 560},
+                          {elsewhere / "menu_fading_in.png", 930}, {elsewhere / "menu.png", 1300}};
+    std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "1300"};
+    for (const shot& s : shots) {
+        arguments.push_back("--screenshot");
+        arguments.push_back(s.file + "@" + std::to_string(s.frame));
+    }
+    ASSERT_EQ(run_program(elsewhere.path(), arguments), 0);
     const std::string log = fixtures::read_file(documents / "Velmora/log/log.txt");
     const char* const steps[] = {
         "app::LoadResourcesInMainThread() creating loading screen object...\n",
         "app::LoadResourcesInMainThread() resources loading done...\n",
         "app::LoadResourcesInMainThread() uncache loading screen resources...\n",
+        "app::LoadResourcesInMainThread() creating game class...\n",
+        "game::~game() start\n",
         "app::~app() end\n",
     };
     size_t at = 0;
@@ -95,10 +109,21 @@ TEST(program_test, TheInstalledGameLoadsEveryGameResourceBehindItsLoadingScreen)
         at = log.find(step, at);
         ASSERT_NE(at, std::string::npos) << step << log;
     }
-    // The installation is stored plain, which the start-up test reports; nothing else is an error.
+    // The installation is stored plain, which the start-up test reports; nothing else is an error
+    // (a music track that does not load would be one).
     const std::string plain = "ERROR: XML header invalid in file: content/game_app.xml\n";
     EXPECT_EQ(log.find("ERROR: "), log.find(plain)) << log;
     EXPECT_EQ(log.find("ERROR: ", log.find(plain) + plain.size()), std::string::npos) << log;
-    for (const std::string& shot : shots)
-        EXPECT_TRUE(std::filesystem::exists(shot)) << shot;
+
+    // Four different pictures: the menu is still fading in at the first look.
+    std::vector<std::vector<uint32_t>> pictures;
+    for (const shot& s : shots) {
+        std::unique_ptr<Sexy::MemoryImage> image = ImageLib::LoadImage(s.file);
+        ASSERT_NE(image, nullptr) << s.file;
+        pictures.emplace_back(image->GetBits(), image->GetBits() + image->GetWidth() * image->GetHeight());
+    }
+    for (size_t i = 1; i < pictures.size(); ++i)
+        EXPECT_NE(pictures[i], pictures[i - 1]) << shots[i].file;
+    // The first start made the new player, whom the game saved at the end.
+    EXPECT_NE(fixtures::read_file(documents / "Velmora/save/user.xml").find("<user_0"), std::string::npos);
 }
