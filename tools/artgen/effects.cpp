@@ -60,6 +60,10 @@ void inner_shadow(canvas& target, const shape& outline, double dx, double dy, do
     cairo_fill(lc);
     layer.blur(blur);
 
+    paint_within(target, outline, layer);
+}
+
+void paint_within(canvas& target, const shape& outline, const canvas& layer) {
     cairo_t* cr = target.cr();
     cairo_save(cr);
     outline(cr);

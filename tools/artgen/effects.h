@@ -21,6 +21,8 @@ void drop_shadow(canvas& target, const shape& outline, double dx, double dy, dou
 // A shadow held inside the shape along its edges, as if light came from (-dx, -dy): the rim of
 // the shape darkened by `colour`, `blur` pixels soft.
 void inner_shadow(canvas& target, const shape& outline, double dx, double dy, double blur, const rgba& colour);
+// Paints `layer` onto the target, kept only inside the shape.
+void paint_within(canvas& target, const shape& outline, const canvas& layer);
 // A soft halo around the shape: its fill in `colour` blurred by `blur`, drawn under what follows.
 void outer_glow(canvas& target, const shape& outline, double blur, const rgba& colour);
 

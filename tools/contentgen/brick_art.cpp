@@ -73,12 +73,7 @@ void draw_letter_tile(art::canvas& target, double cx, double cy, double glint) {
         const art::rgba middle = art::mix(hex(0xFBF1D6), hex(0xE6CC94), std::min(1.0, d * 0.9));
         return art::shade(middle, (grain - 0.5) * 0.22);
     });
-    cairo_save(cr);
-    inner(cr);
-    cairo_clip(cr);
-    cairo_set_source_surface(cr, paper.surface(), 0.0, 0.0);
-    cairo_paint(cr);
-    cairo_restore(cr);
+    art::paint_within(target, inner, paper);
     art::inner_shadow(target, inner, 1.5, 2.0, 2.5, hex(0x5A3A10, 0.75));
     inner(cr);
     art::set_colour(cr, hex(0x6B4412, 0.9));

@@ -96,13 +96,7 @@ void parchment(art::canvas& target, const art::shape& outline, uint32_t seed) {
         c = art::mix(c, palette::parchment_dark, 0.22 * std::max(0.0, n - 0.5) + 0.1 * mottle);
         return art::shade(c, 0.03 * (grain - 0.5));
     });
-    cairo_t* cr = target.cr();
-    cairo_save(cr);
-    outline(cr);
-    cairo_clip(cr);
-    cairo_set_source_surface(cr, paper.surface(), 0.0, 0.0);
-    cairo_paint(cr);
-    cairo_restore(cr);
+    art::paint_within(target, outline, paper);
     art::inner_shadow(target, outline, 0.0, 0.0, 26.0, art::hex(0x8A5A20, 0.5));
 }
 

@@ -97,14 +97,9 @@ ImageLib::Image frost(const picture& p) {
         const double ferns = std::pow(std::abs(std::sin(n * 19.0)), 8.0);
         return rgba{0.82 + 0.15 * ferns, 0.92 + 0.08 * ferns, 1.0, 0.38 + 0.35 * ferns};
     });
-    cairo_t* cr = c.cr();
-    cairo_save(cr);
-    body(cr);
-    cairo_clip(cr);
-    cairo_set_source_surface(cr, ice.surface(), 0.0, 0.0);
-    cairo_paint(cr);
-    cairo_restore(cr);
+    art::paint_within(c, body, ice);
     art::inner_shadow(c, body, 0.0, 0.0, 5.0, rgba{1.0, 1.0, 1.0, 0.8});
+    cairo_t* cr = c.cr();
     scatter s(uint32_t(p.width * 31 + p.height));
     for (int i = 0; i < 5; ++i)
         art::twinkle(cr, s.between(b.x + 10, b.x + b.w - 10), s.between(b.y + 6, b.y + b.h - 6), s.between(4.0, 8.0),
