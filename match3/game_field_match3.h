@@ -219,7 +219,8 @@ protected:
     void clear_selection();
     // The first selected cell, column by column; false when none is.
     bool first_selected(int* x, int* y) const;
-    void play_sound(int id) const;
+    // Plays a registry sound once (app::play_sound).
+    virtual void play_sound(int id) const;
     float now() const;
 
     // Board.
