@@ -378,8 +378,10 @@ bool game::act_on_level_selection_button(int id) {
     case 24020:
         if (user_profile* user = current_user()) {
             if (player_is_at_first_level()) {
-                switch_group(level_selection_group, story_first);
+                // The score table goes first: leaving a group after the story page was entered
+                // would leave no screen current.
                 hide_and_leave(hiscore_group);
+                switch_group(level_selection_group, story_first);
             } else if (load_level(user->next_level->c_str(), false, false)) {
                 hide_and_leave(hiscore_group);
                 hide_and_leave(level_selection_group);
