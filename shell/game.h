@@ -290,12 +290,9 @@ private:
     bool act_on_score_button(int id);
     bool act_on_level_selection_button(int id);
     bool act_on_box_button(int id);
-    // Screen changes: hide and leave `from`, show and enter `to`.
-    void switch_group(int from, int to);
+    // Screen changes beside switch_group: one group hidden and left, or shown and entered.
     void hide_and_leave(int group);
     void show_and_enter(int group);
-    // The looked-up text of an id; "" without the text registry.
-    const char* text(const char* id) const;
     // Deletes the current field; nothing without one.
     void delete_field();
     // Play (6) and continue (24020): the story pages for a player still at the first level,

@@ -85,7 +85,7 @@ constexpr const char* exit_to_menu_question = "ID_TXT_ARE_YOU_SURE_EXIT_MENU";
 
 // The answers of the two-button box and the tags its questions carry.
 constexpr int box_yes = 34011, box_no = 34013, box_ok = 72011;
-constexpr int exit_tag = 1, quit_tag = 14, exit_to_menu_tag = 13;
+constexpr int exit_tag = 1, quit_tag = 14, exit_to_menu_tag = 13, delete_profile_tag = 54;
 
 bool is_help_back_button(int id) {
     for (int back : help_back_buttons)
@@ -118,7 +118,8 @@ void game::ButtonDepress(int id) {
 // names does nothing more.
 void game::act_on_button(int id) {
     if (turn_page(id) || act_on_play_button(id) || act_on_result_button(id) || act_on_score_button(id) ||
-        act_on_level_selection_button(id) || act_on_box_button(id))
+        act_on_level_selection_button(id) || act_on_box_button(id) || options_button_depress(id) ||
+        profiles_button_depress(id))
         return;
     if (is_help_back_button(id))
         help_back();
@@ -163,7 +164,7 @@ bool game::act_on_play_button(int id) {
     switch (id) {
     case 1:
     case 14:
-        m_gui->message_box(text(exit_question), false, id);
+        m_gui->message_box(text_of(exit_question), false, id);
         return true;
     case 3:
         switch_group(main_menu, help_first_page);
@@ -231,7 +232,7 @@ bool game::act_on_play_button(int id) {
         m_help_return_group = in_game_menu;
         return true;
     case 13:
-        m_gui->message_box(text(exit_to_menu_question), false, exit_to_menu_tag);
+        m_gui->message_box(text_of(exit_to_menu_question), false, exit_to_menu_tag);
         return true;
     case 2006:
         if (m_field)
@@ -440,6 +441,9 @@ bool game::act_on_box_button(int id) {
             m_gui->set_group_visible(play_group, false);
             show_and_enter(main_menu);
             delete_field();
+            break;
+        case delete_profile_tag:
+            delete_selected_profile();
             break;
         default:
             break;

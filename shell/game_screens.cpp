@@ -44,11 +44,6 @@ constexpr const char* no_server = "Server not responding";
 
 } // namespace
 
-void game::switch_group(int from, int to) {
-    hide_and_leave(from);
-    show_and_enter(to);
-}
-
 void game::hide_and_leave(int group) {
     m_gui->set_group_visible(group, false);
     m_gui->set_group_disabled(group, true);
@@ -57,11 +52,6 @@ void game::hide_and_leave(int group) {
 void game::show_and_enter(int group) {
     m_gui->set_group_visible(group, true);
     m_gui->set_group_disabled(group, false);
-}
-
-const char* game::text(const char* id) const {
-    const text_registry* texts = m_app ? m_app->get_text_registry() : nullptr;
-    return texts ? texts->get_text(id) : "";
 }
 
 void game::delete_field() {
@@ -100,7 +90,7 @@ void game::restore_help_navigation() {
 }
 
 void game::label_help_back_buttons(const char* text_id) {
-    const char* label = text(text_id);
+    const char* label = text_of(text_id);
     for (int id : help_back_buttons)
         if (auto* button = dynamic_cast<ButtonWidget*>(m_gui->get_widget(id)))
             button->mLabel = label;
