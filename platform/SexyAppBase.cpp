@@ -27,11 +27,31 @@ std::vector<std::string>& StoredArguments() {
     return arguments;
 }
 
+bool run_failed = false;
+
 void Complain(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
 }
 
+// A complaint about something the run was asked for and could not do.
+void Fail(const std::string& text) {
+    Complain(text);
+    SexyAppBase::ReportRunFailure();
+}
+
 } // namespace
+
+void SexyAppBase::ReportRunFailure() {
+    run_failed = true;
+}
+
+int SexyAppBase::GetExitStatus() {
+    return run_failed ? 1 : 0;
+}
+
+void SexyAppBase::ResetExitStatus() {
+    run_failed = false;
+}
 
 void SexyAppBase::SetCommandLine(int argc, const char* const* argv) {
     std::vector<std::string>& arguments = StoredArguments();
@@ -72,7 +92,7 @@ bool SexyAppBase::PrepareBackend() {
         std::string error;
         mOptionsGood = mOptions.Parse(mArguments, error);
         if (!mOptionsGood)
-            Complain("command line: " + error);
+            Fail("command line: " + error);
     }
     if (!mBackend) {
         BackendFactory factory = GetBackendFactory();
@@ -97,7 +117,7 @@ bool SexyAppBase::SetWorkingDirectory() {
     }
     std::filesystem::current_path(folder, ec);
     if (ec) {
-        Complain("cannot make '" + folder.string() + "' the working directory: " + ec.message());
+        Fail("cannot make '" + folder.string() + "' the working directory: " + ec.message());
         return false;
     }
     return true;
@@ -111,7 +131,7 @@ bool SexyAppBase::Init() {
     if (!mOptions.mInputFile.empty()) {
         std::string error;
         if (!mScript.Load(mOptions.mInputFile, error)) {
-            Complain("input script: " + error);
+            Fail("input script: " + error);
             return false;
         }
     }
@@ -136,7 +156,7 @@ bool SexyAppBase::Init() {
 
     mScreenImage.Create(mWidth, mHeight);
     if (!mBackend->OpenWindow(mWidth, mHeight, mIsWindowed, mTitle)) {
-        Complain(std::string(mBackend->GetName()) + ": no window could be opened");
+        Fail(std::string(mBackend->GetName()) + ": no window could be opened");
         return false;
     }
     m3DAccelerated = mAutoEnable3D && Is3DAccelerationSupported();
@@ -180,7 +200,7 @@ void SexyAppBase::Start() {
     TakeScreenshots(true);
     for (const CommandLine::Screenshot& shot : mOptions.mScreenshots)
         if (shot.mFrame > mFrameCount)
-            Complain("screenshot " + shot.mFile + " of frame " + std::to_string(shot.mFrame) +
+            Fail("screenshot " + shot.mFile + " of frame " + std::to_string(shot.mFrame) +
                      " not taken: the program ended after frame " + std::to_string(mFrameCount));
 }
 
@@ -410,7 +430,7 @@ void SexyAppBase::TakeScreenshots(bool last) {
     for (const CommandLine::Screenshot& shot : mOptions.mScreenshots)
         if (last ? shot.mFrame == 0 : shot.mFrame == mFrameCount)
             if (!WriteScreenshot(shot.mFile))
-                Complain("screenshot " + shot.mFile + " could not be written");
+                Fail("screenshot " + shot.mFile + " could not be written");
 }
 
 bool SexyAppBase::WriteScreenshot(const std::string& file) {
