@@ -65,6 +65,7 @@ SexyAppBase::SexyAppBase() : mArguments(StoredArguments()) {
 }
 
 SexyAppBase::~SexyAppBase() {
+    FinishAudioOut();
     FlushDeletions();
     if (mBackend)
         mBackend->CloseAudio();
@@ -135,12 +136,28 @@ bool SexyAppBase::Init() {
             return false;
         }
     }
-    // Pictures are written where the user asked, seen from the folder the program started in.
-    for (CommandLine::Screenshot& shot : mOptions.mScreenshots) {
+    // Pictures and sound are written where the user asked, seen from the folder the program
+    // started in.
+    auto make_absolute = [](std::string& file) {
         std::error_code ec;
-        std::filesystem::path absolute = std::filesystem::absolute(shot.mFile, ec);
+        std::filesystem::path absolute = std::filesystem::absolute(file, ec);
         if (!ec)
-            shot.mFile = absolute.string();
+            file = absolute.string();
+    };
+    for (CommandLine::Screenshot& shot : mOptions.mScreenshots)
+        make_absolute(shot.mFile);
+    if (!mOptions.mAudioOut.empty()) {
+        make_absolute(mOptions.mAudioOut);
+        HeadlessBackend* headless = GetHeadlessBackend();
+        if (!headless) {
+            Fail("--audio-out records the sound of a headless run only: add --headless");
+            return false;
+        }
+        if (!mAudioOut.Open(mOptions.mAudioOut, Mixer::kRate, Mixer::kChannels)) {
+            Fail("audio " + mOptions.mAudioOut + " cannot be written");
+            return false;
+        }
+        headless->mKeepAudio = true;
     }
     if (!SetWorkingDirectory())
         return false;
@@ -198,6 +215,7 @@ void SexyAppBase::Start() {
     while (!mShutdown && (limit == 0 || mFrameCount < limit))
         RunFrame();
     TakeScreenshots(true);
+    FinishAudioOut();
     for (const CommandLine::Screenshot& shot : mOptions.mScreenshots)
         if (shot.mFrame > mFrameCount)
             Fail("screenshot " + shot.mFile + " of frame " + std::to_string(shot.mFrame) +
@@ -246,6 +264,7 @@ void SexyAppBase::CallHook() {
 void SexyAppBase::RunFrame() {
     mEvents.clear();
     mBackend->PollEvents(mEvents);
+    RecordAudio();
     mScript.EventsForFrame(mFrameCount + 1, mEvents);
     for (const InputEvent& event : mEvents)
         Dispatch(event);
@@ -424,6 +443,23 @@ void SexyAppBase::PlaySample(int id) {
 
 Image* SexyAppBase::GetImage(const std::string& name, bool /*commit*/) {
     return ImageLib::LoadImage(name).release();
+}
+
+void SexyAppBase::RecordAudio() {
+    if (!mAudioOut.IsOpen())
+        return;
+    if (HeadlessBackend* headless = GetHeadlessBackend()) {
+        mAudioOut.Append(headless->mAudio.data(), headless->mAudio.size() / Mixer::kChannels);
+        headless->mAudio.clear();
+    }
+}
+
+void SexyAppBase::FinishAudioOut() {
+    if (!mAudioOut.IsOpen())
+        return;
+    RecordAudio();
+    if (!mAudioOut.Finish())
+        Fail("audio " + mOptions.mAudioOut + " could not be written");
 }
 
 void SexyAppBase::TakeScreenshots(bool last) {

@@ -24,7 +24,7 @@ std::string absolute_screenshot(const std::string& value) {
 
 // The switches whose value names a file or a folder.
 bool names_file(const std::string& name) {
-    return name == "--screenshot" || name == "--input" || name == "--root";
+    return name == "--screenshot" || name == "--input" || name == "--audio-out" || name == "--root";
 }
 
 // The value of such a switch made absolute, a screenshot's frame suffix kept.
