@@ -271,6 +271,7 @@ private:
     void copy_options_out();
     void return_from_options();
     void refuse_option(int id, const char* text_id, bool checked);
+    void refuse_unswitched_fullscreen();
     // Name entry steps.
     ListWidget* get_profile_list() const;
     EditWidget* get_name_edit() const;
