@@ -125,6 +125,22 @@ private:
     xml_node_link* m_element;
 };
 
+// A volume outside 0 to 1 (a file edited by hand or damaged) is held to that range, with an error
+// line; anything that is not a number reads as silence.
+float volume_in_range(float volume, int u, const char* key, const char* file) {
+    if (volume >= 0.0f && volume <= 1.0f)
+        return volume;
+    const float held = volume > 1.0f ? 1.0f : 0.0f;
+    g_string line("Profile volume root/user_");
+    line << u << "/" << key << " ";
+    line.append(volume);
+    line << " in " << file << " is outside 0 to 1, using ";
+    line.append(held);
+    line << "\n";
+    log_message(2, line.c_str());
+    return held;
+}
+
 g_array<score_entry>* default_table(int rows, const char* name, int step) {
     auto* table = new g_array<score_entry>;
     for (int i = 0; i < rows; ++i)
@@ -398,8 +414,13 @@ void profile_manager::restore() {
         complete = read_profile(*tree, u) && complete;
 
     const int last = top.integer("last_user");
-    if (last >= 0 && last < m_users->count)
+    if (last >= 0 && last < m_users->count) {
         m_current_user = last;
+    } else if (m_users->count > 0) {
+        g_string line("Current profile root/last_user ");
+        line << last << " in " << m_file_name->c_str() << " names no profile, using 0\n";
+        log_message(2, line.c_str());
+    }
     complete = read_local_scores(*tree) && complete && top.missing() == 0;
 
     // A file that parses but lacks what a save writes (cut short, counts that do not match its
@@ -426,8 +447,8 @@ bool profile_manager::read_profile(const xml_config& tree, int u) {
     r.simple_cur = p.flag("simple_cur");
     r.sound_muted = p.flag("sound_muted");
     r.disable_tutorial = p.flag("disable_tutorial");
-    r.sfx_volume = p.number("sfx_volume");
-    r.mus_volume = p.number("mus_volume");
+    r.sfx_volume = volume_in_range(p.number("sfx_volume"), u, "sfx_volume", m_file_name->c_str());
+    r.mus_volume = volume_in_range(p.number("mus_volume"), u, "mus_volume", m_file_name->c_str());
     r.lose_additional_time = p.number("lose_additional_time");
     r.scores = p.integer("scores");
     p.refill(*r.completed_level, "completed_level_", level_qty, &element_values::flag);
