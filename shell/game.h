@@ -98,6 +98,26 @@ public:
     void MouseDrag(int x, int y) override;
     void MouseWheel(int delta) override;
 
+    // The interface's buttons. A press is dropped while the current group has faded in less than
+    // three quarters; otherwise it plays the button's click sound, reaches the level editor when
+    // that is shown, and then does what the button stands for on its screen.
+    void ButtonDepress(int id) override;
+    // The pointer entered a button (its hover sound; the artifact buttons describe themselves),
+    // left it, or moved over it (the position is kept for the map-path editor).
+    void ButtonMouseEnter(int id) override;
+    void ButtonMouseLeave(int id) override;
+    void ButtonMouseMove(int id, int x, int y) override;
+    void ListHighlightChanged(int id, int old_line, int new_line) override;
+
+    // Keeps the current group as the one the tutorial box returns to (the fields call it when
+    // they show the box).
+    void save_gui_group();
+    // Puts the help pages' page-turn buttons below the screen while the help is shown before
+    // play, and brings them back (hidden; they show again with their page). A second hide
+    // changes nothing, so one restore always brings them back.
+    void hide_help_navigation();
+    void restore_help_navigation();
+
     // Pausing nests: each pause(true) needs one pause(false); the count never goes below 0.
     // Update, UpdateF and Draw do nothing while paused.
     void pause(bool on);
@@ -251,6 +271,7 @@ private:
     void copy_options_out();
     void return_from_options();
     void refuse_option(int id, const char* text_id, bool checked);
+    void refuse_unswitched_fullscreen();
     // Name entry steps.
     ListWidget* get_profile_list() const;
     EditWidget* get_name_edit() const;
@@ -261,6 +282,39 @@ private:
     void close_name_entry();
     const char* text_of(const char* id) const;
     void release_fonts();
+
+    // The interface's buttons, by screen (game_buttons.cpp and game_screens.cpp).
+    void act_on_button(int id);
+    bool turn_page(int id);
+    bool act_on_play_button(int id);
+    bool act_on_result_button(int id);
+    bool act_on_score_button(int id);
+    bool act_on_level_selection_button(int id);
+    bool act_on_box_button(int id);
+    // Screen changes beside switch_group: one group hidden and left, or shown and entered.
+    void hide_and_leave(int group);
+    void show_and_enter(int group);
+    // Deletes the current field; nothing without one.
+    void delete_field();
+    // Play (6) and continue (24020): the story pages for a player still at the first level,
+    // otherwise the player's next level; true when the level loaded.
+    bool player_is_at_first_level() const;
+    void start_first_level();
+    void help_back();
+    void replay();
+    void back_up_artifact_levels();
+    void restore_artifact_levels();
+    void drop_artifact_backup();
+    void confirm_bonus_choice();
+    void choose_offered_bonus(user_profile* user);
+    void close_tutorial_overlay();
+    void open_website();
+    // The eight back buttons of the help pages carry this text's label.
+    void label_help_back_buttons(const char* text_id);
+    // Leaves the score screen for the group it was opened from.
+    void leave_hiscore_screen();
+    // The remote table's answer: the table when true, the box when the server did not answer.
+    void show_remote_answer(bool answered);
 
     level_editor* m_level_editor = nullptr;   // owned; only with the cheat mode at start
     app* m_app = nullptr;
@@ -283,6 +337,7 @@ private:
     bool m_mute_hover_sound = false;
     int32_t m_tutorial_return_group = -1;
     bool m_restore_help_labels = false;
+    bool m_help_navigation_hidden = false;
     g_string* m_first_level = nullptr;         // owned
     g_string m_default_player_name;
     g_array<g_string*>* m_quest_texts = nullptr;   // owned, with its texts

@@ -72,6 +72,7 @@ bool game::options_button_depress(int id) {
             copy_options_out();
             get_profiles()->apply_settings();
             m_app->apply_cursors();
+            refuse_unswitched_fullscreen();
         }
         return true;
     default:
@@ -123,6 +124,21 @@ void game::confirm_options() {
     m_gui->set_group_visible(options_group, false);
     m_gui->set_group_disabled(options_group, true);
     return_from_options();
+    refuse_unswitched_fullscreen();
+}
+
+// The backend may fail to go full screen (a display that cannot show it): the player is told,
+// and the profile keeps the mode the game really runs in. A mode pinned by the command line
+// holds for this run only and changes no preference.
+void game::refuse_unswitched_fullscreen() {
+    user_profile* user = current_user();
+    if (!user || !user->fullscreen || !m_app->mIsWindowed || m_app->GetCommandLineOptions().mWindowed >= 0)
+        return;
+    user->fullscreen = false;
+    m_options.fullscreen = false;
+    if (current_group() == options_group)
+        sync_options_widgets();
+    m_gui->message_box(text_of("ID_TXT_FULLSCREEN_NOSWITCH"), true, -1);
 }
 
 void game::cancel_options() {
