@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         if (std::string(argv[i]) == "--baseline")
-            Sexy::Raster::SetWideVectors(false);
+            Sexy::Raster::SetVectorWidth(4);
         else
             args.push_back(argv[i]);
     }
