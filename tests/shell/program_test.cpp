@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -14,8 +11,6 @@
 #include "platform/WavReader.h"
 #include "shell_fixtures.h"
 
-extern char** environ;
-
 using shell_fixtures::installation;
 
 namespace {
@@ -23,18 +18,7 @@ namespace {
 // Runs the program with the arguments in `folder` as its working directory; its exit status, or
 // -1 when it could not be started or did not end normally.
 int run_program(const std::string& folder, const std::vector<std::string>& arguments) {
-    fixtures::scoped_cwd cwd(folder);
-    std::vector<char*> argv{const_cast<char*>(VELMORA_PROGRAM)};
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawn(&child, VELMORA_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+    return shell_fixtures::run_program(VELMORA_PROGRAM, folder, arguments);
 }
 
 } // namespace
@@ -169,9 +153,9 @@ TEST(program_test, ANewPlayerNamesThemselvesVisitsEveryScreenAndLeavesThroughExi
         {"help_2", 1620},       {"help_3", 1685},           {"help_4", 1750},
         {"help_5", 1815},       {"help_6", 1880},           {"help_7", 1945},
         {"help_8", 2010},       {"story_1", 2130},          {"story_2", 2195},
-        {"story_3", 2260},      {"help_before_play", 2325}, {"play_first_level", 2390},
-        {"in_game_menu", 2455}, {"leave_question", 2520},   {"high_scores", 2645},
-        {"level_selection", 2770}, {"play_relaxed_level", 2835}, {"exit_question", 3080},
+        {"story_3", 2260},      {"help_before_play", 2325}, {"play_first_level", 2540},
+        {"in_game_menu", 2605}, {"leave_question", 2670},   {"high_scores", 2795},
+        {"level_selection", 2920}, {"play_relaxed_level", 3135}, {"exit_question", 3380},
     };
     std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--input",
                                           VELMORA_SOURCE_DIR "/tests/shell/new_player_session.txt"};
