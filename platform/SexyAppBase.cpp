@@ -27,11 +27,31 @@ std::vector<std::string>& StoredArguments() {
     return arguments;
 }
 
+bool run_failed = false;
+
 void Complain(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
 }
 
+// A complaint about something the run was asked for and could not do.
+void Fail(const std::string& text) {
+    Complain(text);
+    SexyAppBase::ReportRunFailure();
+}
+
 } // namespace
+
+void SexyAppBase::ReportRunFailure() {
+    run_failed = true;
+}
+
+int SexyAppBase::GetExitStatus() {
+    return run_failed ? 1 : 0;
+}
+
+void SexyAppBase::ResetExitStatus() {
+    run_failed = false;
+}
 
 void SexyAppBase::SetCommandLine(int argc, const char* const* argv) {
     std::vector<std::string>& arguments = StoredArguments();
@@ -73,7 +93,7 @@ bool SexyAppBase::PrepareBackend() {
         std::string error;
         mOptionsGood = mOptions.Parse(mArguments, error);
         if (!mOptionsGood)
-            Complain("command line: " + error);
+            Fail("command line: " + error);
     }
     if (!mBackend) {
         BackendFactory factory = GetBackendFactory();
@@ -98,7 +118,7 @@ bool SexyAppBase::SetWorkingDirectory() {
     }
     std::filesystem::current_path(folder, ec);
     if (ec) {
-        Complain("cannot make '" + folder.string() + "' the working directory: " + ec.message());
+        Fail("cannot make '" + folder.string() + "' the working directory: " + ec.message());
         return false;
     }
     return true;
@@ -112,7 +132,7 @@ bool SexyAppBase::Init() {
     if (!mOptions.mInputFile.empty()) {
         std::string error;
         if (!mScript.Load(mOptions.mInputFile, error)) {
-            Complain("input script: " + error);
+            Fail("input script: " + error);
             return false;
         }
     }
@@ -130,11 +150,11 @@ bool SexyAppBase::Init() {
         make_absolute(mOptions.mAudioOut);
         HeadlessBackend* headless = GetHeadlessBackend();
         if (!headless) {
-            Complain("--audio-out records the sound of a headless run only: add --headless");
+            Fail("--audio-out records the sound of a headless run only: add --headless");
             return false;
         }
         if (!mAudioOut.Open(mOptions.mAudioOut, Mixer::kRate, Mixer::kChannels)) {
-            Complain("audio " + mOptions.mAudioOut + " cannot be written");
+            Fail("audio " + mOptions.mAudioOut + " cannot be written");
             return false;
         }
         headless->mKeepAudio = true;
@@ -153,7 +173,7 @@ bool SexyAppBase::Init() {
 
     mScreenImage.Create(mWidth, mHeight);
     if (!mBackend->OpenWindow(mWidth, mHeight, mIsWindowed, mTitle)) {
-        Complain(std::string(mBackend->GetName()) + ": no window could be opened");
+        Fail(std::string(mBackend->GetName()) + ": no window could be opened");
         return false;
     }
     m3DAccelerated = mAutoEnable3D && Is3DAccelerationSupported();
@@ -198,7 +218,7 @@ void SexyAppBase::Start() {
     FinishAudioOut();
     for (const CommandLine::Screenshot& shot : mOptions.mScreenshots)
         if (shot.mFrame > mFrameCount)
-            Complain("screenshot " + shot.mFile + " of frame " + std::to_string(shot.mFrame) +
+            Fail("screenshot " + shot.mFile + " of frame " + std::to_string(shot.mFrame) +
                      " not taken: the program ended after frame " + std::to_string(mFrameCount));
 }
 
@@ -439,14 +459,14 @@ void SexyAppBase::FinishAudioOut() {
         return;
     RecordAudio();
     if (!mAudioOut.Finish())
-        Complain("audio " + mOptions.mAudioOut + " could not be written");
+        Fail("audio " + mOptions.mAudioOut + " could not be written");
 }
 
 void SexyAppBase::TakeScreenshots(bool last) {
     for (const CommandLine::Screenshot& shot : mOptions.mScreenshots)
         if (last ? shot.mFrame == 0 : shot.mFrame == mFrameCount)
             if (!WriteScreenshot(shot.mFile))
-                Complain("screenshot " + shot.mFile + " could not be written");
+                Fail("screenshot " + shot.mFile + " could not be written");
 }
 
 bool SexyAppBase::WriteScreenshot(const std::string& file) {

@@ -152,6 +152,14 @@ public:
     // Uses `backend` instead of choosing one at Init (before Init only).
     void SetBackend(std::unique_ptr<Backend> backend);
     const CommandLine& GetCommandLineOptions() const { return mOptions; }
+    // Marks the run as failed, so that a script or CI can tell it from a clean one: the platform
+    // does so for a bad command line or input script, a folder it cannot enter, no window, and a
+    // screenshot or audio file not written; the game adds its own reasons. Process-wide, as the exit status is.
+    static void ReportRunFailure();
+    // The status the program should end with: 0, or 1 after any ReportRunFailure.
+    static int GetExitStatus();
+    // Back to 0, for another run in the same process (tests).
+    static void ResetExitStatus();
     int GetFrameCount() const { return mFrameCount; }       // frames displayed so far
     long long GetUpdateCount() const { return mUpdateCount; }  // update steps run so far
     // 1000 / (10 x refresh rate): the update steps of one displayed frame, handed to UpdateF.

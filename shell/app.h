@@ -75,7 +75,7 @@ public:
         assert(!m_particle_manager);
         m_particle_manager = manager;
     }
-    // The same for the profile manager.
+    // The same for the profile manager (the loading hook then reads no profile file).
     void set_profile_manager(profile_manager* profiles) {
         assert(!m_profile_manager);
         m_profile_manager = profiles;

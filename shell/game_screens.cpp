@@ -152,7 +152,7 @@ void game::replay() {
     user_profile* user = current_user();
     if (const char* file = m_field ? m_field->get_level_file() : nullptr)
         level = file;
-    else if (!m_field && user && user->next_level)
+    else if (!m_field && user && user->next_level && user->next_level->length() > 0)
         level = *user->next_level;
     delete_field();
     if (!user)

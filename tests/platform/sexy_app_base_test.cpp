@@ -508,20 +508,54 @@ TEST(SexyAppBase, AudioOutWritesTheHeadlessMixFrameByFrameOnTheVirtualClock) {
     EXPECT_FALSE(std::filesystem::exists(root / "run.wav.tmp"));
 }
 
+// Each fails the run: the program's exit status tells a script or CI.
 TEST(SexyAppBase, InitFailsOnABadCommandLineOrScript) {
     const std::vector<std::string> cases[] = {
         {"--headless", "--frames", "none"},
         {"--headless", "--input", "/nonexistent/input.txt"},
+        {"--headless", "--input", "/tmp"},
         {"--headless", "--root", "/nonexistent/velmora"},
         {"--headless", "--audio-out", "/nonexistent/velmora/run.wav"},
     };
     for (const auto& args : cases) {
+        SexyAppBase::ResetExitStatus();
         CallLog log;
         RecorderApp app(log);
         app.mArguments = args;
-        EXPECT_FALSE(app.Init()) << args[1];
+        EXPECT_FALSE(app.Init()) << args[2];
         app.Start();   // returns at once
         EXPECT_EQ(app.GetFrameCount(), 0);
         EXPECT_EQ(log.mText, "");
+        EXPECT_EQ(SexyAppBase::GetExitStatus(), 1) << args[2];
     }
+    SexyAppBase::ResetExitStatus();
+}
+
+// A screenshot that cannot be written, or whose frame never comes, fails the run; a run that
+// writes every picture it was asked for does not.
+TEST(SexyAppBase, AScreenshotNotWrittenFailsTheRun) {
+    ScratchFolder folder("velmora_shot_status_test", "");
+    const std::string shot = (folder.mRoot / "shot.png").string();
+    const std::string nowhere = (folder.mRoot / "no/folder/shot.png").string();
+    struct shot_case {
+        std::vector<std::string> screenshots;
+        int status;
+    };
+    const shot_case cases[] = {
+        {{shot, shot + "@2"}, 0},
+        {{nowhere}, 1},
+        {{shot + "@9"}, 1},
+    };
+    for (const shot_case& c : cases) {
+        SexyAppBase::ResetExitStatus();
+        CallLog log;
+        RecorderApp app(log);
+        app.mArguments = {"--headless", "--frames", "3", "--root", folder.mRoot.string()};
+        for (const std::string& s : c.screenshots)
+            app.mArguments.insert(app.mArguments.end(), {"--screenshot", s});
+        ASSERT_TRUE(app.Init());
+        app.Start();
+        EXPECT_EQ(SexyAppBase::GetExitStatus(), c.status) << c.screenshots[0];
+    }
+    SexyAppBase::ResetExitStatus();
 }

@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "platform/ImageLib.h"
 #include "platform/MemoryImage.h"
+#include "platform/WavReader.h"
 #include "shell_fixtures.h"
 
 extern char** environ;
@@ -69,10 +71,29 @@ TEST(program_test, WithRootTheProgramStartsInTheInstallationFromAnyFolder) {
 TEST(program_test, WithoutRootTheStartFolderMustHoldTheConfiguration) {
     fixtures::temp_dir elsewhere, documents;
     fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
-    ASSERT_EQ(run_program(elsewhere.path(), {"--headless", "--frames", "2"}), 0);
+    ASSERT_EQ(run_program(elsewhere.path(), {"--headless", "--frames", "2"}), 1) << "a failed run says so";
     const std::string log = fixtures::read_file(documents / "Velmora/log/log.txt");
     EXPECT_NE(log.find("ERROR: Can't open main config: content/game_app.xml Invalid working directory ?\n"),
               std::string::npos);
+}
+
+// What the run was asked for and could not do ends it with a non-zero status.
+TEST(program_test, AFailedRunEndsWithANonZeroStatus) {
+    installation folder(false);
+    fixtures::temp_dir documents;
+    fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
+    struct status_case {
+        std::vector<std::string> arguments;
+        int status;
+    };
+    const status_case cases[] = {
+        {{"--headless", "--frames", "2"}, 0},
+        {{"--headless", "--frames", "0"}, 1},
+        {{"--headless", "--frames", "2", "--input", documents.path()}, 1},
+        {{"--headless", "--frames", "2", "--screenshot", documents.path() + "/no/folder/shot.png"}, 1},
+    };
+    for (const status_case& c : cases)
+        EXPECT_EQ(run_program(folder.path(), c.arguments), c.status) << c.arguments.back();
 }
 
 // The installed game as a new player starts it: the splash, the loading of the whole game group
@@ -126,4 +147,57 @@ TEST(program_test, TheInstalledGameLoadsBehindItsLoadingScreenAndOpensTheMainMen
         EXPECT_NE(pictures[i], pictures[i - 1]) << shots[i].file;
     // The first start made the new player, whom the game saved at the end.
     EXPECT_NE(fixtures::read_file(documents / "Velmora/save/user.xml").find("<user_0"), std::string::npos);
+}
+
+// What a new player hears: nothing through the splash and the loading screen, the menu music from
+// the main menu on (it fades in under the name entry, which the player confirms), and the click
+// of the Options button in the frame it is clicked. The pointer reaches the button two seconds
+// earlier, so its hover sound has died away by then. The click is a short bright sound over soft
+// music, so it is told apart on the signal's change from sample to sample (a plain high-pass),
+// which the music hardly has.
+TEST(program_test, AHeadlessRunWritesWhatItSoundedLikeMenuMusicAndTheClickOfAButton) {
+    fixtures::temp_dir elsewhere, documents;
+    fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
+    constexpr int frames = 1300, click_frame = 1250, frame_samples = 441;   // 100 frames a second
+    fixtures::write_file(elsewhere / "input.txt",
+                         "# the name entry over the menu: a name and Enter\n950 type Ada\n951 key 13\n"
+                         "1050 move 512 538\n" + std::to_string(click_frame) + " click 512 538\n");
+    ASSERT_EQ(run_program(elsewhere.path(), {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames",
+                                             std::to_string(frames), "--input", "input.txt", "--audio-out",
+                                             "run.wav"}),
+              0);
+    EXPECT_NE(fixtures::read_file(documents / "Velmora/log/log.txt").find("creating game class"), std::string::npos);
+
+    std::unique_ptr<Sexy::WavReader> wav = Sexy::WavReader::OpenFile(elsewhere / "run.wav");
+    ASSERT_NE(wav, nullptr);
+    ASSERT_EQ(wav->GetChannels(), 2);
+    ASSERT_EQ(wav->GetRate(), 44100);
+    ASSERT_EQ(wav->GetFrames(), int64_t(frames) * frame_samples);
+    std::vector<int16_t> samples(size_t(wav->GetFrames()) * 2);
+    ASSERT_EQ(wav->Read(samples.data(), int(wav->GetFrames())), int(wav->GetFrames()));
+    // The mean energy of the left channel over frames [from, to), plain or of its change.
+    auto energy = [&](int from, int to, bool change) {
+        double sum = 0;
+        for (int i = from * frame_samples + 1; i < to * frame_samples; ++i) {
+            const double now = samples[size_t(i) * 2], before = samples[size_t(i - 1) * 2];
+            sum += change ? (now - before) * (now - before) : now * now;
+        }
+        return sum / double((to - from) * frame_samples);
+    };
+
+    // Silence through the splash and the loading screen, then the menu music, which fades in and
+    // plays on to the end without a gap.
+    int first_sound = 0;
+    while (first_sound < frames && energy(first_sound, first_sound + 1, false) == 0)
+        ++first_sound;
+    EXPECT_GT(first_sound, 600) << "sound during the splash or the loading screen";
+    EXPECT_LT(first_sound, 1000) << "no music on the main menu";
+    for (int at = first_sound + 50; at + 5 <= frames; at += 5)
+        EXPECT_GT(energy(at, at + 5, false), 100.0 * 100.0) << "the music breaks off at frame " << at;
+
+    // The click, against the loudest stretch of the second before it.
+    double before = 0;
+    for (int at = click_frame - 100; at < click_frame; at += 5)
+        before = std::max(before, energy(at, at + 5, true));
+    EXPECT_GT(energy(click_frame, click_frame + 5, true), 4.0 * before);
 }
