@@ -149,6 +149,64 @@ TEST(program_test, TheInstalledGameLoadsBehindItsLoadingScreenAndOpensTheMainMen
     EXPECT_NE(fixtures::read_file(documents / "Velmora/save/user.xml").find("<user_0"), std::string::npos);
 }
 
+// A new player's first session, played by the input script kept beside this test: the name
+// entry, the main menu, the eight help pages, the story pages before the first level, the first
+// level behind its help page, the in-game menu and its question, the high scores, the level
+// selection and its relaxed level, and the exit question, whose yes ends the program by itself.
+// A picture of every screen is left in build/tests/new_player_session/ for a person to look at.
+TEST(program_test, ANewPlayerNamesThemselvesVisitsEveryScreenAndLeavesThroughExit) {
+    fixtures::temp_dir elsewhere, documents;
+    fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
+    const std::filesystem::path pictures = std::filesystem::path(VELMORA_TEST_OUTPUT_DIR) / "new_player_session";
+    std::filesystem::remove_all(pictures);
+    std::filesystem::create_directories(pictures);
+    struct shot {
+        const char* screen;
+        int frame;
+    };
+    const shot shots[] = {
+        {"name_entry", 1420},   {"main_menu", 1490},        {"help_1", 1555},
+        {"help_2", 1620},       {"help_3", 1685},           {"help_4", 1750},
+        {"help_5", 1815},       {"help_6", 1880},           {"help_7", 1945},
+        {"help_8", 2010},       {"story_1", 2130},          {"story_2", 2195},
+        {"story_3", 2260},      {"help_before_play", 2325}, {"play_first_level", 2390},
+        {"in_game_menu", 2455}, {"leave_question", 2520},   {"high_scores", 2645},
+        {"level_selection", 2770}, {"play_relaxed_level", 2835}, {"exit_question", 3080},
+    };
+    std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--input",
+                                          VELMORA_SOURCE_DIR "/tests/shell/new_player_session.txt"};
+    for (const shot& s : shots) {
+        arguments.push_back("--screenshot");
+        arguments.push_back((pictures / (std::string(s.screen) + ".png")).string() + "@" + std::to_string(s.frame));
+    }
+    ASSERT_EQ(run_program(elsewhere.path(), arguments), 0);
+
+    const std::string log = fixtures::read_file(documents / "Velmora/log/log.txt");
+    const std::string plain = "ERROR: XML header invalid in file: content/game_app.xml\n";
+    EXPECT_EQ(log.find("ERROR: "), log.find(plain)) << log;
+    EXPECT_EQ(log.find("ERROR: ", log.find(plain) + plain.size()), std::string::npos) << log;
+    EXPECT_NE(log.find("creating game field of class: 0\n"), std::string::npos) << "the levels started";
+    EXPECT_TRUE(log.ends_with("app::~app() end\nLog file closed")) << log;
+
+    // Every screen differs from the one before it.
+    std::vector<uint32_t> previous;
+    for (const shot& s : shots) {
+        std::unique_ptr<Sexy::MemoryImage> image = ImageLib::LoadImage((pictures / (std::string(s.screen) + ".png")).string());
+        ASSERT_NE(image, nullptr) << s.screen;
+        std::vector<uint32_t> bits(image->GetBits(), image->GetBits() + image->GetWidth() * image->GetHeight());
+        EXPECT_NE(bits, previous) << s.screen;
+        previous = std::move(bits);
+    }
+    // The player is saved under the typed name, still at the first level (nothing was won).
+    const std::string profiles = fixtures::read_file(documents / "Velmora/save/user.xml");
+    const size_t player = profiles.find("<user_0");
+    ASSERT_NE(player, std::string::npos) << profiles;
+    EXPECT_EQ(profiles.find("<user_1"), std::string::npos) << profiles;
+    const std::string record = profiles.substr(player, profiles.find("/>", player) - player);
+    EXPECT_NE(record.find("\"Mira\""), std::string::npos) << record;
+    EXPECT_NE(record.find("\"content/level/level_000.xml\""), std::string::npos) << record;
+}
+
 // What a new player hears: nothing through the splash and the loading screen, the menu music from
 // the main menu on (it fades in under the name entry, which the player confirms), and the click
 // of the Options button in the frame it is clicked. The pointer reaches the button two seconds

@@ -194,7 +194,7 @@ const help_page_text help_texts[] = {
     {"Bonuses", "Big matches, and combos made in quick succession, bring bonuses: lightning, meteors, extra time and more. Use them to reach the letters that are hardest to free."},
     {"Stones and Chains", "Grey stones cannot be moved: make matches beside them to crack them, and after a few hits they break. A chained gem stays where it is until a match beside it breaks the chain."},
     {"Ice and Ghosts", "A frost bonus freezes the board and holds the clock; press Unfreeze to thaw it at once. Ghosts drift over the board and may drag a letter down with them – big matches frighten them away."},
-    {"Tasks", "Some artifacts set you a task. Its timer runs beside the board: finish the task before its last light goes out to earn a reward, or press Stop Task to let it go."},
+    {"Tasks", "Some artifacts set you a task. Its timer runs beside the board: finish the task before its last light goes out to earn a reward. A task left unfinished simply fades away, and a new one comes later."},
     {"Bonus Stages", "Between the story levels wait the bonus stages. In a puzzle, clear the whole board in a few clever moves. In a memory stage, turn the stones two by two and find every pair."},
 };
 
