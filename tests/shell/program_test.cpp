@@ -209,17 +209,17 @@ TEST(program_test, ANewPlayerNamesThemselvesVisitsEveryScreenAndLeavesThroughExi
 
 // What a new player hears: nothing through the splash and the loading screen, the menu music from
 // the main menu on (it fades in under the name entry, which the player confirms), and the click
-// of the Options button in the frame it is clicked. The pointer reaches the button two seconds
-// earlier, so its hover sound has died away by then. The click is a short bright sound over soft
+// of the Options button in the frame it is clicked. The pointer reaches the button more than a
+// second earlier, so its hover sound has died away by then. The click is a short bright sound over soft
 // music, so it is told apart on the signal's change from sample to sample (a plain high-pass),
 // which the music hardly has.
 TEST(program_test, AHeadlessRunWritesWhatItSoundedLikeMenuMusicAndTheClickOfAButton) {
     fixtures::temp_dir elsewhere, documents;
     fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
-    constexpr int frames = 1300, click_frame = 1250, frame_samples = 441;   // 100 frames a second
+    constexpr int frames = 1120, click_frame = 1100, frame_samples = 441;   // 100 frames a second
     fixtures::write_file(elsewhere / "input.txt",
                          "# the name entry over the menu: a name and Enter\n950 type Ada\n951 key 13\n"
-                         "1050 move 512 538\n" + std::to_string(click_frame) + " click 512 538\n");
+                         "965 move 512 538\n" + std::to_string(click_frame) + " click 512 538\n");
     ASSERT_EQ(run_program(elsewhere.path(), {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames",
                                              std::to_string(frames), "--input", "input.txt", "--audio-out",
                                              "run.wav"}),
