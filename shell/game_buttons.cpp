@@ -94,13 +94,6 @@ bool is_help_back_button(int id) {
     return false;
 }
 
-// Level file n of the level selection: "content/level/level_0NN.xml".
-g_string level_file_of(int n) {
-    g_string file(n < 10 ? "content/level/level_00" : "content/level/level_0");
-    file << n << ".xml";
-    return file;
-}
-
 } // namespace
 
 void game::ButtonDepress(int id) {
