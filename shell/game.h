@@ -263,8 +263,6 @@ private:
     // The welcome label for the current player (empty without one).
     void welcome_current_user();
     profile_manager* get_profiles() const;
-    // Switches screens: hides and leaves `from`, shows and enters `to`.
-    void switch_group(int from, int to);
     // Options screen steps.
     void open_options(int return_group);
     void copy_options_in();
@@ -280,7 +278,6 @@ private:
     // characters before it looks for the list, the edit field and the profile.
     void commit_player_name(const std::string& text, bool enter);
     void close_name_entry();
-    const char* text_of(const char* id) const;
     void release_fonts();
 
     // The interface's buttons, by screen (game_buttons.cpp and game_screens.cpp).
@@ -293,9 +290,13 @@ private:
     bool act_on_level_selection_button(int id);
     bool act_on_box_button(int id);
     bool act_on_help_back(int id);
-    // Screen changes beside switch_group: one group hidden and left, or shown and entered.
+    // Screen changes: one group hidden and left, or shown and entered; a switch hides and leaves
+    // `from`, then shows and enters `to`.
     void hide_and_leave(int group);
     void show_and_enter(int group);
+    void switch_group(int from, int to);
+    // The text of a text id; "" without the texts.
+    const char* text_of(const char* id) const;
     // Deletes the current field; nothing without one.
     void delete_field();
     // The current player's next level is still the first: play and continue show the story.
