@@ -87,13 +87,6 @@ constexpr const char* exit_to_menu_question = "ID_TXT_ARE_YOU_SURE_EXIT_MENU";
 constexpr int box_yes = 34011, box_no = 34013, box_ok = 72011;
 constexpr int exit_tag = 1, quit_tag = 14, exit_to_menu_tag = 13, delete_profile_tag = 54;
 
-// Level file n of the level selection: "content/level/level_0NN.xml".
-g_string level_file_of(int n) {
-    g_string file(n < 10 ? "content/level/level_00" : "content/level/level_0");
-    file << n << ".xml";
-    return file;
-}
-
 } // namespace
 
 void game::ButtonDepress(int id) {

@@ -267,3 +267,67 @@ TEST(program_test, AHeadlessRunWritesWhatItSoundedLikeMenuMusicAndTheClickOfABut
         before = std::max(before, energy(at, at + 5, true));
     EXPECT_GT(energy(click_frame, click_frame + 5, true), 4.0 * before);
 }
+
+// A new player's players and options, over two starts, played by the two input scripts kept
+// beside this test. The first names the player, adds two more, renames the first, makes the third
+// current by a double click, deletes the second (above the current one), sets both volumes and
+// switches full screen off; the second start confirms the options and the current player through
+// the screens as they stand, so its saved file must come out the same. Pictures of the screens
+// are left in build/tests/players_and_options/ for a person to look at.
+TEST(program_test, PlayersAndOptionsChangedInOneRunHoldInTheNext) {
+    fixtures::temp_dir elsewhere, documents;
+    fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
+    const std::filesystem::path pictures = std::filesystem::path(VELMORA_TEST_OUTPUT_DIR) / "players_and_options";
+    std::filesystem::remove_all(pictures);
+    std::filesystem::create_directories(pictures);
+    struct shot {
+        const char* screen;
+        int frame;
+    };
+    auto run = [&](const char* script, const std::vector<shot>& shots) {
+        std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--input",
+                                              std::string(VELMORA_SOURCE_DIR "/tests/shell/") + script};
+        for (const shot& s : shots) {
+            arguments.push_back("--screenshot");
+            arguments.push_back((pictures / (std::string(s.screen) + ".png")).string() + "@" + std::to_string(s.frame));
+        }
+        return run_program(elsewhere.path(), arguments);
+    };
+    ASSERT_EQ(run("players_and_options_session.txt", {{"first_name", 1420},
+                                                       {"new_player", 1640},
+                                                       {"three_players", 1770},
+                                                       {"renamed", 1930},
+                                                       {"third_current", 1990},
+                                                       {"delete_question", 2130},
+                                                       {"deleted", 2190},
+                                                       {"options_changed", 2400},
+                                                       {"exit_question", 2530}}),
+              0);
+    const std::filesystem::path file = documents / "Velmora/save/user.xml";
+    const std::string saved = fixtures::read_file(file);
+    auto value = [&saved](const std::string& element, const std::string& key) {
+        const size_t at = saved.find("<" + element);
+        const size_t end = saved.find("/>", at);
+        const size_t key_at = saved.find(key + " ", at);
+        if (at == std::string::npos || key_at == std::string::npos || key_at > end)
+            return std::string("<none>");
+        const size_t open = saved.find('"', key_at);
+        return saved.substr(open + 1, saved.find('"', open + 1) - open - 1);
+    };
+    EXPECT_EQ(value("root", "user_qty"), "2") << saved;
+    EXPECT_EQ(value("root", "last_user"), "1") << "Cy stays current after Bob above it went";
+    EXPECT_EQ(value("user_0", "name"), "Ada Lovelace");
+    EXPECT_EQ(value("user_1", "name"), "Cy");
+    EXPECT_EQ(value("user_1", "fullscreen"), "0");
+    EXPECT_GT(std::stod(value("user_1", "mus_volume")), 0.9);
+    EXPECT_LT(std::stod(value("user_1", "sfx_volume")), 0.4);
+    EXPECT_GT(std::stod(value("user_1", "sfx_volume")), 0.1);
+
+    ASSERT_EQ(run("players_and_options_second_run.txt", {{"second_start", 1390}, {"options_held", 1450}}), 0);
+    EXPECT_EQ(fixtures::read_file(file), saved);
+    const std::string log = fixtures::read_file(documents / "Velmora/log/log.txt");
+    const std::string plain = "ERROR: XML header invalid in file: content/game_app.xml\n";
+    EXPECT_EQ(log.find("ERROR: "), log.find(plain)) << log;
+    EXPECT_EQ(log.find("ERROR: ", log.find(plain) + plain.size()), std::string::npos) << log;
+    EXPECT_TRUE(log.ends_with("app::~app() end\nLog file closed")) << "the second run ended through Exit";
+}
