@@ -599,3 +599,27 @@ TEST_F(game_buttons_test, TheArtifactPageShowsOnlyTheButtonsOfTheWayItWasOpened)
     for (int id : {9910002, 9910003, 9910004})
         EXPECT_FALSE(usable(id)) << id;
 }
+
+// While the level editor is shown, every counted press reaches it too, and still acts as usual.
+TEST_F(game_buttons_small_test, AShownLevelEditorHearsEveryCountedPressBesideTheScreen) {
+    m_folder.write("content/game.xml", game_fixtures::game_file("cheats=\"1\""));
+    Sexy::game* g = start_faded_in();
+    ASSERT_NE(g->get_level_editor(), nullptr);
+    for (const bool visible : {false, true}) {
+        SCOPED_TRACE(visible);
+        game_fixtures::recording_editor::visible = visible;
+        enter(0);
+        const_cast<gui_group*>(g->get_gui()->get_group_info(0))->fade = 1.0f;
+        calls.clear();
+        g->ButtonDepress(3);
+        EXPECT_EQ(calls, visible ? std::vector<std::string>{"editor button_depress 3"} : std::vector<std::string>{});
+        EXPECT_EQ(g->get_gui()->get_group(), 3);
+    }
+    // A press the gate drops reaches nobody.
+    enter(0);
+    const_cast<gui_group*>(g->get_gui()->get_group_info(0))->fade = 0.5f;
+    calls.clear();
+    g->ButtonDepress(3);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(g->get_gui()->get_group(), 0);
+}
