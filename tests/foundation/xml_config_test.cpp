@@ -252,6 +252,30 @@ TEST_F(xml_config_test, TheLaxReaderTakesWhatTheGameFilesHold) {
     EXPECT_EQ(m_log.text(), "");
 }
 
+// A closing tag with no element open closes nothing: the rest of the file reads as if it were not
+// there, with one error line for the file however many there are.
+TEST_F(xml_config_test, ClosingTagsWithNothingOpenAreSkippedWithOneErrorLine) {
+    struct stray_case {
+        const char* what;
+        std::string body;
+        const char* tree;
+    };
+    const stray_case cases[] = {
+        {"one appended to a file", "<root a=\"1\"><b c=\"2\"/></root></root>\n", "root(a=1)[b(c=2)]"},
+        {"more closings than openings", "<a/></a><b/>", "a() b()"},
+        {"several in a row", "<a/></a></b>/><c d=\"1\"/>", "a() c(d=1)"},
+        {"a closing at the top", "/>", ""},
+    };
+    for (const stray_case& c : cases) {
+        fixtures::log_capture log;
+        const std::string text = header + c.body;
+        xml_config tree("stray.xml", text.data(), int32_t(text.size()));
+        EXPECT_TRUE(tree.is_valid()) << c.what;
+        EXPECT_EQ(dump(tree), c.tree) << c.what;
+        EXPECT_EQ(log.text(), "ERROR: XML closing tag without an open element ignored in file: stray.xml\n") << c.what;
+    }
+}
+
 TEST_F(xml_config_test, MalformedFilesGiveAnInvalidEmptyTreeAndAnErrorLine) {
     std::string noise;
     uint32_t state = 12345;
@@ -275,8 +299,6 @@ TEST_F(xml_config_test, MalformedFilesGiveAnInvalidEmptyTreeAndAnErrorLine) {
         {"truncated in the header", "<?xml version=\"1.", "XML header invalid in file: "},
         {"binary noise", noise, "XML header invalid in file: "},
         {"noise after a header", header + "<a>" + noise, nullptr},
-        {"more closings than openings", header + "<a/></a><b/>", "XML closing tag without an open element in file: "},
-        {"a closing at the top", header + "/>", "XML closing tag without an open element in file: "},
         {"a final slash at the top", header + "<a/>/", ""},
         {"nested too deep", header + deep, "XML elements nested too deep in file: "},
         {"nested to the limit", header + at_limit, ""},
