@@ -89,8 +89,7 @@ float resource_registry::read_float(const char* key, const char* suffix) const {
 }
 
 int resource_registry::read_quantity(const char* group) const {
-    const int qty = read_int(group, "/resource_qty");
-    return qty < 0 ? 0 : qty;
+    return m_config->get_count((std::string(group) + "/resource_qty").c_str(), xml_config::numbered::elements, "");
 }
 
 resource_entry* resource_registry::find(const char* name) {
@@ -357,7 +356,8 @@ resource_entry* resource_registry::declare_resource(const char* key, const char*
 void resource_registry::declare_group(const char* group) {
     if (!group)
         return;
-    for (int i = 0; i < read_int(group, "/resource_qty"); ++i)
+    const int qty = read_quantity(group);
+    for (int i = 0; i < qty; ++i)
         declare_resource((std::string(group) + "/" + std::to_string(i)).c_str(), group);
 }
 

@@ -94,10 +94,13 @@ TEST_F(resource_registry_test, progress_counts_one_entry_per_step_whatever_it_ho
         {"1", {1.0f, 1.0f}},
         {"5", {0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 1.0f}},
         {"x", {1.0f}},
+        // Beyond the last entry present the walk stops there.
+        {"2147483647", {0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 1.0f}},
     };
     for (const progress_case& c : cases) {
         write_text(resources_file, std::string("<?xml version=\"1.0\"?>\n<root><game resource_qty=\"") + c.quantity +
-                                       "\"><0 name=\"img/a.png\" type=\"1\"/></game></root>\n");
+                                       "\"><0 name=\"img/a.png\" type=\"1\"/><4 name=\"img/b.png\" type=\"1\"/>"
+                                       "</game></root>\n");
         resource_registry registry(m_app.get(), resources_file);
         registry.start_precache("root/game");
         size_t steps = 0;
@@ -111,6 +114,10 @@ TEST_F(resource_registry_test, progress_counts_one_entry_per_step_whatever_it_ho
         EXPECT_FALSE(registry.precache_step()) << "nothing changes after the end";
         EXPECT_FLOAT_EQ(registry.get_progress(), c.after_steps.back()) << c.quantity;
     }
+    EXPECT_NE(logged().find("ERROR: XML count root/game/resource_qty is 2147483647 in file: content/resources.xml; "
+                            "reading up to the last entry present, 5\n"),
+              std::string::npos)
+        << logged();
 }
 
 TEST_F(resource_registry_test, find_and_release_count_references_and_reload_on_demand) {

@@ -276,6 +276,41 @@ TEST_F(xml_config_test, ClosingTagsWithNothingOpenAreSkippedWithOneErrorLine) {
     }
 }
 
+// Counts of numbered entries are held to the last entry present: gaps below it are walked, names
+// a path would not find ("w_07", "w_1x") are no entries.
+TEST_F(xml_config_test, CountsOfNumberedEntriesStopAtTheLastOnePresent) {
+    const std::string text = header +
+                             "<root qty=\"9\" few=\"2\" none=\"-4\" ps_qty=\"99\" ps_0=\"a\" ps_3_x=\"1\" ps_5x=\"2\">"
+                             "<w_0/><w_2/><w_07/><w_1x/><other_9/></root>";
+    struct count_case {
+        const char* path;
+        xml_config::numbered kind;
+        const char* prefix;
+        int count;
+        bool logged;
+    };
+    const count_case cases[] = {
+        {"root/qty", xml_config::numbered::elements, "w_", 3, true},
+        {"root/few", xml_config::numbered::elements, "w_", 2, false},
+        {"root/none", xml_config::numbered::elements, "w_", 0, false},
+        {"root/missing", xml_config::numbered::elements, "w_", 0, false},
+        {"root/ps_qty", xml_config::numbered::attributes, "ps_", 4, true},
+        {"root/qty", xml_config::numbered::elements, "", 0, true},
+    };
+    xml_config tree("count.xml", text.data(), int32_t(text.size()));
+    for (const count_case& c : cases) {
+        fixtures::log_capture log;
+        EXPECT_EQ(tree.get_count(c.path, c.kind, c.prefix), c.count) << c.path << " " << c.prefix;
+        EXPECT_EQ(!log.text().empty(), c.logged) << c.path << " " << c.prefix;
+        if (c.logged) {
+            EXPECT_EQ(log.text(), "ERROR: XML count " + std::string(c.path) + " is " +
+                                      std::to_string(tree.get_int(c.path)) +
+                                      " in file: count.xml; reading up to the last entry present, " +
+                                      std::to_string(c.count) + "\n");
+        }
+    }
+}
+
 TEST_F(xml_config_test, MalformedFilesGiveAnInvalidEmptyTreeAndAnErrorLine) {
     std::string noise;
     uint32_t state = 12345;
