@@ -222,8 +222,11 @@ resource_entry* resource_registry::load_resource(const char* key, const char* gr
 
 void resource_registry::load_image(resource_entry& entry) {
     Sexy::Image* image = m_app ? m_app->GetImage(entry.m_name->c_str(), true) : nullptr;
-    if (!image)
+    if (!image) {
+        // What would have shown it (a button, a label) draws nothing: say which file it was.
+        log_error(about("Can't load image: ", entry, "\n"));
         return;
+    }
     entry.m_object = image;
     const char* key = entry.m_key->c_str();
     merge_alpha_image(entry, image);
@@ -278,7 +281,10 @@ void resource_registry::merge_alpha_image(resource_entry& entry, Sexy::Image* im
 void resource_registry::load_font(resource_entry& entry) {
     auto* font = new Sexy::ImageFont(m_app, entry.m_name->c_str());
     entry.m_object = font;
-    if (!font->IsValid() && m_app)
+    if (font->IsValid())
+        return;
+    log_error(about("Can't load font: ", entry, "\n"));
+    if (m_app)
         m_app->Popup(about("Can't load font: ", entry));
 }
 

@@ -36,6 +36,12 @@ void text_registry::load(const char* file_name) {
     line << rt::setlocale_ctype(m_locale->c_str()) << "\n";
     log_message(0, line.c_str());
 
+    // A file cut short inside its root element has lost its count and every text after it.
+    if (!tree->get_string("root/qty")) {
+        g_string missing("Text file ");
+        missing << file_name << " has no root/qty: it holds no texts\n";
+        log_message(2, missing.c_str());
+    }
     const int qty = tree->get_count("root/qty", xml_config::numbered::elements, "");
     for (int i = 0; i < qty; ++i) {
         const char* id = tree->get_string(entry_path(i, "id").c_str());

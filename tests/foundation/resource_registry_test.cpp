@@ -229,7 +229,7 @@ TEST_F(resource_registry_test, alpha_images_give_their_blue_byte_or_a_popup) {
                             "Alpha image size mismatch: img/mask.png for image: img/a.png in resource: root/game/1",
                             "Can't load alpha image: img/none.png for image: img/b.png in resource: root/game/2",
                         }))
-        << "a missing image is reported by nothing";
+        << "a missing image shows no popup";
     const resource_entry* a = loaded_named(*registry, "img/a.png");
     ASSERT_NE(a->get_image(), nullptr) << "the image stays loaded";
     EXPECT_EQ(dynamic_cast<const Sexy::MemoryImage*>(a->get_image())->GetBits()[0], 0xFF102030u);
@@ -239,7 +239,8 @@ TEST_F(resource_registry_test, alpha_images_give_their_blue_byte_or_a_popup) {
     ASSERT_NE(missing, nullptr) << "recorded without object";
     EXPECT_EQ(missing->m_object, nullptr);
     EXPECT_EQ(missing->m_anim, nullptr);
-    EXPECT_EQ(logged(), "");
+    EXPECT_EQ(logged(), "ERROR: Can't load image: img/none.png in resource: root/game/3\n")
+        << "but its line names the file";
 }
 
 TEST_F(resource_registry_test, a_font_whose_descriptor_does_not_load_is_kept_after_a_popup) {
@@ -256,7 +257,8 @@ TEST_F(resource_registry_test, a_font_whose_descriptor_does_not_load_is_kept_aft
     }
     EXPECT_EQ(popups(), (std::vector<std::string>{"Can't load font: font/bad.txt in resource: root/game/1",
                                                   "Can't load font: font/none.txt in resource: root/game/2"}));
-    EXPECT_EQ(logged(), "");
+    EXPECT_EQ(logged(), "ERROR: Can't load font: font/bad.txt in resource: root/game/1\n"
+                        "ERROR: Can't load font: font/none.txt in resource: root/game/2\n");
 }
 
 TEST_F(resource_registry_test, sounds_play_by_id_at_most_once_per_frame) {

@@ -99,6 +99,16 @@ TEST_F(text_registry_test, ACountBeyondTheEntriesStopsAtTheLastOne) {
     }
 }
 
+// A file cut short inside its root element parses, but holds no count and no texts: it says so.
+TEST_F(text_registry_test, AFileCutBeforeItsCountSaysItHoldsNoTexts) {
+    const std::string file = write(std::string(texts).substr(0, std::string(texts).find(" qty=")));
+    fixtures::log_capture log;
+    text_registry registry(file.c_str());
+    EXPECT_STREQ(registry.get_text("ID_A"), "");
+    EXPECT_EQ(log.text(), "selected locale: English_United States.1252\nERROR: Text file " + file +
+                              " has no root/qty: it holds no texts\n");
+}
+
 TEST_F(text_registry_test, AnUnknownLocaleLeavesTheLocaleInForceAndLogsNoName) {
     rt::setlocale_ctype("Russian_Russia.1251");
     text_registry registry(write("<?xml version=\"1.0\"?>\n<root locale=\"Klingon_Qonos.9\" qty=\"0\"/>\n").c_str());
