@@ -145,8 +145,7 @@ void resource_registry::free_object(resource_entry& entry) {
         break;
     case resource_particles:
         if (particle_manager* manager = m_app ? m_app->get_particle_manager() : nullptr)
-            if (manager->contains(entry.get_particle_system()))
-                manager->remove(entry.get_particle_system());
+            manager->remove(entry.m_reference);
         break;
     default:
         break;
@@ -338,6 +337,7 @@ void resource_registry::load_particles(resource_entry& entry) {
     system->m_render_layer = entry.m_render_layer;
     system->m_upd_timing = entry.m_upd_timing;
     entry.m_object = system;
+    entry.m_reference = ps_ref(system);
 }
 
 particle_system* resource_registry::create_reference_ps(const char* name) {

@@ -471,7 +471,9 @@ TEST_F(resource_registry_test, particle_templates_stay_stopped_and_kept_in_the_m
     const resource_entry* spark = loaded_named(*registry, "ps/spark.ps");
     const particle_system* reference = spark->get_particle_system();
     ASSERT_NE(reference, nullptr);
-    EXPECT_TRUE(manager.contains(reference));
+    const ps_ref noted = spark->m_reference;
+    EXPECT_EQ(noted.get(), reference);
+    EXPECT_TRUE(manager.contains(noted));
     EXPECT_EQ(reference->m_keep, 1);
     EXPECT_EQ(reference->m_emitter_age, particle_system::age_stopped);
     EXPECT_EQ(reference->get_live_count(), 0);
@@ -495,7 +497,7 @@ TEST_F(resource_registry_test, particle_templates_stay_stopped_and_kept_in_the_m
     }
     EXPECT_EQ(manager.get_qty(), 2) << "templates are kept";
     registry->unload_group("root/game");
-    EXPECT_FALSE(manager.contains(reference));
+    EXPECT_FALSE(manager.contains(noted));
     EXPECT_EQ(manager.get_qty(), 1);
     registry.reset();
     EXPECT_EQ(manager.get_qty(), 0) << "the destructor gives the other template back";
