@@ -54,6 +54,16 @@ void game::show_and_enter(int group) {
     m_gui->set_group_disabled(group, false);
 }
 
+void game::switch_group(int from, int to) {
+    hide_and_leave(from);
+    show_and_enter(to);
+}
+
+const char* game::text_of(const char* id) const {
+    const text_registry* texts = m_app ? m_app->get_text_registry() : nullptr;
+    return texts ? texts->get_text(id) : "";
+}
+
 void game::delete_field() {
     delete m_field;
     m_field = nullptr;
@@ -116,6 +126,16 @@ void game::start_first_level() {
     m_gui->set_group_disabled(play_group, false);
 }
 
+bool game::act_on_help_back(int id) {
+    for (int back : help_back_buttons) {
+        if (back == id) {
+            help_back();
+            return true;
+        }
+    }
+    return false;
+}
+
 void game::help_back() {
     for (int page : help_pages)
         hide_and_leave(page);
@@ -152,7 +172,7 @@ void game::replay() {
     user_profile* user = current_user();
     if (const char* file = m_field ? m_field->get_level_file() : nullptr)
         level = file;
-    else if (!m_field && user && user->next_level)
+    else if (!m_field && user && user->next_level && user->next_level->length() > 0)
         level = *user->next_level;
     delete_field();
     if (!user)

@@ -28,7 +28,7 @@ namespace installed_game_fixtures {
 
 // The profile file of the tests: one player, Ada, whose next level is `next_level`.
 inline std::string one_player(const std::string& next_level) {
-    return "<?xml version=\"1.0\"?>\n<root user_qty=\"1\" last_user=\"0\">\n  <user_0 name=\"Ada\" next_level=\"" +
+    return "<?xml version=\"1.0\"?>\n<root user_qty=\"1\" last_user=\"0\">\n  <user_0 name=\"Ada\" sfx_volume=\"1\" mus_volume=\"1\" next_level=\"" +
            next_level + "\"/>\n</root>\n";
 }
 

@@ -77,4 +77,6 @@ void build_level_file(content_tree& tree, const level_info& level) {
     tree.add_text(root, "m_next_level", next);
     tree.add_text(root, "m_prev_level", prev);
     tree.add_int(root, "quest_str_text_num", level.number);
+    if (level.class_type == 0)
+        add_match3_level_keys(tree, level);
 }
