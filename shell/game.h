@@ -14,6 +14,7 @@
 // number of 10-ms update steps. Main thread only.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "foundation/g_string.h"
@@ -312,6 +313,8 @@ private:
     void hide_and_leave(int group);
     void show_and_enter(int group);
     void switch_group(int from, int to);
+    // Hides and disables single widgets of a shown group (they come back with their group).
+    void hide_widgets(std::initializer_list<int> ids);
     // The text of a text id; "" without the texts.
     const char* text_of(const char* id) const;
     // Deletes the current field; nothing without one.

@@ -1,6 +1,8 @@
 // The game widget as the listener of the interface's buttons: the gate every press passes, its
 // click sound, the level editor's share of it, the buttons of each screen, and the hover sounds
 // and labels. The longer procedures the buttons start live in game_screens.cpp.
+#include <initializer_list>
+
 #include "editor/level_editor.h"
 #include "fields/game_field.h"
 #include "foundation/text_registry.h"
@@ -53,6 +55,9 @@ constexpr float hurried_speed = 10.0f;
 
 // The last help page's next button is kept off screen when the help leads into play.
 constexpr int last_page_next = 37003, before_last_page_next = 36003;
+// The artifact screen's own buttons (undo, keep, menu), and the help's buttons on the same page.
+constexpr std::initializer_list<int> artifact_screen_buttons = {10001, 10002, 10003};
+constexpr std::initializer_list<int> artifact_page_turns = {9910002, 9910003, 9910004};
 
 constexpr int unfreeze_sound = 47;
 constexpr int score_back_after_win = 239901;
@@ -114,10 +119,12 @@ bool game::turn_page(int id) {
         if (turn.id != id)
             continue;
         switch_group(turn.from, turn.to);
-        if (id == before_last_page_next && m_help_return_group == story_last) {
-            m_gui->set_widget_visible(last_page_next, false);
-            m_gui->set_widget_disabled(last_page_next, true);
-        }
+        if (id == before_last_page_next && m_help_return_group == story_last)
+            hide_widgets({last_page_next});
+        // The third help page is also the artifact screen after a win; read as help, it offers
+        // nothing to keep or undo.
+        if (turn.to == artifact_screen)
+            hide_widgets(artifact_screen_buttons);
         return true;
     }
     for (const story_turn& turn : story_turns) {
@@ -238,6 +245,8 @@ bool game::act_on_result_button(int id) {
         return true;
     case 56006:
         switch_group(won_group, artifact_screen);
+        // After a win the screen is left only by keeping or undoing what the level gave.
+        hide_widgets(artifact_page_turns);
         back_up_artifact_levels();
         return true;
     case 74029:

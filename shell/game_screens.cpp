@@ -59,6 +59,13 @@ void game::switch_group(int from, int to) {
     show_and_enter(to);
 }
 
+void game::hide_widgets(std::initializer_list<int> ids) {
+    for (int id : ids) {
+        m_gui->set_widget_visible(id, false);
+        m_gui->set_widget_disabled(id, true);
+    }
+}
+
 const char* game::text_of(const char* id) const {
     const text_registry* texts = m_app ? m_app->get_text_registry() : nullptr;
     return texts ? texts->get_text(id) : "";

@@ -165,21 +165,29 @@ TEST(program_test, ANewPlayerNamesThemselvesVisitsEveryScreenAndLeavesThroughExi
         int frame;
     };
     const shot shots[] = {
-        {"name_entry", 1420},   {"main_menu", 1490},        {"help_1", 1555},
-        {"help_2", 1620},       {"help_3", 1685},           {"help_4", 1750},
-        {"help_5", 1815},       {"help_6", 1880},           {"help_7", 1945},
-        {"help_8", 2010},       {"story_1", 2130},          {"story_2", 2195},
-        {"story_3", 2260},      {"help_before_play", 2325}, {"play_first_level", 2390},
-        {"in_game_menu", 2455}, {"leave_question", 2520},   {"high_scores", 2645},
-        {"level_selection", 2770}, {"play_relaxed_level", 2835}, {"exit_question", 3080},
+        {"name_entry", 1420},   {"main_menu", 1474},        {"help_1", 1523},
+        {"help_2", 1572},       {"help_3", 1621},           {"help_4", 1670},
+        {"help_5", 1719},       {"help_6", 1768},           {"help_7", 1817},
+        {"help_8", 1866},       {"story_1", 1971},          {"story_2", 2031},
+        {"story_3", 2091},      {"help_before_play", 2140}, {"play_first_level", 2645},
+        {"in_game_menu", 2695}, {"leave_question", 2745},   {"high_scores", 2845},
+        {"level_selection", 2945}, {"play_relaxed_level", 3445}, {"exit_question", 3645},
     };
+    // The run's sound tells how many frames it lasted.
+    const std::string sound = elsewhere / "session.wav";
     std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--input",
-                                          VELMORA_SOURCE_DIR "/tests/shell/new_player_session.txt"};
+                                          VELMORA_SOURCE_DIR "/tests/shell/new_player_session.txt",
+                                          "--audio-out", sound};
     for (const shot& s : shots) {
         arguments.push_back("--screenshot");
         arguments.push_back((pictures / (std::string(s.screen) + ".png")).string() + "@" + std::to_string(s.frame));
     }
     ASSERT_EQ(run_program(elsewhere.path(), arguments), 0);
+    // Exit's yes, in frame 3650, ended the game: the script's closing of the window in frame 9000
+    // was never reached.
+    std::unique_ptr<Sexy::WavReader> wav = Sexy::WavReader::OpenFile(sound);
+    ASSERT_NE(wav, nullptr);
+    EXPECT_LT(wav->GetFrames(), int64_t(3700) * 441) << "441 samples a frame";
 
     const std::string log = fixtures::read_file(documents / "Velmora/log/log.txt");
     const std::string plain = "ERROR: XML header invalid in file: content/game_app.xml\n";
