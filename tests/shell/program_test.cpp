@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -14,8 +11,6 @@
 #include "platform/WavReader.h"
 #include "shell_fixtures.h"
 
-extern char** environ;
-
 using shell_fixtures::installation;
 
 namespace {
@@ -23,18 +18,7 @@ namespace {
 // Runs the program with the arguments in `folder` as its working directory; its exit status, or
 // -1 when it could not be started or did not end normally.
 int run_program(const std::string& folder, const std::vector<std::string>& arguments) {
-    fixtures::scoped_cwd cwd(folder);
-    std::vector<char*> argv{const_cast<char*>(VELMORA_PROGRAM)};
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawn(&child, VELMORA_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+    return shell_fixtures::run_program(VELMORA_PROGRAM, folder, arguments);
 }
 
 } // namespace
