@@ -41,6 +41,15 @@ public:
     static game_field* make(Sexy::app* app, const xml_config* level, const xml_config* common, bool debug);
 
     void draw(Sexy::Graphics* g) override;
+    // Deals a new board that drops in from above and resets the level's clocks and effects.
+    void start_level() override;
+    // One frame: the opening until it is complete, then the board's cells and the effects.
+    void update(float steps) override;
+
+    // A colour for a new brick, 2 to m_brick_qty, skipping switched-off colours.
+    int random_brick_colour(bool plain);
+    // Breaks up the runs of three or more that a deal made.
+    void remove_initial_runs();
 
     // Input, in normalised coordinates; buttons 0 left, 1 right, 2 middle.
     void mouse_move(float x, float y) override;
@@ -199,6 +208,11 @@ protected:
     void read_texts();
     void read_puzzle(const xml_config* level, const xml_config* common);
     void read_colour_quotas(const xml_config* level, const xml_config* common);
+    // The level start's stones: a cell is a stone where the map's pixel is opaque white.
+    void lay_stone_map();
+    // The frame's stages.
+    void update_opening(float steps);
+    void update_cell(int x, int y, float steps);
     // The destructor's halves.
     void restore_interface();
     void free_cells();

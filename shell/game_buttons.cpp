@@ -1,6 +1,8 @@
 // The game widget as the listener of the interface's buttons: the gate every press passes, its
 // click sound, the level editor's share of it, the buttons of each screen, and the hover sounds
 // and labels. The longer procedures the buttons start live in game_screens.cpp.
+#include <initializer_list>
+
 #include "editor/level_editor.h"
 #include "fields/game_field.h"
 #include "foundation/text_registry.h"
@@ -52,8 +54,10 @@ constexpr int first_story_button = 13020, first_story_guard = 13101;
 constexpr float hurried_speed = 10.0f;
 
 // The last help page's next button is kept off screen when the help leads into play.
-constexpr int last_page_next = 37003;
-constexpr int help_back_buttons[] = {18, 4002, 9910002, 9927002, 35002, 36002, 37002, 40002};
+constexpr int last_page_next = 37003, before_last_page_next = 36003;
+// The artifact screen's own buttons (undo, keep, menu), and the help's buttons on the same page.
+constexpr std::initializer_list<int> artifact_screen_buttons = {10001, 10002, 10003};
+constexpr std::initializer_list<int> artifact_page_turns = {9910002, 9910003, 9910004};
 
 constexpr int unfreeze_sound = 47;
 constexpr int score_back_after_win = 239901;
@@ -74,6 +78,7 @@ enum : int {
     story_first = 14,
     story_after_last = 20,
     story_final = 15,
+    story_last = 13,
     remote_scores = 17,
     after_won = 19,
     miniscenario_group = 38,
@@ -86,20 +91,6 @@ constexpr const char* exit_to_menu_question = "ID_TXT_ARE_YOU_SURE_EXIT_MENU";
 // The answers of the two-button box and the tags its questions carry.
 constexpr int box_yes = 34011, box_no = 34013, box_ok = 72011;
 constexpr int exit_tag = 1, quit_tag = 14, exit_to_menu_tag = 13, delete_profile_tag = 54;
-
-bool is_help_back_button(int id) {
-    for (int back : help_back_buttons)
-        if (back == id)
-            return true;
-    return false;
-}
-
-// Level file n of the level selection: "content/level/level_0NN.xml".
-g_string level_file_of(int n) {
-    g_string file(n < 10 ? "content/level/level_00" : "content/level/level_0");
-    file << n << ".xml";
-    return file;
-}
 
 } // namespace
 
@@ -118,11 +109,9 @@ void game::ButtonDepress(int id) {
 // names does nothing more.
 void game::act_on_button(int id) {
     if (turn_page(id) || act_on_play_button(id) || act_on_result_button(id) || act_on_score_button(id) ||
-        act_on_level_selection_button(id) || act_on_box_button(id) || options_button_depress(id) ||
-        profiles_button_depress(id))
+        act_on_level_selection_button(id) || act_on_box_button(id) || act_on_help_back(id) ||
+        options_button_depress(id) || profiles_button_depress(id))
         return;
-    if (is_help_back_button(id))
-        help_back();
 }
 
 bool game::turn_page(int id) {
@@ -130,10 +119,12 @@ bool game::turn_page(int id) {
         if (turn.id != id)
             continue;
         switch_group(turn.from, turn.to);
-        if (id == 36003 && m_help_return_group == 13) {
-            m_gui->set_widget_visible(last_page_next, false);
-            m_gui->set_widget_disabled(last_page_next, true);
-        }
+        if (id == before_last_page_next && m_help_return_group == story_last)
+            hide_widgets({last_page_next});
+        // The third help page is also the artifact screen after a win; read as help, it offers
+        // nothing to keep or undo.
+        if (turn.to == artifact_screen)
+            hide_widgets(artifact_screen_buttons);
         return true;
     }
     for (const story_turn& turn : story_turns) {
@@ -254,6 +245,8 @@ bool game::act_on_result_button(int id) {
         return true;
     case 56006:
         switch_group(won_group, artifact_screen);
+        // After a win the screen is left only by keeping or undoing what the level gave.
+        hide_widgets(artifact_page_turns);
         back_up_artifact_levels();
         return true;
     case 74029:

@@ -54,6 +54,23 @@ void game::show_and_enter(int group) {
     m_gui->set_group_disabled(group, false);
 }
 
+void game::switch_group(int from, int to) {
+    hide_and_leave(from);
+    show_and_enter(to);
+}
+
+void game::hide_widgets(std::initializer_list<int> ids) {
+    for (int id : ids) {
+        m_gui->set_widget_visible(id, false);
+        m_gui->set_widget_disabled(id, true);
+    }
+}
+
+const char* game::text_of(const char* id) const {
+    const text_registry* texts = m_app ? m_app->get_text_registry() : nullptr;
+    return texts ? texts->get_text(id) : "";
+}
+
 void game::delete_field() {
     delete m_field;
     m_field = nullptr;
@@ -114,6 +131,16 @@ void game::start_first_level() {
     }
     hide_and_leave(first_story_page);
     m_gui->set_group_disabled(play_group, false);
+}
+
+bool game::act_on_help_back(int id) {
+    for (int back : help_back_buttons) {
+        if (back == id) {
+            help_back();
+            return true;
+        }
+    }
+    return false;
 }
 
 void game::help_back() {

@@ -574,3 +574,28 @@ TEST_F(game_buttons_small_test, TheWebButtonOpensOnlyAWebAddressAndOnlyThroughTh
         stop();
     }
 }
+
+// One page serves as the third help page and as the artifact screen after a win: read as help it
+// offers nothing to keep or undo, and after a win it is left only by keeping or undoing.
+TEST_F(game_buttons_test, TheArtifactPageShowsOnlyTheButtonsOfTheWayItWasOpened) {
+    start(one_player(third_level));
+    auto usable = [this](int id) { return ui()->get_widget(id)->mVisible && !ui()->get_widget(id)->mDisabled; };
+    for (const auto& [from, button] : {std::pair{4, 4003}, std::pair{27, 9927004}}) {
+        SCOPED_TRACE(button);
+        open(from);
+        game()->ButtonDepress(button);
+        ASSERT_EQ(ui()->get_group(), 10);
+        for (int id : {10001, 10002, 10003})
+            EXPECT_FALSE(usable(id)) << id;
+        for (int id : {9910002, 9910003, 9910004})
+            EXPECT_TRUE(usable(id)) << id;
+    }
+    ASSERT_TRUE(game()->load_level(played_level, false, false));
+    open(6);
+    game()->ButtonDepress(56006);
+    ASSERT_EQ(ui()->get_group(), 10);
+    for (int id : {10001, 10002, 10003})
+        EXPECT_TRUE(usable(id)) << id;
+    for (int id : {9910002, 9910003, 9910004})
+        EXPECT_FALSE(usable(id)) << id;
+}

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -14,8 +11,6 @@
 #include "platform/WavReader.h"
 #include "shell_fixtures.h"
 
-extern char** environ;
-
 using shell_fixtures::installation;
 
 namespace {
@@ -23,18 +18,7 @@ namespace {
 // Runs the program with the arguments in `folder` as its working directory; its exit status, or
 // -1 when it could not be started or did not end normally.
 int run_program(const std::string& folder, const std::vector<std::string>& arguments) {
-    fixtures::scoped_cwd cwd(folder);
-    std::vector<char*> argv{const_cast<char*>(VELMORA_PROGRAM)};
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawn(&child, VELMORA_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+    return shell_fixtures::run_program(VELMORA_PROGRAM, folder, arguments);
 }
 
 } // namespace
@@ -165,21 +149,29 @@ TEST(program_test, ANewPlayerNamesThemselvesVisitsEveryScreenAndLeavesThroughExi
         int frame;
     };
     const shot shots[] = {
-        {"name_entry", 1420},   {"main_menu", 1490},        {"help_1", 1555},
-        {"help_2", 1620},       {"help_3", 1685},           {"help_4", 1750},
-        {"help_5", 1815},       {"help_6", 1880},           {"help_7", 1945},
-        {"help_8", 2010},       {"story_1", 2130},          {"story_2", 2195},
-        {"story_3", 2260},      {"help_before_play", 2325}, {"play_first_level", 2390},
-        {"in_game_menu", 2455}, {"leave_question", 2520},   {"high_scores", 2645},
-        {"level_selection", 2770}, {"play_relaxed_level", 2835}, {"exit_question", 3080},
+        {"name_entry", 1420},   {"main_menu", 1474},        {"help_1", 1523},
+        {"help_2", 1572},       {"help_3", 1621},           {"help_4", 1670},
+        {"help_5", 1719},       {"help_6", 1768},           {"help_7", 1817},
+        {"help_8", 1866},       {"story_1", 1971},          {"story_2", 2031},
+        {"story_3", 2091},      {"help_before_play", 2140}, {"play_first_level", 2645},
+        {"in_game_menu", 2695}, {"leave_question", 2745},   {"high_scores", 2845},
+        {"level_selection", 2945}, {"play_relaxed_level", 3445}, {"exit_question", 3645},
     };
+    // The run's sound tells how many frames it lasted.
+    const std::string sound = elsewhere / "session.wav";
     std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--input",
-                                          VELMORA_SOURCE_DIR "/tests/shell/new_player_session.txt"};
+                                          VELMORA_SOURCE_DIR "/tests/shell/new_player_session.txt",
+                                          "--audio-out", sound};
     for (const shot& s : shots) {
         arguments.push_back("--screenshot");
         arguments.push_back((pictures / (std::string(s.screen) + ".png")).string() + "@" + std::to_string(s.frame));
     }
     ASSERT_EQ(run_program(elsewhere.path(), arguments), 0);
+    // Exit's yes, in frame 3650, ended the game: the script's closing of the window in frame 9000
+    // was never reached.
+    std::unique_ptr<Sexy::WavReader> wav = Sexy::WavReader::OpenFile(sound);
+    ASSERT_NE(wav, nullptr);
+    EXPECT_LT(wav->GetFrames(), int64_t(3700) * 441) << "441 samples a frame";
 
     const std::string log = fixtures::read_file(documents / "Velmora/log/log.txt");
     const std::string plain = "ERROR: XML header invalid in file: content/game_app.xml\n";
@@ -209,17 +201,17 @@ TEST(program_test, ANewPlayerNamesThemselvesVisitsEveryScreenAndLeavesThroughExi
 
 // What a new player hears: nothing through the splash and the loading screen, the menu music from
 // the main menu on (it fades in under the name entry, which the player confirms), and the click
-// of the Options button in the frame it is clicked. The pointer reaches the button two seconds
-// earlier, so its hover sound has died away by then. The click is a short bright sound over soft
+// of the Options button in the frame it is clicked. The pointer reaches the button more than a
+// second earlier, so its hover sound has died away by then. The click is a short bright sound over soft
 // music, so it is told apart on the signal's change from sample to sample (a plain high-pass),
 // which the music hardly has.
 TEST(program_test, AHeadlessRunWritesWhatItSoundedLikeMenuMusicAndTheClickOfAButton) {
     fixtures::temp_dir elsewhere, documents;
     fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
-    constexpr int frames = 1300, click_frame = 1250, frame_samples = 441;   // 100 frames a second
+    constexpr int frames = 1120, click_frame = 1100, frame_samples = 441;   // 100 frames a second
     fixtures::write_file(elsewhere / "input.txt",
                          "# the name entry over the menu: a name and Enter\n950 type Ada\n951 key 13\n"
-                         "1050 move 512 538\n" + std::to_string(click_frame) + " click 512 538\n");
+                         "965 move 512 538\n" + std::to_string(click_frame) + " click 512 538\n");
     ASSERT_EQ(run_program(elsewhere.path(), {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames",
                                              std::to_string(frames), "--input", "input.txt", "--audio-out",
                                              "run.wav"}),
@@ -258,4 +250,68 @@ TEST(program_test, AHeadlessRunWritesWhatItSoundedLikeMenuMusicAndTheClickOfABut
     for (int at = click_frame - 100; at < click_frame; at += 5)
         before = std::max(before, energy(at, at + 5, true));
     EXPECT_GT(energy(click_frame, click_frame + 5, true), 4.0 * before);
+}
+
+// A new player's players and options, over two starts, played by the two input scripts kept
+// beside this test. The first names the player, adds two more, renames the first, makes the third
+// current by a double click, deletes the second (above the current one), sets both volumes and
+// switches full screen off; the second start confirms the options and the current player through
+// the screens as they stand, so its saved file must come out the same. Pictures of the screens
+// are left in build/tests/players_and_options/ for a person to look at.
+TEST(program_test, PlayersAndOptionsChangedInOneRunHoldInTheNext) {
+    fixtures::temp_dir elsewhere, documents;
+    fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
+    const std::filesystem::path pictures = std::filesystem::path(VELMORA_TEST_OUTPUT_DIR) / "players_and_options";
+    std::filesystem::remove_all(pictures);
+    std::filesystem::create_directories(pictures);
+    struct shot {
+        const char* screen;
+        int frame;
+    };
+    auto run = [&](const char* script, const std::vector<shot>& shots) {
+        std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--input",
+                                              std::string(VELMORA_SOURCE_DIR "/tests/shell/") + script};
+        for (const shot& s : shots) {
+            arguments.push_back("--screenshot");
+            arguments.push_back((pictures / (std::string(s.screen) + ".png")).string() + "@" + std::to_string(s.frame));
+        }
+        return run_program(elsewhere.path(), arguments);
+    };
+    ASSERT_EQ(run("players_and_options_session.txt", {{"first_name", 1420},
+                                                       {"new_player", 1640},
+                                                       {"three_players", 1770},
+                                                       {"renamed", 1930},
+                                                       {"third_current", 1990},
+                                                       {"delete_question", 2130},
+                                                       {"deleted", 2190},
+                                                       {"options_changed", 2400},
+                                                       {"exit_question", 2530}}),
+              0);
+    const std::filesystem::path file = documents / "Velmora/save/user.xml";
+    const std::string saved = fixtures::read_file(file);
+    auto value = [&saved](const std::string& element, const std::string& key) {
+        const size_t at = saved.find("<" + element);
+        const size_t end = saved.find("/>", at);
+        const size_t key_at = saved.find(key + " ", at);
+        if (at == std::string::npos || key_at == std::string::npos || key_at > end)
+            return std::string("<none>");
+        const size_t open = saved.find('"', key_at);
+        return saved.substr(open + 1, saved.find('"', open + 1) - open - 1);
+    };
+    EXPECT_EQ(value("root", "user_qty"), "2") << saved;
+    EXPECT_EQ(value("root", "last_user"), "1") << "Cy stays current after Bob above it went";
+    EXPECT_EQ(value("user_0", "name"), "Ada Lovelace");
+    EXPECT_EQ(value("user_1", "name"), "Cy");
+    EXPECT_EQ(value("user_1", "fullscreen"), "0");
+    EXPECT_GT(std::stod(value("user_1", "mus_volume")), 0.9);
+    EXPECT_LT(std::stod(value("user_1", "sfx_volume")), 0.4);
+    EXPECT_GT(std::stod(value("user_1", "sfx_volume")), 0.1);
+
+    ASSERT_EQ(run("players_and_options_second_run.txt", {{"second_start", 1390}, {"options_held", 1450}}), 0);
+    EXPECT_EQ(fixtures::read_file(file), saved);
+    const std::string log = fixtures::read_file(documents / "Velmora/log/log.txt");
+    const std::string plain = "ERROR: XML header invalid in file: content/game_app.xml\n";
+    EXPECT_EQ(log.find("ERROR: "), log.find(plain)) << log;
+    EXPECT_EQ(log.find("ERROR: ", log.find(plain) + plain.size()), std::string::npos) << log;
+    EXPECT_TRUE(log.ends_with("app::~app() end\nLog file closed")) << "the second run ended through Exit";
 }
