@@ -8,6 +8,7 @@
 #include "platform/ButtonWidget.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/LabelWidget.h"
+#include "platform/WidgetManager.h"
 
 using game_fixtures::calls;
 using game_fixtures::next_field;
@@ -622,4 +623,20 @@ TEST_F(game_buttons_small_test, AShownLevelEditorHearsEveryCountedPressBesideThe
     g->ButtonDepress(3);
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(g->get_gui()->get_group(), 0);
+}
+
+// The interface comes up under a pointer that already rests on a button: that is no hover of the
+// player's, so it makes no sound; the next one does.
+TEST_F(game_buttons_test, TheButtonUnderThePointerWhenTheInterfaceComesUpMakesNoHoverSound) {
+    start(one_player(third_level), [this] {
+        Sexy::WidgetManager* manager = m_app->mWidgetManager;
+        manager->mMouseIn = true;
+        manager->mLastMouseX = 512;   // on Play
+        manager->mLastMouseY = 340;
+    });
+    const unsigned hover = unsigned(ui()->get_widget_entry(6)->sample_id_1);
+    ASSERT_TRUE(ui()->get_widget(6)->mIsOver) << "the pointer was over Play as it came up";
+    EXPECT_FALSE(m_app->get_resource_registry()->is_sound_blocked(hover));
+    game()->ButtonMouseEnter(6);
+    EXPECT_TRUE(m_app->get_resource_registry()->is_sound_blocked(hover));
 }
