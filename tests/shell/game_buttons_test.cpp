@@ -640,3 +640,18 @@ TEST_F(game_buttons_test, TheButtonUnderThePointerWhenTheInterfaceComesUpMakesNo
     game()->ButtonMouseEnter(6);
     EXPECT_TRUE(m_app->get_resource_registry()->is_sound_blocked(hover));
 }
+
+// A profile may come without a next level; play and continue then load nothing.
+TEST_F(game_buttons_test, APlayerWithoutANextLevelStartsNothing) {
+    start(one_player(third_level));
+    delete user()->next_level;
+    user()->next_level = nullptr;
+    for (const auto& [group, id] : {std::pair{0, 6}, std::pair{24, 24020}, std::pair{13, 13020}}) {
+        SCOPED_TRACE(id);
+        open(group);
+        m_app->set_game_time(m_app->get_game_time() + 1000.0f);
+        game()->ButtonDepress(id);
+        EXPECT_EQ(ui()->get_group(), group);
+        EXPECT_EQ(game()->get_field(), nullptr);
+    }
+}
