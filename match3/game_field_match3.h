@@ -27,6 +27,9 @@
 
 class particle_collection;
 class speeder;
+namespace match3_draw {
+struct draw_frame;
+}
 
 class game_field_match3 : public game_field {
 public:
@@ -249,11 +252,13 @@ protected:
     void read_colour_quotas(const xml_config* level, const xml_config* common);
     // The level start's stones: a cell is a stone where the map's pixel is opaque white.
     void lay_stone_map();
+    void place_letters();
     void place_start_bonus();
     void lay_puzzle_bricks(bool restart);
     void lay_tutorial_board();
     // The brick of cell (x, y) falls off the screen as a sprite.
     void throw_off(int x, int y);
+    void draw_board_letter(const match3_draw::draw_frame& f, const match3_cell& c, int letter_a);
     // The frame's stages.
     void update_opening(float steps);
     void update_cell(int x, int y, float steps);
