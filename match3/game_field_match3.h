@@ -41,6 +41,8 @@ public:
     static game_field* make(Sexy::app* app, const xml_config* level, const xml_config* common, bool debug);
 
     void draw(Sexy::Graphics* g) override;
+    // Cheat mode: the running bonuses' seconds left.
+    void draw_bonus_timers(Sexy::Graphics* g, float time);
     // Deals a new board that drops in from above and resets the level's clocks and effects.
     void start_level() override;
     // One frame: the opening until it is complete, then the board's cells and the effects.
