@@ -94,8 +94,8 @@ void game_field_match3::start_level() {
             fresh.phase = c.phase;
             fresh.lock_layers = c.lock_layers;
             fresh.freeze_layers = c.freeze_layers;
-            for (particle_system* ps : {c.letter_ps_0, c.letter_ps_1})
-                if (ps && particles && particles->contains(ps))
+            for (const ps_ref& ps : {c.letter_ps_0, c.letter_ps_1})
+                if (particles)
                     particles->remove(ps);
             c = fresh;
             c.lock_layers->resize(m_chained_per_brick);

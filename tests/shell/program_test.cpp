@@ -199,6 +199,51 @@ TEST(program_test, ANewPlayerNamesThemselvesVisitsEveryScreenAndLeavesThroughExi
     EXPECT_NE(record.find("\"content/level/level_000.xml\""), std::string::npos) << record;
 }
 
+// A new player starts the first level, types the cheat keyword in play and walks the levels with
+// Page Up and Down and the keypad's plus and minus, by the input script kept beside this test.
+// Each key starts a new level; a picture of every level is left in build/tests/cheat_level_walk/.
+TEST(program_test, ACheatingPlayerWalksTheLevelsByTheKeyboard) {
+    fixtures::temp_dir elsewhere, documents;
+    fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
+    const std::filesystem::path pictures = std::filesystem::path(VELMORA_TEST_OUTPUT_DIR) / "cheat_level_walk";
+    std::filesystem::remove_all(pictures);
+    std::filesystem::create_directories(pictures);
+    struct shot {
+        const char* screen;
+        int frame;
+    };
+    const shot shots[] = {
+        {"level_0", 1845},  {"cheats_box", 1875}, {"level_0_cheating", 1915}, {"level_5", 1975},
+        {"level_10", 2035}, {"level_5_again", 2095}, {"level_6", 2155},         {"level_5_last", 2215},
+    };
+    std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "2220", "--input",
+                                          VELMORA_SOURCE_DIR "/tests/shell/cheat_level_walk.txt"};
+    for (const shot& s : shots) {
+        arguments.push_back("--screenshot");
+        arguments.push_back((pictures / (std::string(s.screen) + ".png")).string() + "@" + std::to_string(s.frame));
+    }
+    ASSERT_EQ(run_program(elsewhere.path(), arguments), 0);
+
+    const std::string log = fixtures::read_file(documents / "Velmora/log/log.txt");
+    const std::string plain = "ERROR: XML header invalid in file: content/game_app.xml\n";
+    EXPECT_EQ(log.find("ERROR: "), log.find(plain)) << log;
+    EXPECT_EQ(log.find("ERROR: ", log.find(plain) + plain.size()), std::string::npos) << log;
+    EXPECT_NE(log.find("cheats activated!\n"), std::string::npos) << log;
+    size_t levels = 0;
+    for (size_t at = log.find("creating game field"); at != std::string::npos; at = log.find("creating game field", at + 1))
+        ++levels;
+    EXPECT_EQ(levels, 6u) << "the played level and one for each of the five keys";
+
+    std::vector<uint32_t> previous;
+    for (const shot& s : shots) {
+        std::unique_ptr<Sexy::MemoryImage> image = ImageLib::LoadImage((pictures / (std::string(s.screen) + ".png")).string());
+        ASSERT_NE(image, nullptr) << s.screen;
+        std::vector<uint32_t> bits(image->GetBits(), image->GetBits() + image->GetWidth() * image->GetHeight());
+        EXPECT_NE(bits, previous) << s.screen;
+        previous = std::move(bits);
+    }
+}
+
 // What a new player hears: nothing through the splash and the loading screen, the menu music from
 // the main menu on (it fades in under the name entry, which the player confirms), and the click
 // of the Options button in the frame it is clicked. The pointer reaches the button more than a
