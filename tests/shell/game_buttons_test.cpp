@@ -640,3 +640,40 @@ TEST_F(game_buttons_test, TheButtonUnderThePointerWhenTheInterfaceComesUpMakesNo
     game()->ButtonMouseEnter(6);
     EXPECT_TRUE(m_app->get_resource_registry()->is_sound_blocked(hover));
 }
+
+// A profile may come without a next level; play and continue then load nothing.
+TEST_F(game_buttons_test, APlayerWithoutANextLevelStartsNothing) {
+    start(one_player(third_level));
+    delete user()->next_level;
+    user()->next_level = nullptr;
+    for (const auto& [group, id] : {std::pair{0, 6}, std::pair{24, 24020}, std::pair{13, 13020}}) {
+        SCOPED_TRACE(id);
+        open(group);
+        m_app->set_game_time(m_app->get_game_time() + 1000.0f);
+        game()->ButtonDepress(id);
+        EXPECT_EQ(ui()->get_group(), group);
+        EXPECT_EQ(game()->get_field(), nullptr);
+    }
+}
+
+// A new bonus with a help page of its own: the page comes first, with play buttons, and its back
+// button starts the level's clock.
+TEST_F(game_buttons_test, ABonusWithAHelpPageShowsItBeforePlayGoesOn) {
+    start(one_player(third_level));
+    next_field.bonus_choice_mode = 1;
+    next_field.offered_bonus[0] = 2;
+    next_field.bonus_choice_group = 35;
+    ASSERT_TRUE(game()->load_level(played_level, false, false));
+    open(25);
+    game()->ButtonDepress(26010);
+    EXPECT_EQ(ui()->get_group(), 35);
+    EXPECT_FALSE(shown(25));
+    EXPECT_EQ(static_cast<Sexy::ButtonWidget*>(ui()->get_widget(35002))->mLabel, text("ID_BTN_PLAY"));
+    EXPECT_GT(ui()->get_widget_entry(35003)->y, 4000);
+    set_fade(35, 1.0f);
+    calls.clear();
+    game()->ButtonDepress(35002);
+    EXPECT_EQ(ui()->get_group(), 1);
+    EXPECT_EQ(calls, std::vector<std::string>{"match3 reset_level_start_time"});
+    EXPECT_LT(ui()->get_widget_entry(35003)->y, 4000);
+}
