@@ -176,7 +176,7 @@ void game_field_match3::check_victory() {
     if (quest.closed <= quest.flying)
         widget->fade_out_music();
     if (quest.closed <= 0 && quest.end_progress < 0.1f && m_txt_level_completed)
-        queue_floating_message(m_txt_level_completed->c_str());
+        queue_floating_message(m_txt_level_completed->c_str(), true);
     if (!((quest.closed <= 0 && quest.end_progress >= 0.998f) || m_force_win))
         return;
     log_message(0, "game_field_match3::check_victory() win\n");
@@ -210,7 +210,7 @@ void game_field_match3::check_puzzle_victory(gui* ui, float time) {
         if ((is_board_cleared() && m_establishing_done) || m_force_win) {
             m_puzzle_victory_time = int(time);
             if (m_txt_level_completed)
-                queue_floating_message(m_txt_level_completed->c_str());
+                queue_floating_message(m_txt_level_completed->c_str(), true);
         }
         if (m_puzzle_victory_time < 0)
             return;
