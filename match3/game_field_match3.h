@@ -25,8 +25,10 @@
 #include "match3/match3_move.h"
 #include "match3/puzzle_brick.h"
 
+class gui;
 class particle_collection;
 class speeder;
+struct user_profile;
 
 class game_field_match3 : public game_field {
 public:
@@ -45,6 +47,24 @@ public:
     static game_field* make(Sexy::app* app, const xml_config* level, const xml_config* common, bool debug);
 
     void draw(Sexy::Graphics* g) override;
+    // The end of the level, called by the game widget after each frame of play: a win or a loss
+    // fills the result screens, updates the player's profile and leaves play for a result group.
+    void check_victory() override;
+    // Fills every result screen's labels; a win also raises the player's artifacts.
+    void calc_level_stats(bool lost) override;
+    // Every cell empty or a stone (also a board of no cells).
+    bool is_board_cleared() const;
+    // What the end of a normal level reads of the quest display: letters still closed, letters on
+    // their way to it, and the progress of its closing animation (0 to 1).
+    struct quest_progress {
+        int closed = 0;
+        int flying = 0;
+        float end_progress = 0.0f;
+    };
+    // False when the level has no quest display.
+    virtual bool read_quest_progress(quest_progress* progress) const;
+    // Cheat mode: the running bonuses' seconds left.
+    void draw_bonus_timers(Sexy::Graphics* g, float time);
     // Deals a new board that drops in from above and resets the level's clocks and effects.
     void start_level() override;
     // New colours for the movable bricks, which drop in afresh; letters, bonuses, locked and
@@ -257,6 +277,17 @@ protected:
     // The frame's stages.
     void update_opening(float steps);
     void update_cell(int x, int y, float steps);
+    // The end of the level's steps.
+    void check_puzzle_victory(gui* ui, float time);
+    void level_time(int* minutes, int* seconds) const;
+    user_profile* current_user() const;
+    void log_result(const char* verdict) const;
+    // The level's background as the picture of a result screen's widget.
+    void show_level_picture(int widget);
+    // A won level: the sound, the high-score check and the player's progress, saved at once.
+    void record_win(const char* log_line);
+    void clear_news(gui* ui);
+    void show_news(gui* ui);
     void update_no_more_moves();
     void update_autohint(float t);
     // The destructor's halves.
