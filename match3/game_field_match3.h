@@ -26,8 +26,10 @@
 #include "match3/puzzle_brick.h"
 #include "match3/puzzle_sequence.h"
 
+class gui;
 class particle_collection;
 class speeder;
+struct user_profile;
 
 class game_field_match3 : public game_field {
 public:
@@ -46,6 +48,24 @@ public:
     static game_field* make(Sexy::app* app, const xml_config* level, const xml_config* common, bool debug);
 
     void draw(Sexy::Graphics* g) override;
+    // The end of the level, called by the game widget after each frame of play: a win or a loss
+    // fills the result screens, updates the player's profile and leaves play for a result group.
+    void check_victory() override;
+    // Fills every result screen's labels; a win also raises the player's artifacts.
+    void calc_level_stats(bool lost) override;
+    // Every cell empty or a stone (also a board of no cells).
+    bool is_board_cleared() const;
+    // What the end of a normal level reads of the quest display: letters still closed, letters on
+    // their way to it, and the progress of its closing animation (0 to 1).
+    struct quest_progress {
+        int closed = 0;
+        int flying = 0;
+        float end_progress = 0.0f;
+    };
+    // False when the level has no quest display.
+    virtual bool read_quest_progress(quest_progress* progress) const;
+    // Cheat mode: the running bonuses' seconds left.
+    void draw_bonus_timers(Sexy::Graphics* g, float time);
     // Deals a new board that drops in from above and resets the level's clocks and effects.
     void start_level() override;
     // New colours for the movable bricks, which drop in afresh; letters, bonuses, locked and
@@ -295,6 +315,17 @@ protected:
     void start_effect_at(resource_entry* effect, const match3_cell& c);
     // Gives a held entry back before the destructor would, and forgets it.
     void release_held(resource_entry*& entry);
+    // The end of the level's steps.
+    void check_puzzle_victory(gui* ui, float time);
+    void level_time(int* minutes, int* seconds) const;
+    user_profile* current_user() const;
+    void log_result(const char* verdict) const;
+    // The level's background as the picture of a result screen's widget.
+    void show_level_picture(int widget);
+    // A won level: the sound, the high-score check and the player's progress, saved at once.
+    void record_win(const char* log_line);
+    void clear_news(gui* ui);
+    void show_news(gui* ui);
     // The destructor's halves.
     void restore_interface();
     void free_cells();
