@@ -24,9 +24,12 @@
 #include "match3/match3_effects.h"
 #include "match3/match3_move.h"
 #include "match3/puzzle_brick.h"
+#include "match3/puzzle_sequence.h"
 
+class gui;
 class particle_collection;
 class speeder;
+struct user_profile;
 namespace match3_draw {
 struct draw_frame;
 }
@@ -48,6 +51,24 @@ public:
     static game_field* make(Sexy::app* app, const xml_config* level, const xml_config* common, bool debug);
 
     void draw(Sexy::Graphics* g) override;
+    // The end of the level, called by the game widget after each frame of play: a win or a loss
+    // fills the result screens, updates the player's profile and leaves play for a result group.
+    void check_victory() override;
+    // Fills every result screen's labels; a win also raises the player's artifacts.
+    void calc_level_stats(bool lost) override;
+    // Every cell empty or a stone (also a board of no cells).
+    bool is_board_cleared() const;
+    // What the end of a normal level reads of the quest display: letters still closed, letters on
+    // their way to it, and the progress of its closing animation (0 to 1).
+    struct quest_progress {
+        int closed = 0;
+        int flying = 0;
+        float end_progress = 0.0f;
+    };
+    // False when the level has no quest display.
+    virtual bool read_quest_progress(quest_progress* progress) const;
+    // Cheat mode: the running bonuses' seconds left.
+    void draw_bonus_timers(Sexy::Graphics* g, float time);
     // Deals a new board that drops in from above and resets the level's clocks and effects.
     void start_level() override;
     // New colours for the movable bricks, which drop in afresh; letters, bonuses, locked and
@@ -55,8 +76,15 @@ public:
     void shuffle_board() override;
     // Every movable brick falls off the screen and is hidden.
     void drop_gems() override;
-    // One frame: the opening until it is complete, then the board's cells and the effects.
+    // One frame: the opening until it is complete, then the cell step, the cascades, the letters,
+    // the effects, the automatic hint and the reaction to a board without moves.
     void update(float steps) override;
+
+    // Letters and landings. check_floor opens the letter bricks and sets off the floor bonuses
+    // that rest in the bottom row; start_cell_bounce starts the landing bounce of cell i
+    // (normalised amplitude) unless it bounces already.
+    virtual void check_floor();
+    void start_cell_bounce(int i, float amplitude);
 
     // A colour for a new brick, 2 to m_brick_qty, skipping switched-off colours.
     int random_brick_colour(bool plain);
@@ -253,17 +281,58 @@ protected:
     // The level start's stones: a cell is a stone where the map's pixel is opaque white.
     void lay_stone_map();
     void place_letters();
+    // A new brick in the top row becomes a letter brick while letters are missing on the board.
+    void spawn_letters();
     void place_start_bonus();
     void lay_puzzle_bricks(bool restart);
     void lay_tutorial_board();
     // The brick of cell (x, y) falls off the screen as a sprite.
     void throw_off(int x, int y);
     void draw_board_letter(const match3_draw::draw_frame& f, const match3_cell& c, int letter_a);
-    // The frame's stages.
+    // The frame's stages, in their order: the board's cells (the step of one cell reports whether
+    // it is in motion after it), the puzzle's move check, the automatic hint, the reaction to a
+    // board without moves, and the opening or, after it, the board's fade and the clock.
+    void check_motion_speeds();
+    void play_frame(float steps, int frame_now);
+    bool update_cell(int x, int y, int frame_now, float steps);
+    void step_column_arrows(int x, int y, float steps);
+    void resolve_cell(int x, int y, int frame_now);
+    void explode_cell(int x, int y, int frame_now);
+    void refill_cell(int x, int y, int frame_now);
+    void hit_lock(match3_cell& c);
+    void step_swap(int x, int y, float steps, float* dx, float* dy);
+    void step_drop(int x, int y, float steps, float* dy);
+    void step_fall(int x, int y, float steps, float* dy);
+    float bounce_offset(match3_cell& c);
+    void test_swap_result(int x, int y);
+    void clear_swap_flags();
+    // Normalised units per update step at which a brick falls into cell (x, y).
+    float fall_speed_at(int x, int y) const;
+    void check_puzzle_move(bool in_motion);
+    void start_no_more_moves();
+    void update_autohint(int frame_now);
+    void react_to_no_more_moves();
+    void blow_grid();
+    void shake_screen();
     void update_opening(float steps);
-    void update_cell(int x, int y, float steps);
-    void update_no_more_moves();
-    void update_autohint(float t);
+    void complete_opening();
+    void bake_interface();
+    void update_play_display(float steps);
+    // A particle effect at the cell's screen centre, left to the particle manager.
+    void start_effect_at(resource_entry* effect, const match3_cell& c);
+    // Gives a held entry back before the destructor would, and forgets it.
+    void release_held(resource_entry*& entry);
+    // The end of the level's steps.
+    void check_puzzle_victory(gui* ui, float time);
+    void level_time(int* minutes, int* seconds) const;
+    user_profile* current_user() const;
+    void log_result(const char* verdict) const;
+    // The level's background as the picture of a result screen's widget.
+    void show_level_picture(int widget);
+    // A won level: the sound, the high-score check and the player's progress, saved at once.
+    void record_win(const char* log_line);
+    void clear_news(gui* ui);
+    void show_news(gui* ui);
     // The destructor's halves.
     void restore_interface();
     void free_cells();
@@ -559,6 +628,8 @@ protected:
     g_array<int> m_moves_made;                     // indices into m_moves of the moves made
     bool m_move_made = false;
     int m_chosen_sequence = -1;
+    g_array<puzzle_sequence>* m_puzzle_sequences = nullptr;   // the known solutions; may be null
+    bool m_solver_running = false;
 
     // Column arrows.
     resource_entry* m_ldfx_arrow_image = nullptr;
@@ -569,6 +640,7 @@ protected:
     float m_ldfx_alpha = 0.0f, m_ldfx_dec_alpha_speed = 0.0f;
     float m_ldfx_start_sep_perc = 0.0f, m_ldfx_arrow_sep_perc = 0.0f;
     float m_ldfx_last = 0.0f;
+    bool m_ldfx_burst = false;                     // this frame's cell step starts the arrows
 
     // Effects.
     effect_list<path_effect> m_path_effects;
