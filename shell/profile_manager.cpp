@@ -536,13 +536,16 @@ bool profile_manager::read_local_scores(const xml_config& tree) {
 }
 
 void profile_manager::make_storable(g_string& text) {
-    g_string kept;
-    for (const char* c = text.c_str(); *c; ++c) {
+    const char* c = text.c_str();
+    if (!std::strpbrk(c, "\"<>"))
+        return;
+    std::string kept;
+    kept.reserve(size_t(text.length()));
+    for (; *c; ++c) {
         if (*c != '"' && *c != '<' && *c != '>')
-            kept.append(*c);
+            kept += *c;
     }
-    if (kept.length() != text.length())
-        text = kept;
+    text = kept.c_str();
 }
 
 void profile_manager::free_table(g_array<score_entry>* table) {
