@@ -417,6 +417,11 @@ void profile_manager::restore() {
         tree.reset();
         std::string kept;
         if (restore_user_profile(kept)) {
+            if (!kept.empty()) {
+                g_string line("Profiles file ");
+                line << m_file_name->c_str() << " does not parse; a copy is kept as " << kept.c_str() << "\n";
+                log_message(2, line.c_str());
+            }
             log_message(0, "Restoring profiles config...\n");
             tree = std::make_unique<xml_config>(m_file_name->c_str());
         } else {
