@@ -14,6 +14,8 @@
 // messages (_score_messages) and drawing (_draw).
 #pragma once
 
+#include <functional>
+
 #include "fields/effect_list.h"
 #include "fields/game_field.h"
 #include "foundation/g_array.h"
@@ -22,9 +24,12 @@
 #include "match3/match3_effects.h"
 #include "match3/match3_move.h"
 #include "match3/puzzle_brick.h"
+#include "match3/puzzle_sequence.h"
 
+class gui;
 class particle_collection;
 class speeder;
+struct user_profile;
 
 class game_field_match3 : public game_field {
 public:
@@ -33,6 +38,8 @@ public:
     static constexpr int sound_selected = 40;
     // The multicoloured brick: swapped like a plain brick, never set off by a click.
     static constexpr int multicoloured_bonus = 7;
+    // The bonus the hint button applies: it shows every possible move.
+    static constexpr int hint_bonus = 10;
 
     game_field_match3(Sexy::app* app, const xml_config* level, const xml_config* common, bool debug);
     ~game_field_match3() override;
@@ -41,10 +48,40 @@ public:
     static game_field* make(Sexy::app* app, const xml_config* level, const xml_config* common, bool debug);
 
     void draw(Sexy::Graphics* g) override;
+    // The end of the level, called by the game widget after each frame of play: a win or a loss
+    // fills the result screens, updates the player's profile and leaves play for a result group.
+    void check_victory() override;
+    // Fills every result screen's labels; a win also raises the player's artifacts.
+    void calc_level_stats(bool lost) override;
+    // Every cell empty or a stone (also a board of no cells).
+    bool is_board_cleared() const;
+    // What the end of a normal level reads of the quest display: letters still closed, letters on
+    // their way to it, and the progress of its closing animation (0 to 1).
+    struct quest_progress {
+        int closed = 0;
+        int flying = 0;
+        float end_progress = 0.0f;
+    };
+    // False when the level has no quest display.
+    virtual bool read_quest_progress(quest_progress* progress) const;
+    // Cheat mode: the running bonuses' seconds left.
+    void draw_bonus_timers(Sexy::Graphics* g, float time);
     // Deals a new board that drops in from above and resets the level's clocks and effects.
     void start_level() override;
-    // One frame: the opening until it is complete, then the board's cells and the effects.
+    // New colours for the movable bricks, which drop in afresh; letters, bonuses, locked and
+    // frozen bricks stay.
+    void shuffle_board() override;
+    // Every movable brick falls off the screen and is hidden.
+    void drop_gems() override;
+    // One frame: the opening until it is complete, then the cell step, the cascades, the letters,
+    // the effects, the automatic hint and the reaction to a board without moves.
     void update(float steps) override;
+
+    // Letters and landings. check_floor opens the letter bricks and sets off the floor bonuses
+    // that rest in the bottom row; start_cell_bounce starts the landing bounce of cell i
+    // (normalised amplitude) unless it bounces already.
+    virtual void check_floor();
+    void start_cell_bounce(int i, float amplitude);
 
     // A colour for a new brick, 2 to m_brick_qty, skipping switched-off colours.
     int random_brick_colour(bool plain);
@@ -126,6 +163,36 @@ public:
     virtual void start_cell_removal(int x, int y, bool flag);
     virtual void activate_cell(int x, int y, bool stamp, bool skip_letter);
     virtual void activate_cell_busy(int x, int y, bool stamp);
+
+    // Runs and moves. Cell (x, y) stands in a run of three or more in its row or column (with
+    // `together`, one that also holds (x2, y2), and bricks in motion take part).
+    virtual bool is_in_run(int x, int y, int x2, int y2, bool together);
+    // Activates every run on the board and marks it; long runs of the player's swap leave bonuses.
+    virtual void resolve_matches();
+    // Lists every swap that would make a run; none at rest starts the no-more-moves state.
+    virtual void find_all_moves();
+    int get_moves_qty() override { return m_moves.size(); }
+    bool start_hint() override;
+    bool use_hint() override;
+    // Exchanges two movable cells' colour, object and letter; again to undo. False when refused.
+    bool try_swap(int x1, int y1, int x2, int y2);
+    void add_possible_move(int x1, int y1, int x2, int y2);
+    // Some cell holds a bonus object other than the multicoloured brick.
+    bool has_bonus_object() const;
+    // One of the match sounds, ids 100 up to the highest loaded.
+    void play_random_match_sound();
+    // Trial swaps near (x, y) that would put that cell into a run.
+    int count_moves_near(int x, int y);
+    // New bricks get colours that make no run by themselves ...
+    void repick_new_brick_colours();
+    // ... and, when none of them could be moved into a run, colours that can.
+    void repair_special_cells();
+    // The colour quota: the proposed colour, or the next one that has not used its share.
+    int quota_colour(int c);
+    const g_array<match3_move>& get_moves() const { return m_moves; }
+    bool is_hint_on() const { return m_hint_on; }
+    int get_hint_move() const { return m_hint_move; }
+    bool is_nmm_pending() const { return m_nmm_pending; }
 
     // A swap, drop or fall runs in the cell; false off the board.
     bool is_cell_in_motion(int x, int y) const;
@@ -210,9 +277,55 @@ protected:
     void read_colour_quotas(const xml_config* level, const xml_config* common);
     // The level start's stones: a cell is a stone where the map's pixel is opaque white.
     void lay_stone_map();
-    // The frame's stages.
+    void place_start_bonus();
+    void lay_puzzle_bricks(bool restart);
+    void lay_tutorial_board();
+    // The brick of cell (x, y) falls off the screen as a sprite.
+    void throw_off(int x, int y);
+    // The frame's stages, in their order: the board's cells (the step of one cell reports whether
+    // it is in motion after it), the puzzle's move check, the automatic hint, the reaction to a
+    // board without moves, and the opening or, after it, the board's fade and the clock.
+    void check_motion_speeds();
+    void play_frame(float steps, int frame_now);
+    bool update_cell(int x, int y, int frame_now, float steps);
+    void step_column_arrows(int x, int y, float steps);
+    void resolve_cell(int x, int y, int frame_now);
+    void explode_cell(int x, int y, int frame_now);
+    void refill_cell(int x, int y, int frame_now);
+    void hit_lock(match3_cell& c);
+    void step_swap(int x, int y, float steps, float* dx, float* dy);
+    void step_drop(int x, int y, float steps, float* dy);
+    void step_fall(int x, int y, float steps, float* dy);
+    float bounce_offset(match3_cell& c);
+    void test_swap_result(int x, int y);
+    void clear_swap_flags();
+    // Normalised units per update step at which a brick falls into cell (x, y).
+    float fall_speed_at(int x, int y) const;
+    void check_puzzle_move(bool in_motion);
+    void start_no_more_moves();
+    void update_autohint(int frame_now);
+    void react_to_no_more_moves();
+    void blow_grid();
+    void shake_screen();
     void update_opening(float steps);
-    void update_cell(int x, int y, float steps);
+    void complete_opening();
+    void bake_interface();
+    void update_play_display(float steps);
+    // A particle effect at the cell's screen centre, left to the particle manager.
+    void start_effect_at(resource_entry* effect, const match3_cell& c);
+    // Gives a held entry back before the destructor would, and forgets it.
+    void release_held(resource_entry*& entry);
+    // The end of the level's steps.
+    void check_puzzle_victory(gui* ui, float time);
+    void level_time(int* minutes, int* seconds) const;
+    user_profile* current_user() const;
+    void log_result(const char* verdict) const;
+    // The level's background as the picture of a result screen's widget.
+    void show_level_picture(int widget);
+    // A won level: the sound, the high-score check and the player's progress, saved at once.
+    void record_win(const char* log_line);
+    void clear_news(gui* ui);
+    void show_news(gui* ui);
     // The destructor's halves.
     void restore_interface();
     void free_cells();
@@ -228,7 +341,14 @@ protected:
     // The game widget's floating message: whether one is on screen or queued, and queueing one
     // (not forced, so it waits for the one on screen).
     virtual bool floating_message_queued() const;
-    virtual void queue_floating_message(const char* text);
+    virtual void queue_floating_message(const char* text, bool force);
+
+    // The line scan of the run rules: a cell's value in a line (blocked, the wildcard of a
+    // multicoloured brick, or its colour), and the walk that reports each run as it ends.
+    int line_value(const match3_cell& c, int x, int y, bool motion_test, bool resolving) const;
+    int free_value(const match3_cell& c, bool resolving) const;
+    void scan_line(bool row, int line, bool motion_test, bool resolving,
+                   const std::function<void(int first, int last, int value)>& found);
 
     void clear_selection();
     // The first selected cell, column by column; false when none is.
@@ -396,6 +516,7 @@ protected:
 
     // Hints.
     bool m_hint_on = false;
+    bool m_hint_auto = false;                      // the hint shown is the automatic one
     int m_hint_move = 0;                           // index into m_moves
     bool m_hint_rest_seen = false;
     float m_autohint_show_after_time = 1.0f;
@@ -500,6 +621,8 @@ protected:
     g_array<int> m_moves_made;                     // indices into m_moves of the moves made
     bool m_move_made = false;
     int m_chosen_sequence = -1;
+    g_array<puzzle_sequence>* m_puzzle_sequences = nullptr;   // the known solutions; may be null
+    bool m_solver_running = false;
 
     // Column arrows.
     resource_entry* m_ldfx_arrow_image = nullptr;
@@ -510,6 +633,7 @@ protected:
     float m_ldfx_alpha = 0.0f, m_ldfx_dec_alpha_speed = 0.0f;
     float m_ldfx_start_sep_perc = 0.0f, m_ldfx_arrow_sep_perc = 0.0f;
     float m_ldfx_last = 0.0f;
+    bool m_ldfx_burst = false;                     // this frame's cell step starts the arrows
 
     // Effects.
     effect_list<path_effect> m_path_effects;

@@ -169,10 +169,10 @@ bool game::act_on_play_button(int id) {
         m_gui->set_widget_visible(score_back_after_win, false);
         return true;
     case 6:
-        if (user_profile* user = current_user()) {
+        if (current_user()) {
             if (player_is_at_first_level()) {
                 switch_group(main_menu, story_first);
-            } else if (load_level(user->next_level->c_str(), false, false)) {
+            } else if (load_next_level()) {
                 hide_and_leave(main_menu);
                 m_gui->set_group_disabled(play_group, false);
             }
@@ -370,13 +370,13 @@ bool game::act_on_level_selection_button(int id) {
         m_gui->set_widget_visible(score_back_after_win, false);
         return true;
     case 24020:
-        if (user_profile* user = current_user()) {
+        if (current_user()) {
             if (player_is_at_first_level()) {
                 // The score table goes first: leaving a group after the story page was entered
                 // would leave no screen current.
                 hide_and_leave(hiscore_group);
                 switch_group(level_selection_group, story_first);
-            } else if (load_level(user->next_level->c_str(), false, false)) {
+            } else if (load_next_level()) {
                 hide_and_leave(hiscore_group);
                 hide_and_leave(level_selection_group);
                 m_gui->set_group_disabled(play_group, false);

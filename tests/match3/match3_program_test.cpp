@@ -20,7 +20,7 @@ struct shot {
 // The session's pictures, in the order they are taken.
 const shot shots[] = {
     {"opening", 1700}, {"settled", 1940}, {"hover", 1955}, {"selected", 1970},
-    {"drag_start", 1983}, {"swapping", 1993}, {"swapped", 2025},
+    {"drag_start", 1983}, {"swapping", 1993}, {"swapped_back", 2030}, {"matched", 2075},
 };
 
 // The pixels of one picture.
@@ -60,7 +60,8 @@ bool same_brick(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) 
 
 // A match-3 level opened from the level selection, played by the input script kept beside this
 // test: the level's frame opens, the board of bricks drops in and settles, the pointer hovers a
-// brick and selects it with a click, and a drag swaps two neighbours. The pictures are left in
+// brick and selects it with a click, a drag of a brick onto a neighbour that makes no run slides
+// both back, and one that makes a run leaves them exchanged. The pictures are left in
 // build/tests/match3_session/ for a person to look at.
 TEST(match3_program_test, ALevelFromTheLevelSelectionShowsItsBoardAndTakesClicksAndDrags) {
     fixtures::temp_dir elsewhere, documents;
@@ -68,7 +69,7 @@ TEST(match3_program_test, ALevelFromTheLevelSelectionShowsItsBoardAndTakesClicks
     const std::filesystem::path pictures = std::filesystem::path(VELMORA_TEST_OUTPUT_DIR) / "match3_session";
     std::filesystem::remove_all(pictures);
     std::filesystem::create_directories(pictures);
-    std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "2030", "--input",
+    std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "2080", "--input",
                                           VELMORA_SOURCE_DIR "/tests/match3/match3_session.txt"};
     for (const shot& s : shots) {
         arguments.push_back("--screenshot");
@@ -94,19 +95,26 @@ TEST(match3_program_test, ALevelFromTheLevelSelectionShowsItsBoardAndTakesClicks
     const picture& hover = p[2];
     const picture& selected = p[3];
     const picture& swapping = p[5];
-    const picture& swapped = p[6];
+    const picture& swapped_back = p[6];
+    const picture& matched = p[7];
     // While the frame opens the board is empty; once settled a gem stands in every cell.
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             EXPECT_FALSE(same_brick(settled.cell(x, y), opening.cell(x, y))) << x << ", " << y;
     // The click draws the selection ring round the clicked cell, and only there.
-    EXPECT_NE(selected.cell(3, 3, 76), hover.cell(3, 3, 76));
-    EXPECT_EQ(selected.cell(5, 5, 76), hover.cell(5, 5, 76));
-    // The drag slides the two bricks past each other and leaves them exchanged; the two were of
-    // different colours.
-    ASSERT_FALSE(same_brick(settled.cell(1, 1), settled.cell(2, 1)));
-    EXPECT_FALSE(same_brick(swapping.cell(1, 1), settled.cell(1, 1)));
-    EXPECT_TRUE(same_brick(swapped.cell(1, 1), settled.cell(2, 1)));
-    EXPECT_TRUE(same_brick(swapped.cell(2, 1), settled.cell(1, 1)));
-    EXPECT_EQ(swapped.cell(4, 4), settled.cell(4, 4));
+    EXPECT_NE(selected.cell(5, 5, 76), hover.cell(5, 5, 76));
+    EXPECT_EQ(selected.cell(3, 3, 76), hover.cell(3, 3, 76));
+    // The first drag slides the two bricks (of different colours) past each other and, as they
+    // make no run, back to their places.
+    ASSERT_FALSE(same_brick(settled.cell(3, 2), settled.cell(3, 3)));
+    EXPECT_FALSE(same_brick(swapping.cell(3, 2), settled.cell(3, 2)));
+    EXPECT_TRUE(same_brick(swapped_back.cell(3, 2), settled.cell(3, 2)));
+    EXPECT_TRUE(same_brick(swapped_back.cell(3, 3), settled.cell(3, 3)));
+    // The second makes a row and a column of three crossing at (2, 1): the bricks stay exchanged
+    // and the runs' streaks lie over their cells.
+    ASSERT_FALSE(same_brick(settled.cell(2, 0), settled.cell(2, 1)));
+    EXPECT_TRUE(same_brick(matched.cell(2, 0), settled.cell(2, 1)));
+    EXPECT_NE(matched.cell(0, 1), settled.cell(0, 1));
+    EXPECT_NE(matched.cell(2, 3), settled.cell(2, 3));
+    EXPECT_EQ(matched.cell(4, 4), settled.cell(4, 4));
 }

@@ -172,7 +172,7 @@ public:
     void mouse_wheel(int) override { calls.push_back("editor mouse_wheel"); }
     void key_down(int key) override { calls.push_back("editor key_down " + std::to_string(key)); }
     void key_up(int key) override { calls.push_back("editor key_up " + std::to_string(key)); }
-    void button_depress(int) override {}
+    void button_depress(int id) override { calls.push_back("editor button_depress " + std::to_string(id)); }
     bool allow_key(int, int) override { return true; }
     // The checkpoints as the editor's table holds them.
     static inline std::vector<float> positions;
