@@ -401,3 +401,127 @@ TEST_F(frame_test, SpeedsThatWouldNeverEndASwapOrAFallAreRaisedWithAnErrorLine) 
     EXPECT_NE(log.find("game_field_match3: root/m_ex_speed is below 0.001, 0.001 is used\n"), std::string::npos);
     EXPECT_NE(log.find("game_field_match3: root/m_fall_speed is below 0.001, 0.001 is used\n"), std::string::npos);
 }
+
+namespace {
+
+struct swap_outcome {
+    std::vector<int> colours;
+    int score;
+    std::vector<int> sounds;
+};
+
+} // namespace
+
+TEST_F(frame_test, ASwapThatMakesARunCompletesAndOneThatMakesNoneSlidesBackAtOneTwoAndTenStepsAFrame) {
+    for (const bool runs : {true, false}) {
+        SCOPED_TRACE(runs ? "completes" : "slides back");
+        // The bottom row's last two bricks make a run; two bricks of column 0 make none.
+        const int x1 = runs ? 2 : 0, y1 = runs ? 0 : 1, x2 = runs ? 3 : 0, y2 = runs ? 0 : 2;
+        std::vector<swap_outcome> outcomes;
+        for (const float steps : {1.0f, 2.0f, 10.0f}) {
+            SCOPED_TRACE(steps);
+            auto field = board();
+            open(*field);
+            const std::vector<int> before = colours(*field);
+            field->test_swap(x1, y1, x2, y2);
+            const match3_cell& first = at(*field, x1, y1);
+            ASSERT_TRUE(first.moving && first.swap_first);
+            // The bricks slide a tenth of the way per update step and arrive after ten.
+            const int frames_to_arrive = int(10.0f / steps);
+            for (int k = 1; k < frames_to_arrive; ++k) {
+                frame(*field, steps);
+                EXPECT_NEAR(first.pos_y - first.base_y, (at(*field, x2, y2).base_y - first.base_y) * 0.1f * steps * float(k), 1e-5f);
+                EXPECT_NEAR(first.pos_x - first.base_x, (at(*field, x2, y2).base_x - first.base_x) * 0.1f * steps * float(k), 1e-5f);
+                EXPECT_TRUE(first.moving);
+            }
+            frame(*field, steps);
+            EXPECT_FALSE(first.swap_first);
+            if (runs) {
+                EXPECT_EQ(first.colour, before[y2 * 4 + x2]);
+                EXPECT_EQ(at(*field, x2, y2).colour, before[y1 * 4 + x1]);
+                EXPECT_FALSE(first.moving);
+                for (int x = 0; x < 3; ++x)
+                    EXPECT_TRUE(at(*field, x, 0).activated) << x;
+                EXPECT_FALSE(first.swapping);
+            } else {
+                // Sliding back, untested. The partner, later in the pass, moves back in the same
+                // frame, so at ten steps a frame the bricks are home again at once.
+                EXPECT_EQ(first.moving, steps < 10.0f);
+                EXPECT_EQ(field->sounds, std::vector<int>({18}));
+            }
+            ASSERT_TRUE(settle(*field, steps));
+            if (!runs) {
+                EXPECT_EQ(colours(*field), before);
+                EXPECT_EQ(field->sounds, std::vector<int>({18}));
+            }
+            outcomes.push_back({colours(*field), field->get_level_score(), field->sounds});
+        }
+        for (const swap_outcome& o : outcomes) {
+            EXPECT_EQ(o.colours, outcomes[0].colours);
+            EXPECT_EQ(o.score, outcomes[0].score);
+            EXPECT_EQ(o.sounds, outcomes[0].sounds);
+        }
+        EXPECT_EQ(outcomes[0].score, runs ? 30 : 0);
+    }
+}
+
+TEST_F(frame_test, FallsThatLineUpNewRunsCascadeInWavesEachScoringItsBricks) {
+    // Rows from the bottom. The bottom row's run falls away; the bricks above then line up a run
+    // of three in the bottom row again, and in the second board once more.
+    struct cascade_case {
+        int rows[4][4];
+        int waves;
+    };
+    const cascade_case cases[] = {
+        {{{2, 2, 2, 3}, {4, 3, 3, 5}, {5, 2, 4, 2}, {3, 5, 2, 3}}, 2},
+        {{{2, 2, 2, 3}, {4, 3, 3, 5}, {5, 4, 4, 2}, {3, 5, 2, 3}}, 3},
+    };
+    for (const cascade_case& c : cases) {
+        SCOPED_TRACE(c.waves);
+        auto field = board();
+        open(*field);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                field->set_cell_colour(x, y, c.rows[y][x], -1);
+        int waves = 0, score = 0;
+        for (int i = 0; i < 5000 && (i == 0 || field->is_any_cell_in_motion() || field->is_any_cell_activated()); ++i) {
+            frame(*field, 1.0f);
+            if (field->get_level_score() != score) {
+                EXPECT_EQ(field->get_level_score() - score, 30) << "wave " << waves;
+                score = field->get_level_score();
+                ++waves;
+            }
+        }
+        EXPECT_EQ(waves, c.waves);
+        EXPECT_EQ(field->get_level_score(), 30 * c.waves);
+    }
+}
+
+// A level with a fixed seed, dealt by the level start and played by a fixed script of swaps, each
+// made once the board is at rest: the same board and score whatever the frame rate.
+TEST_F(frame_test, AFixedSeedLevelPlayedByAScriptOfSwapsEndsTheSameAtEveryFrameRate) {
+    std::vector<swap_outcome> outcomes;
+    for (const float steps : {1.0f, 2.0f, 10.0f}) {
+        SCOPED_TRACE(steps);
+        auto field = board(" m_width=\"8\" m_height=\"8\"");
+        field->start_level();
+        open(*field);
+        ASSERT_TRUE(settle(*field, steps));
+        for (int swap = 0; swap < 10; ++swap) {
+            const g_array<match3_move>& moves = field->get_moves();
+            ASSERT_GT(moves.size(), 0) << swap;
+            const match3_move m = moves[(swap * 7) % moves.size()];
+            field->test_swap(m.x1, m.y1, m.x2, m.y2);
+            ASSERT_TRUE(settle(*field, steps)) << swap;
+        }
+        // A swap that makes no run, at the end, slides back the same way.
+        field->test_swap(0, 0, 1, 0);
+        ASSERT_TRUE(settle(*field, steps));
+        outcomes.push_back({colours(*field), field->get_level_score(), field->sounds});
+    }
+    EXPECT_GT(outcomes[0].score, 0);
+    for (const swap_outcome& o : outcomes) {
+        EXPECT_EQ(o.colours, outcomes[0].colours);
+        EXPECT_EQ(o.score, outcomes[0].score);
+    }
+}
