@@ -1,12 +1,13 @@
 #include "fields/game_field.h"
+#include "fields/game_field_local.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "foundation/g_string.h"
 #include "foundation/log_file.h"
 #include "foundation/resource_registry.h"
-#include "foundation/text_registry.h"
 #include "foundation/xml_config.h"
 #include "platform/Graphics.h"
 #include "platform/ImageFont.h"
@@ -15,40 +16,17 @@
 #include "shell/gui.h"
 #include "shell/profile_manager.h"
 
+using field_local::interface_of;
+using field_local::registry_text;
+
 namespace {
 
-// The interface's play group, the level's start box and its end box with their widgets.
-constexpr int play_group = 1;
-constexpr int start_box_group = 38;
-constexpr int start_box_text = 38050;
-constexpr int start_box_title = 38020;
-constexpr int end_box_group = 39;
-constexpr int end_box_image = 39000;
-constexpr int end_box_text = 39050;
-constexpr int end_box_title = 39020;
-
-// The text of an id of the application's registry; "" for a missing id or registry.
-const char* registry_text(Sexy::app* app, const char* id) {
-    const text_registry* texts = app ? app->get_text_registry() : nullptr;
-    return texts && id ? texts->get_text(id) : "";
-}
-
-gui* interface_of(Sexy::app* app) {
-    Sexy::game* game = app ? app->get_game() : nullptr;
-    return game ? game->get_gui() : nullptr;
-}
+// The clock warning's tick.
+constexpr int clock_warning_sound = 30;
 
 // A copy of a tree value; null when the key is missing.
 g_string* copy_of(const char* text) {
     return text ? new g_string(text) : nullptr;
-}
-
-// Hides and leaves the current group, then shows and enters `group`.
-void switch_group(gui* ui, int from, int to) {
-    ui->set_group_visible(from, false);
-    ui->set_group_disabled(from, true);
-    ui->set_group_visible(to, true);
-    ui->set_group_disabled(to, false);
 }
 
 } // namespace
@@ -88,17 +66,21 @@ game_field::game_field(Sexy::app* app, const xml_config* level, const xml_config
     m_clock_warning_alpha = common->get_float("root/m_clock_warning_alpha");
     m_clock_warning_alpha_max = common->get_float("root/m_clock_warning_alpha_max");
 
+    load_tutorial(level, common);
+
     m_miniscenario_text = new g_string(registry_text(app, level->get_string("root/m_miniscenario_text")));
     m_post_miniscenario_text =
         new g_string(registry_text(app, level->get_string("root/m_post_miniscenario_text")));
 
     m_lose_additional_time = float(common->get_int("root/lose_additional_time"));
-    m_fs_img_time = common->get_int("root/m_fs_img_time");
-    m_scr_flash_time = common->get_int("root/m_scr_flash_time");
+    init_fs_images(common);
+    init_screen_flashes(common);
 
     m_valid = true;
 }
 
+// The derived destructor has run by now; what the base made goes in the order it was made, and
+// the save file is written last, also for a field that never became valid.
 game_field::~game_field() {
     delete m_name;
     delete m_level_file;
@@ -106,90 +88,61 @@ game_field::~game_field() {
     delete m_prev_level;
     if (m_font && m_app && m_app->get_resource_registry())
         m_app->get_resource_registry()->release(m_font);
+    clear_float_scores();
+    clear_fly_effects();
+    free_tutorial();
     delete m_miniscenario_text;
     delete m_post_miniscenario_text;
-    // Leaving or replacing a level always writes the save file.
+    free_fs_images();
+    free_screen_flashes();
     if (m_app && m_app->get_profile_manager())
         m_app->get_profile_manager()->save();
 }
 
 void game_field::reset_level_timer() {
     m_level_score = 0;
-    m_timer_start = m_app ? m_app->get_game_time() : 0.0f;
+    m_timer_start = field_local::game_time(m_app);
 }
 
 void game_field::shift_start_time_clamped(float dt) {
-    const float now = m_app ? m_app->get_game_time() : 0.0f;
+    const float now = field_local::game_time(m_app);
     m_timer_start = std::min(m_timer_start + dt, now);
 }
 
 float game_field::get_time_fraction() const {
     if (m_time_limit <= 1e-7f || m_time_limit >= untimed_limit)
         return 0.0f;
-    const float now = m_app ? m_app->get_game_time() : 0.0f;
+    const float now = field_local::game_time(m_app);
     return (now - m_timer_start) / m_time_limit;
 }
 
 float game_field::get_time_left() const {
-    const float now = m_app ? m_app->get_game_time() : 0.0f;
+    const float now = field_local::game_time(m_app);
     return m_time_limit - (now - m_timer_start);
 }
 
-g_string game_field::title_text() const {
-    g_string title(m_name ? m_name->c_str() : "");
-    title.hashes_to_newline_escapes();
-    title.newline_escapes_to_blanks();
-    return title;
-}
-
-void game_field::show_miniscenario() {
-    gui* ui = interface_of(m_app);
-    if (!m_miniscenario_pending || !ui || ui->get_group() != play_group)
-        return;
-    m_miniscenario_pending = false;
-    if (!m_miniscenario_text || m_miniscenario_text->length() < 1)
-        return;
-    ui->set_label_text(start_box_text, m_miniscenario_text->c_str());
-    ui->set_label_text(start_box_title, title_text().c_str());
-    switch_group(ui, play_group, start_box_group);
-}
-
-void game_field::show_post_miniscenario() {
-    gui* ui = interface_of(m_app);
-    if (!ui || !m_post_miniscenario_text || m_post_miniscenario_text->length() < 1)
-        return;
-    ui->set_widget_image(end_box_image, get_background_image(), false);
-    ui->set_label_text(end_box_text, m_post_miniscenario_text->c_str());
-    ui->set_label_text(end_box_title, title_text().c_str());
-    m_saved_group = ui->get_group();
-    switch_group(ui, m_saved_group, end_box_group);
-}
-
-void game_field::close_post_miniscenario() {
-    reset_level_timer();
-    reset_level_start_time();
-    gui* ui = interface_of(m_app);
-    if (ui)
-        switch_group(ui, end_box_group, m_saved_group);
-}
-
-// Tutorial events come with their own set of hints; until a field loads some, there is none to
-// enable or show.
-void game_field::update_tutorial(float /*steps*/) {}
-
-void game_field::show_tutorial_event(int /*index*/) {}
-
-void game_field::enable_tutorial_event(int /*index*/) {}
-
-void game_field::disable_tutorial_event(int /*index*/) {}
-
-bool game_field::is_tutorial_event_enabled(int /*index*/) {
-    return false;
-}
-
-int game_field::mark_tutorial_time() {
-    m_tutorial_time = m_app ? int(m_app->get_game_time()) : 0;
-    return m_tutorial_time;
+void game_field::update_clock_warning(bool urgent_repeats) {
+    if (m_clock_warning) {
+        const float left = get_time_left();
+        if (left >= m_clock_warning_min) {
+            m_clock_warning_alpha = 0.0f;
+        } else {
+            const int t = m_app ? int(m_app->get_game_time()) : 0;
+            m_clock_warning_alpha = m_clock_warning_alpha_max * std::sin(m_clock_warning_speed * float(t));
+            if (m_clock_warning_alpha > 0.55f * m_clock_warning_alpha_max && m_clock_warning_armed) {
+                m_clock_warning_armed = false;
+                // A warning threshold of 0 or less leaves no urgency to scale by.
+                const int repeats =
+                    urgent_repeats && m_clock_warning_min > 0.0f ? int((1.0f - left / m_clock_warning_min) * 5.0f) : 0;
+                if (m_app)
+                    m_app->play_sound(clock_warning_sound, repeats, false);
+            }
+            // Re-armed only once the pulse has fallen again, so the tick sounds once per pulse.
+            if (m_clock_warning_alpha < 0.5f * m_clock_warning_alpha_max)
+                m_clock_warning_armed = true;
+        }
+    }
+    m_clock_warning_alpha = std::clamp(m_clock_warning_alpha, 0.0f, 1.0f);
 }
 
 void game_field::update(float /*steps*/) {
@@ -197,7 +150,7 @@ void game_field::update(float /*steps*/) {
         return;
     m_first_frame = false;
     if (gui* ui = interface_of(m_app))
-        ui->set_group_visible(play_group, true);
+        ui->set_group_visible(field_local::play_group, true);
 }
 
 void game_field::draw(Sexy::Graphics* g) {

@@ -15,6 +15,11 @@
 #pragma once
 #include <cstdint>
 
+#include "fields/effect_list.h"
+#include "fields/field_effects.h"
+#include "fields/tutorial_event.h"
+#include "foundation/g_array.h"
+
 class artiman;
 class g_string;
 class ghost_manager;
@@ -67,6 +72,55 @@ public:
     // The cheat brush: the bonus kind and the brick colour that the debug keys cycle.
     int get_debug_object() const { return m_debug_object; }
     int get_debug_colour() const { return m_debug_colour; }
+
+    // Floating scores: "+value" drifting from a normalised point and fading out.
+    void add_float_score(float x, float y, int value);
+    // Moves and fades them by `steps` update steps; the spent ones go.
+    void update_float_scores(float steps);
+    void draw_float_scores(Sexy::Graphics* g);
+    void clear_float_scores();
+    // A particle effect flying from one screen point to another over `duration` (negative: the
+    // field's default flight time; at least 1), in an arc 75 pixels high unless `straight`.
+    // Nothing for a null entry.
+    void add_fly_effect(resource_entry* particles, int from_x, int from_y, int to_x, int to_y, int duration,
+                        bool straight);
+    // Moves every flight; a finished one stops emitting and goes once its particles are gone.
+    void update_fly_effects();
+    // Removes every flight's particles at once and forgets the flights.
+    void clear_fly_effects();
+    // A full-screen image centred on a screen point, from `delay` on for `duration` (negative: the
+    // field's default), scaling and fading between the two values; `alpha_factor` (the caller's,
+    // may be null) multiplies its alpha; in peak mode the alpha runs to its end value at the
+    // fraction `peak` of its life and back. Nothing for a null entry.
+    void add_fs_image(resource_entry* image, int x, int y, float scale_from, float scale_to, float alpha_from,
+                      float alpha_to, bool additive, const float* alpha_factor, bool peak_mode, int duration,
+                      int delay, float peak);
+    void update_fs_images(float steps);
+    void draw_fs_images(Sexy::Graphics* g);
+    // A flash of the whole screen in a colour, from `delay` on, rising to alpha `a` at half its
+    // life and falling back.
+    void add_screen_flash(int delay, int r, int g, int b, int a);
+    void update_screen_flashes(float steps);
+    void draw_screen_flashes(Sexy::Graphics* g);
+    // Read the two effect times from the common tree; nothing for null.
+    void init_fs_images(const xml_config* common);
+    void init_screen_flashes(const xml_config* common);
+    void free_fs_images() { m_fs_images.clear(); }
+    void free_screen_flashes() { m_screen_flashes.clear(); }
+    // What the lists hold now.
+    const effect_list<float_score>& get_float_scores() const { return m_float_scores; }
+    const effect_list<fly_effect>& get_fly_effects() const { return m_fly_effects; }
+    const effect_list<fs_image>& get_fs_images() const { return m_fs_images; }
+    const effect_list<screen_flash>& get_screen_flashes() const { return m_screen_flashes; }
+
+    // Tutorial events: read from the common tree (nothing when a tree is null), and freed with
+    // the box's widgets put back where they were.
+    void load_tutorial(const xml_config* level, const xml_config* common);
+    void free_tutorial();
+    const g_array<tutorial_event>& get_tutorial_events() const { return m_tutorial_events; }
+    int get_tutor_group() const { return m_tutor_group; }
+    int get_current_tutorial_event() const { return m_current_tutorial_event; }
+    int get_tutorial_time() const { return m_tutorial_time; }
 
     // The virtual operations, in the order every field class keeps.
     virtual void update_tutorial(float steps);                         // automatic tutorial events
@@ -137,10 +191,12 @@ public:
     virtual float get_map_scale() { return 0.0f; }
     virtual float get_map_start_scale() { return 0.0f; }
     virtual void reset_level_start_time() {}
+    // Opens the tutorial box with event `index` when it is enabled and the player wants hints.
     virtual void show_tutorial_event(int index);
+    // Enables the event and stamps the tutorial time; bad indices are ignored.
     virtual void enable_tutorial_event(int index);
     virtual void disable_tutorial_event(int index);
-    virtual bool is_tutorial_event_enabled(int index);
+    virtual bool is_tutorial_event_enabled(int index);                 // false for a bad index
     virtual int mark_tutorial_time();                                  // stamps and returns it
     virtual bool is_debug_level() { return false; }
     virtual void fast_unfreeze() {}
@@ -172,20 +228,29 @@ public:
     virtual void debug_ldfx() {}
 
 protected:
-    Sexy::app* m_app = nullptr;
+    // Once per frame in the derived updates: the clock warning's pulse over the last
+    // m_clock_warning_min of a level, with sound 30 once per pulse. With `urgent_repeats` the
+    // sound repeats more the less time is left (the memory-training field's tick).
+    void update_clock_warning(bool urgent_repeats);
+
     bool m_first_frame = true;
+    effect_list<fs_image> m_fs_images;
+    int m_fs_img_time = 0;                  // default duration of a full-screen image
+    effect_list<screen_flash> m_screen_flashes;
+    int m_scr_flash_time = 0;               // lifetime of a screen flash
+    Sexy::app* m_app = nullptr;
     bool m_valid = false;
     g_string* m_name = nullptr;             // owned; the text of the level's name id
     g_string* m_level_file = nullptr;       // owned
     g_string* m_next_level = nullptr;       // owned
     g_string* m_prev_level = nullptr;       // owned
     resource_entry* m_font = nullptr;       // held with one reference
+    effect_list<float_score> m_float_scores;
     float m_fscore_speed_x = 0.0f;          // floating scores: drift and alpha loss per step
     float m_fscore_speed_y = 0.0f;
     float m_fscore_speed_a = 0.0f;
+    effect_list<fly_effect> m_fly_effects;
     int m_fpar_time = 0;                    // default flight time of a fly effect
-    int m_fs_img_time = 0;                  // default duration of a full-screen image
-    int m_scr_flash_time = 0;               // lifetime of a screen flash
     int m_level_score = 0;
     float m_time_limit = 60000.0f;
     float m_timer_start = 0.0f;             // game time at which the level clock started
@@ -197,12 +262,21 @@ protected:
     float m_clock_warning_alpha = 0.0f;
     float m_clock_warning_alpha_max = 1.0f;
     bool m_clock_warning_armed = true;
+    g_array<tutorial_event> m_tutorial_events;   // with their owned texts
+    int m_tutor_group = -1;                 // the interface group of the tutorial box
+    int m_tutor_line_r = 0, m_tutor_line_g = 0, m_tutor_line_b = 0, m_tutor_line_a = 0;
     int m_tutorial_time = 0;                // game time, truncated
+    // Where the interface file put the tutorial box's text (25003), check box (25004) and frame
+    // (25005); each event's box stands offset from there.
+    struct widget_home {
+        int x = 0, y = 0;
+    };
+    widget_home m_tutor_widget_home[3];
     int m_current_tutorial_event = -1;
     bool m_miniscenario_pending = true;
     g_string* m_miniscenario_text = nullptr;       // owned; "" when the level has none
-    g_string* m_post_miniscenario_text = nullptr;  // owned; "" when the level has none
     int m_saved_group = -1;                 // the group under the end box
+    g_string* m_post_miniscenario_text = nullptr;  // owned; "" when the level has none
     int m_quest_str_text_num = 0;
     int m_debug_object = 0;
     int m_debug_colour = 2;

@@ -25,7 +25,7 @@ data_file* data_file_open(const char* name, const char* mode) {
         return nullptr;
     if (Sexy::PakInterface* pak = get_pak_interface())
         return pak->Open(name, mode);
-    FILE* stream = std::fopen(name, mode);
+    FILE* stream = Sexy::OpenRegular(name, mode);
     if (!stream)
         return nullptr;
     auto* file = new data_file;

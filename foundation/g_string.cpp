@@ -17,7 +17,7 @@ char* empty_block() {
 
 } // namespace
 
-g_string::g_string() : m_spare(0), m_data(empty_block()), m_size(1) {}
+g_string::g_string() : m_spare(0), m_data(empty_block()), m_size(1), m_capacity(1) {}
 
 g_string::g_string(const char* text) : g_string() {
     append(text);
@@ -53,6 +53,7 @@ g_string::~g_string() {
     mem_free(m_data);
     m_data = nullptr;
     m_size = 0;
+    m_capacity = 0;
 }
 
 void g_string::destroy(unsigned flags) {
@@ -63,6 +64,17 @@ void g_string::destroy(unsigned flags) {
     mem_free(m_data);
     m_data = nullptr;
     m_size = 0;
+    m_capacity = 0;
+}
+
+void g_string::reserve_for(int32_t n) {
+    if (n <= m_capacity)
+        return;
+    // A block of one byte is a text just made or cleared: it takes exactly what the text needs.
+    const int64_t grown = m_capacity > 1 ? int64_t(m_capacity) + m_capacity / 2 : 0;
+    const int32_t capacity = grown > n ? int32_t(grown < INT32_MAX - 64 ? grown : INT32_MAX - 64) : n;
+    m_data = static_cast<char*>(mem_realloc(m_data, capacity));
+    m_capacity = capacity;
 }
 
 void g_string::append(const char* text) {
@@ -74,7 +86,7 @@ void g_string::append(const char* text) {
     // The text may be our own: take its offset before the block moves.
     const bool own = text >= m_data && text < m_data + m_size;
     const size_t offset = own ? size_t(text - m_data) : 0;
-    m_data = static_cast<char*>(mem_realloc(m_data, m_size + int32_t(length)));
+    reserve_for(m_size + int32_t(length));
     std::memcpy(m_data + m_size - 1, own ? m_data + offset : text, length);
     m_size += int32_t(length);
     m_data[m_size - 1] = 0;
@@ -112,6 +124,7 @@ void g_string::clear() {
     mem_free(m_data);
     m_data = empty_block();
     m_size = 1;
+    m_capacity = 1;
 }
 
 void g_string::log_bad_index(const char* what) const {
@@ -152,14 +165,11 @@ void g_string::remove_symbol(int i) {
 }
 
 void g_string::insert_symbol(int pos, char c) {
-    if (pos < 0 || pos >= m_size || m_size == INT32_MAX)
+    if (pos < 0 || pos >= m_size || m_size >= INT32_MAX - 64)
         return;
-    char* block = static_cast<char*>(mem_alloc(m_size + 1));
-    std::memcpy(block, m_data, size_t(pos));
-    block[pos] = c;
-    std::memcpy(block + pos + 1, m_data + pos, size_t(m_size - pos));
-    mem_free(m_data);
-    m_data = block;
+    reserve_for(m_size + 1);
+    std::memmove(m_data + pos + 1, m_data + pos, size_t(m_size - pos));
+    m_data[pos] = c;
     ++m_size;
 }
 

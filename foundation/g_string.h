@@ -1,7 +1,8 @@
-// The game's own character string. Its characters live in one tracked block (mem.h) of exactly
-// size bytes, terminator included, so every byte a string holds shows in the shutdown report.
-// There is no reserve: every append, clear and insert reallocates to the exact new size, and any
-// change may move the block, so a pointer to the characters is valid only until the next change.
+// The game's own character string. Its characters live in one tracked block (mem.h), terminator
+// included, so every byte a string holds shows in the shutdown report. A string made, assigned or
+// cleared has a block of exactly its size; a growing string takes half as much again as it needs
+// whenever its block is full, so a text built a character at a time costs linear time. Any change
+// may move the block, so a pointer to the characters is valid only until the next change.
 //
 // A bad index logs a line and yields the spare character instead of failing. Text is 8-bit, in
 // the code page of the current locale (rt::setlocale_ctype).
@@ -68,6 +69,8 @@ public:
     int length() const { return m_size - 1; } // characters
 
 private:
+    // Makes the block hold at least n bytes, growing it by half again at least (n > m_size).
+    void reserve_for(int32_t n);
     void replace_escapes(char first, char second);
     void remove_from_second(char a, char b);
     void log_bad_index(const char* what) const;
@@ -75,4 +78,5 @@ private:
     char m_spare;
     char* m_data;
     int32_t m_size;
+    int32_t m_capacity;   // bytes in the block, at least m_size
 };

@@ -2,6 +2,7 @@
 // profile file "user.xml") and the log folder ("log.txt") under the user's Documents folder, with
 // "./save" and "./log" beside the program as the fallback, and the shutdown report.
 #pragma once
+#include <string>
 
 class g_string;
 
@@ -21,9 +22,20 @@ void init_user_folders();
 // The save folder's text; "./save" before init_user_folders.
 const char* get_save_folder();
 
-// Puts the template profile "./save/user.xml" in place of the user's "user.xml", keeping the
-// replaced file as "user.xml.bad" beside it. For a profile file that does not parse.
-void restore_user_profile();
+// The template profile, "./save/user.xml" in the installation folder.
+const char* get_template_profile();
+
+// Keeps a copy of a damaged profile file beside it, before anything replaces or rewrites it:
+// as "<profile>.bad" when that is missing or a writable file (replaced only once the new copy is
+// whole), else under the first free "<profile>.bad.N". The copy is read back and compared. `kept`
+// receives the copy's name, or stays empty when there was nothing to keep (no file, or not a
+// regular file). False when the file exists but no whole copy of it could be made.
+bool keep_damaged_profile(const std::string& profile, std::string& kept);
+
+// Puts the template profile in place of the user's "user.xml" (a profile file that does not
+// parse), keeping the replaced file as keep_damaged_profile does. False, with the file left as it
+// is, when no copy of it could be kept.
+bool restore_user_profile(std::string& kept);
 
 // The program's last step: frees the folder names, reports tracked memory still outstanding and
 // what the heap check finds, closes the log and gives the platform its own data source back.

@@ -78,13 +78,17 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             if (!take_value())
                 return false;
             mInputFile = value;
+        } else if (name == "--audio-out") {
+            if (!take_value())
+                return false;
+            mAudioOut = value;
         } else if (name == "--root") {
             if (!take_value())
                 return false;
             mRoot = value;
         } else {
             error = "unknown argument '" + args[i] + "' (known: --headless, --frames N, --screenshot FILE[@N], "
-                    "--input FILE, --windowed, --fullscreen, --root DIR)";
+                    "--input FILE, --audio-out FILE, --windowed, --fullscreen, --root DIR)";
             return false;
         }
     }

@@ -6,6 +6,7 @@
 //   --screenshot FILE    write the screen as a PNG after the last frame
 //   --screenshot FILE@N  ... after frame N instead (1 = the first); the switch may be repeated
 //   --input FILE         scripted input (the format: InputScript.h)
+//   --audio-out FILE     headless: everything the mixer played, as a 44100-Hz stereo WAV file
 //   --windowed           start in a window
 //   --fullscreen         start on the whole screen
 //   --root DIR           the installation folder, the working directory after Init
@@ -33,6 +34,7 @@ public:
     int mFrames = 0;                 // 0: no limit
     std::vector<Screenshot> mScreenshots;
     std::string mInputFile;
+    std::string mAudioOut;
     int mWindowed = -1;              // -1 not given, 0 full screen, 1 windowed
     std::string mRoot;
 };

@@ -32,6 +32,8 @@ void HeadlessBackend::SetWindowTitle(const std::string& title) {
 }
 
 bool HeadlessBackend::SetWindowed(bool windowed) {
+    if (!windowed && !mFullscreenWorks)
+        return false;
     mWindowed = windowed;
     mWindowModes.push_back(windowed);
     return true;

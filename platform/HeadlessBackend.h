@@ -70,6 +70,7 @@ public:
     int mVideoMemory = 256 * 1024 * 1024;
     bool m3DSupported = false;
     bool m3DRecommended = false;
+    bool mFullscreenWorks = true;    // false: switching to full screen fails, as on a display that cannot
 
     // The screen: the last frame presented.
     const MemoryImage& GetScreen() const { return mScreen; }

@@ -1,10 +1,11 @@
 #include "platform/InputScript.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <filesystem>
 
 #include "platform/KeyTranslator.h"
+#include "platform/PakInterface.h"
 #include "platform/rt.h"
 
 namespace Sexy {
@@ -154,14 +155,26 @@ bool InputScript::Parse(const std::string& text, const std::string& source_name,
 
 bool InputScript::Load(const std::string& path, std::string& error) {
     mLines.clear();
-    std::ifstream file(path, std::ios::binary);
+    // A folder or a pipe is no script: only a regular file is read, and without waiting.
+    FILE* file = OpenRegular(path, "rb");
     if (!file) {
+        std::error_code ec;
+        const bool exists = std::filesystem::exists(path, ec);
+        error = path + (exists ? ": is not a file" : ": cannot be read");
+        return false;
+    }
+    std::string text;
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        text.append(chunk, n);
+    const bool read = !std::ferror(file);
+    std::fclose(file);
+    if (!read) {
         error = path + ": cannot be read";
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), path, error);
+    return Parse(text, path, error);
 }
 
 void InputScript::EventsForFrame(int frame, std::vector<InputEvent>& out) const {

@@ -5,8 +5,10 @@
 #include <cstring>
 #include <climits>
 #include <dirent.h>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace Sexy {
@@ -328,13 +330,28 @@ std::string ResolvePath(const std::string& name) {
 }
 
 FILE* OpenResolved(const std::string& name, const char* mode) {
-    std::string path = ResolvePath(name);
-    FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), mode);
-    struct stat st;
-    if (f && ::fstat(::fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {   // a folder is no file
-        std::fclose(f);
+    return OpenRegular(ResolvePath(name), mode);
+}
+
+FILE* OpenRegular(const std::string& path, const char* mode) {
+    if (path.empty() || !mode)
         return nullptr;
-    }
+    // Only regular files are data: a folder is no file, and a named pipe or a device would block
+    // the reader for ever or never end. The open itself must not wait either (a pipe without a
+    // writer), so it is made non-blocking until the file is known to be regular.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return nullptr;
+    if (!is_read_mode(mode))
+        return std::fopen(path.c_str(), mode);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    FILE* f = nullptr;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0)
+        f = ::fdopen(fd, mode);
+    if (!f)
+        ::close(fd);
     return f;
 }
 

@@ -69,7 +69,10 @@ std::string NormalizePath(const std::string& name);
 // The path to open on disk: the name as given when it exists, else a case-insensitive match per
 // component, else the normalised name.
 std::string ResolvePath(const std::string& name);
-// fopen of ResolvePath(name); null for a folder.
+// OpenRegular of ResolvePath(name).
 FILE* OpenResolved(const std::string& name, const char* mode);
+// fopen of the path as it stands, but null for anything other than a regular file (a folder, a
+// named pipe, a device) or a file still to be created; never blocks the caller.
+FILE* OpenRegular(const std::string& path, const char* mode);
 
 } // namespace Sexy

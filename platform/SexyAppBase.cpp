@@ -27,11 +27,31 @@ std::vector<std::string>& StoredArguments() {
     return arguments;
 }
 
+bool run_failed = false;
+
 void Complain(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
 }
 
+// A complaint about something the run was asked for and could not do.
+void Fail(const std::string& text) {
+    Complain(text);
+    SexyAppBase::ReportRunFailure();
+}
+
 } // namespace
+
+void SexyAppBase::ReportRunFailure() {
+    run_failed = true;
+}
+
+int SexyAppBase::GetExitStatus() {
+    return run_failed ? 1 : 0;
+}
+
+void SexyAppBase::ResetExitStatus() {
+    run_failed = false;
+}
 
 void SexyAppBase::SetCommandLine(int argc, const char* const* argv) {
     std::vector<std::string>& arguments = StoredArguments();
@@ -45,6 +65,7 @@ SexyAppBase::SexyAppBase() : mArguments(StoredArguments()) {
 }
 
 SexyAppBase::~SexyAppBase() {
+    FinishAudioOut();
     FlushDeletions();
     if (mBackend)
         mBackend->CloseAudio();
@@ -72,7 +93,7 @@ bool SexyAppBase::PrepareBackend() {
         std::string error;
         mOptionsGood = mOptions.Parse(mArguments, error);
         if (!mOptionsGood)
-            Complain("command line: " + error);
+            Fail("command line: " + error);
     }
     if (!mBackend) {
         BackendFactory factory = GetBackendFactory();
@@ -97,7 +118,7 @@ bool SexyAppBase::SetWorkingDirectory() {
     }
     std::filesystem::current_path(folder, ec);
     if (ec) {
-        Complain("cannot make '" + folder.string() + "' the working directory: " + ec.message());
+        Fail("cannot make '" + folder.string() + "' the working directory: " + ec.message());
         return false;
     }
     return true;
@@ -111,16 +132,32 @@ bool SexyAppBase::Init() {
     if (!mOptions.mInputFile.empty()) {
         std::string error;
         if (!mScript.Load(mOptions.mInputFile, error)) {
-            Complain("input script: " + error);
+            Fail("input script: " + error);
             return false;
         }
     }
-    // Pictures are written where the user asked, seen from the folder the program started in.
-    for (CommandLine::Screenshot& shot : mOptions.mScreenshots) {
+    // Pictures and sound are written where the user asked, seen from the folder the program
+    // started in.
+    auto make_absolute = [](std::string& file) {
         std::error_code ec;
-        std::filesystem::path absolute = std::filesystem::absolute(shot.mFile, ec);
+        std::filesystem::path absolute = std::filesystem::absolute(file, ec);
         if (!ec)
-            shot.mFile = absolute.string();
+            file = absolute.string();
+    };
+    for (CommandLine::Screenshot& shot : mOptions.mScreenshots)
+        make_absolute(shot.mFile);
+    if (!mOptions.mAudioOut.empty()) {
+        make_absolute(mOptions.mAudioOut);
+        HeadlessBackend* headless = GetHeadlessBackend();
+        if (!headless) {
+            Fail("--audio-out records the sound of a headless run only: add --headless");
+            return false;
+        }
+        if (!mAudioOut.Open(mOptions.mAudioOut, Mixer::kRate, Mixer::kChannels)) {
+            Fail("audio " + mOptions.mAudioOut + " cannot be written");
+            return false;
+        }
+        headless->mKeepAudio = true;
     }
     if (!SetWorkingDirectory())
         return false;
@@ -136,7 +173,7 @@ bool SexyAppBase::Init() {
 
     mScreenImage.Create(mWidth, mHeight);
     if (!mBackend->OpenWindow(mWidth, mHeight, mIsWindowed, mTitle)) {
-        Complain(std::string(mBackend->GetName()) + ": no window could be opened");
+        Fail(std::string(mBackend->GetName()) + ": no window could be opened");
         return false;
     }
     m3DAccelerated = mAutoEnable3D && Is3DAccelerationSupported();
@@ -178,9 +215,10 @@ void SexyAppBase::Start() {
     while (!mShutdown && (limit == 0 || mFrameCount < limit))
         RunFrame();
     TakeScreenshots(true);
+    FinishAudioOut();
     for (const CommandLine::Screenshot& shot : mOptions.mScreenshots)
         if (shot.mFrame > mFrameCount)
-            Complain("screenshot " + shot.mFile + " of frame " + std::to_string(shot.mFrame) +
+            Fail("screenshot " + shot.mFile + " of frame " + std::to_string(shot.mFrame) +
                      " not taken: the program ended after frame " + std::to_string(mFrameCount));
 }
 
@@ -226,6 +264,7 @@ void SexyAppBase::CallHook() {
 void SexyAppBase::RunFrame() {
     mEvents.clear();
     mBackend->PollEvents(mEvents);
+    RecordAudio();
     mScript.EventsForFrame(mFrameCount + 1, mEvents);
     for (const InputEvent& event : mEvents)
         Dispatch(event);
@@ -406,11 +445,28 @@ Image* SexyAppBase::GetImage(const std::string& name, bool /*commit*/) {
     return ImageLib::LoadImage(name).release();
 }
 
+void SexyAppBase::RecordAudio() {
+    if (!mAudioOut.IsOpen())
+        return;
+    if (HeadlessBackend* headless = GetHeadlessBackend()) {
+        mAudioOut.Append(headless->mAudio.data(), headless->mAudio.size() / Mixer::kChannels);
+        headless->mAudio.clear();
+    }
+}
+
+void SexyAppBase::FinishAudioOut() {
+    if (!mAudioOut.IsOpen())
+        return;
+    RecordAudio();
+    if (!mAudioOut.Finish())
+        Fail("audio " + mOptions.mAudioOut + " could not be written");
+}
+
 void SexyAppBase::TakeScreenshots(bool last) {
     for (const CommandLine::Screenshot& shot : mOptions.mScreenshots)
         if (last ? shot.mFrame == 0 : shot.mFrame == mFrameCount)
             if (!WriteScreenshot(shot.mFile))
-                Complain("screenshot " + shot.mFile + " could not be written");
+                Fail("screenshot " + shot.mFile + " could not be written");
 }
 
 bool SexyAppBase::WriteScreenshot(const std::string& file) {

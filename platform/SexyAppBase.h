@@ -29,6 +29,7 @@
 #include "platform/DialogListener.h"
 #include "platform/InputScript.h"
 #include "platform/MemoryImage.h"
+#include "platform/WavWriter.h"
 
 namespace Sexy {
 
@@ -76,7 +77,13 @@ public:
     // registered none), makes the installation folder the working directory (--root, else the
     // program's own folder), opens the window, the sound and the music, and adds "main.pak" to the
     // archive reader when it exists. False, with a message on stderr, when the command line or the
-    // input script is bad or no window can be had; Start then returns at once.
+    // input script is bad, --audio-out is asked of a run with a window or its file cannot be
+    // made, or no window can be had; Start then returns at once.
+    //
+    // With --audio-out the sound the headless backend mixes on its clock goes into the WAV file as
+    // it is played: the sound of each frame's period is mixed at the start of the next frame, so a
+    // sound started in frame N begins N frame periods into the file. The file is put in place
+    // when Start ends (or the application is destroyed).
     virtual bool Init();
     // Runs the main loop until Shutdown, the window is closed or --frames is reached.
     void Start();
@@ -145,6 +152,14 @@ public:
     // Uses `backend` instead of choosing one at Init (before Init only).
     void SetBackend(std::unique_ptr<Backend> backend);
     const CommandLine& GetCommandLineOptions() const { return mOptions; }
+    // Marks the run as failed, so that a script or CI can tell it from a clean one: the platform
+    // does so for a bad command line or input script, a folder it cannot enter, no window, and a
+    // screenshot or audio file not written; the game adds its own reasons. Process-wide, as the exit status is.
+    static void ReportRunFailure();
+    // The status the program should end with: 0, or 1 after any ReportRunFailure.
+    static int GetExitStatus();
+    // Back to 0, for another run in the same process (tests).
+    static void ResetExitStatus();
     int GetFrameCount() const { return mFrameCount; }       // frames displayed so far
     long long GetUpdateCount() const { return mUpdateCount; }  // update steps run so far
     // 1000 / (10 x refresh rate): the update steps of one displayed frame, handed to UpdateF.
@@ -161,6 +176,8 @@ private:
     void Dispatch(const InputEvent& event);
     void UpdateCursor();
     void FlushDeletions();
+    void RecordAudio();
+    void FinishAudioOut();
     void TakeScreenshots(bool last);
     bool WriteScreenshot(const std::string& file);
 
@@ -168,6 +185,7 @@ private:
     std::unique_ptr<Mixer> mMixer;
     ClockedAudio mAudioByClock;        // pulls the mixer when the backend has no audio device
     uint32_t mLastAudioTick = 0;
+    WavWriter mAudioOut;               // --audio-out, while the run records
     CommandLine mOptions;
     bool mOptionsRead = false;
     bool mOptionsGood = true;

@@ -205,19 +205,25 @@ bool documents_folder(std::string& path) {
 bool create_directory(const std::string& path) { return ::mkdir(path.c_str(), 0755) == 0; }
 
 bool copy_file(const std::string& from, const std::string& to, bool fail_if_exists) {
-    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking until both ends are known to be regular files: a named pipe would wait for ever.
+    int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (in < 0)
         return false;
     struct stat src, dst;
     // Copying a file over itself would truncate it before it is read.
-    if (::fstat(in, &src) != 0 || !S_ISREG(src.st_mode) ||
-        (::stat(to.c_str(), &dst) == 0 && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino)) {
+    const bool target_exists = ::stat(to.c_str(), &dst) == 0;
+    if (::fstat(in, &src) != 0 || !S_ISREG(src.st_mode) || (target_exists && !S_ISREG(dst.st_mode)) ||
+        (target_exists && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) ||
+        ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(in);
         return false;
     }
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (fail_if_exists ? O_EXCL : O_TRUNC);
-    int out = ::open(to.c_str(), flags, 0644);
-    if (out < 0) {
+    int out = ::open(to.c_str(), flags | O_NONBLOCK, 0644);
+    if (out < 0 || ::fstat(out, &dst) != 0 || !S_ISREG(dst.st_mode) ||
+        ::fcntl(out, F_SETFL, ::fcntl(out, F_GETFL) & ~O_NONBLOCK) != 0) {
+        if (out >= 0)
+            ::close(out);
         ::close(in);
         return false;
     }

@@ -1,6 +1,6 @@
 // The program's top, the one file that knows every folder: it hands the command line to the
 // platform, makes the SDL backend the program's backend (the platform runs headless with
-// --headless), and runs the game from WinMain.
+// --headless), runs the game from WinMain and ends non-zero when the run reported a failure.
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -24,7 +24,7 @@ std::string absolute_screenshot(const std::string& value) {
 
 // The switches whose value names a file or a folder.
 bool names_file(const std::string& name) {
-    return name == "--screenshot" || name == "--input" || name == "--root";
+    return name == "--screenshot" || name == "--input" || name == "--audio-out" || name == "--root";
 }
 
 // The value of such a switch made absolute, a screenshot's frame suffix kept.
@@ -69,5 +69,7 @@ int main(int argc, char** argv) {
         command_line.push_back(argument.c_str());
     Sexy::SexyAppBase::SetCommandLine(int(command_line.size()), command_line.data());
     Sexy::UseSdlBackend();
-    return WinMain(nullptr, nullptr, nullptr, 1);
+    // WinMain answers 0 whatever happened; what failed on the way is the platform's to tell.
+    const int result = WinMain(nullptr, nullptr, nullptr, 1);
+    return result != 0 ? result : Sexy::SexyAppBase::GetExitStatus();
 }

@@ -71,6 +71,7 @@ app::app() {
         const char error[] = "Can't open main config: content/game_app.xml Invalid working directory ?\n";
         log_message(2, error);
         Popup(std::string(error, sizeof error - 2));
+        ReportRunFailure();
     }
     delete config;
 

@@ -26,6 +26,7 @@ namespace Sexy {
 
 class game;
 class load_screen;
+class SoundInstance;
 
 class app : public SexyAppBase {
 public:
@@ -74,7 +75,7 @@ public:
         assert(!m_particle_manager);
         m_particle_manager = manager;
     }
-    // The same for the profile manager.
+    // The same for the profile manager (the loading hook then reads no profile file).
     void set_profile_manager(profile_manager* profiles) {
         assert(!m_profile_manager);
         m_profile_manager = profiles;
@@ -132,6 +133,10 @@ public:
     static constexpr int fallback_height = 768;
 
 private:
+    // The id's sound instance; null for an id without one and before the registry exists.
+    SoundInstance* sound_instance(int id) const;
+    // False while the current player has muted sounds or the effects volume stands for silence.
+    bool is_sound_allowed() const;
     void read_config(const xml_config& config);
     void set_up_loading();
     void load_pass();

@@ -47,9 +47,11 @@ void app::set_up_loading() {
         m_resource_registry = new resource_registry(this, "content/resources.xml");
 
     log_message(0, "app::LoadResourcesInMainThread() creating profile manager...\n");
-    const std::string profiles = std::string(get_save_folder()) + "/user.xml";
-    m_profile_manager = new profile_manager(this, profiles.c_str(), "./content/artifact.xml", m_default_sfx_volume,
-                                            m_default_music_volume);
+    if (!m_profile_manager) {
+        const std::string profiles = std::string(get_save_folder()) + "/user.xml";
+        m_profile_manager = new profile_manager(this, profiles.c_str(), "./content/artifact.xml",
+                                                m_default_sfx_volume, m_default_music_volume);
+    }
     m_profile_manager->set_app_link({[this](int set) { set_cursor_set(set); }, [this] { return get_cursor_set(); },
                                      [this](bool on) {
                                          if (m_game && m_game->get_gui())

@@ -9,9 +9,12 @@
 #include "foundation/resource_entry.h"
 #include "foundation/resource_registry.h"
 #include "platform/MusicInterface.h"
+#include "platform/SoundInstance.h"
 #include "platform/win.h"
 #include "shell/app.h"
 #include "shell/game.h"
+#include "shell/profile_manager.h"
+#include "shell/user_profile.h"
 
 namespace Sexy {
 
@@ -23,6 +26,8 @@ constexpr float default_real_dt = 1.0f / 60.0f;
 constexpr float longest_real_dt = 0.1f;
 // Music fades move by this much per 10-ms update: from full volume to silence in five seconds.
 constexpr double music_fade_step = 0.002;
+// Below this effects volume the current player hears no sound effect at all.
+constexpr double silent_sfx_volume = 0.051;
 
 } // namespace
 
@@ -54,15 +59,50 @@ void app::apply_cursors() {
     }
 }
 
-void app::play_sound(int /*id*/, int /*extra_repeats*/, bool /*looped*/) {}
-
-void app::stop_sound(int /*id*/) {}
-
-bool app::is_sound_playing(int /*id*/) const {
-    return false;
+// Sound ids are unsigned in the registry: a negative id reads as one above 255, which has no
+// sound.
+SoundInstance* app::sound_instance(int id) const {
+    return m_resource_registry ? m_resource_registry->get_sound_instance(unsigned(id)) : nullptr;
 }
 
-void app::set_sound_volume(int /*id*/, float /*volume*/) {}
+bool app::is_sound_allowed() const {
+    const user_profile* user =
+        m_profile_manager ? m_profile_manager->get_user(m_profile_manager->get_current_user_index()) : nullptr;
+    // The volume settings never go below 0.05, which stands for silent effects.
+    return !user || (GetSfxVolume() >= silent_sfx_volume && !user->sound_muted);
+}
+
+void app::play_sound(int id, int extra_repeats, bool looped) {
+    if (!m_resource_registry || !is_sound_allowed())
+        return;
+    if (looped) {
+        // A loop plays through the id's one instance, so that its volume can follow a ramp.
+        if (SoundInstance* instance = sound_instance(id); instance && !instance->IsPlaying())
+            instance->Play(true, false);
+        return;
+    }
+    if (m_resource_registry->is_sound_blocked(unsigned(id)))
+        return;
+    m_resource_registry->flag_sound_played(unsigned(id));
+    // The copies start together and add up: a louder sound, not an echo.
+    for (int copy = 0; copy < 1 + extra_repeats; ++copy)
+        PlaySample(id);
+}
+
+void app::stop_sound(int id) {
+    if (SoundInstance* instance = sound_instance(id); instance && instance->IsPlaying())
+        instance->Stop();
+}
+
+bool app::is_sound_playing(int id) const {
+    const SoundInstance* instance = sound_instance(id);
+    return instance && instance->IsPlaying();
+}
+
+void app::set_sound_volume(int id, float volume) {
+    if (SoundInstance* instance = sound_instance(id))
+        instance->SetVolume(volume);
+}
 
 particle_system* app::start_particle_effect(resource_entry* entry, float x, float y, bool keep) {
     if (!entry)

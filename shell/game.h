@@ -14,6 +14,7 @@
 // number of 10-ms update steps. Main thread only.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "foundation/g_string.h"
 #include "platform/Widget.h"
@@ -27,6 +28,7 @@ class keyword_watcher;
 class level_editor;
 class map_bird_list;
 class map_flash_list;
+class profile_manager;
 class spline;
 class xml_config;
 template <class T>
@@ -39,6 +41,8 @@ namespace Sexy {
 
 class app;
 class after_render;
+class EditWidget;
+class ListWidget;
 
 // The interface's listener bundles the platform's button, edit, check-box, slider and list
 // listeners: the game widget hears every widget the interface creates.
@@ -71,6 +75,7 @@ public:
 
     // The interface groups the game widget itself acts on.
     static constexpr int play_group = 1;
+    static constexpr int options_group = 5;
     static constexpr int result_group = 6;
     static constexpr int name_entry_group = 9;
     static constexpr int level_stats_group = 10;
@@ -97,6 +102,26 @@ public:
     void MouseUp(int x, int y, int button, int clicks) override;
     void MouseDrag(int x, int y) override;
     void MouseWheel(int delta) override;
+
+    // The interface's buttons. A press is dropped while the current group has faded in less than
+    // three quarters; otherwise it plays the button's click sound, reaches the level editor when
+    // that is shown, and then does what the button stands for on its screen.
+    void ButtonDepress(int id) override;
+    // The pointer entered a button (its hover sound; the artifact buttons describe themselves),
+    // left it, or moved over it (the position is kept for the map-path editor).
+    void ButtonMouseEnter(int id) override;
+    void ButtonMouseLeave(int id) override;
+    void ButtonMouseMove(int id, int x, int y) override;
+    void ListHighlightChanged(int id, int old_line, int new_line) override;
+
+    // Keeps the current group as the one the tutorial box returns to (the fields call it when
+    // they show the box).
+    void save_gui_group();
+    // Puts the help pages' page-turn buttons below the screen while the help is shown before
+    // play, and brings them back (hidden; they show again with their page). A second hide
+    // changes nothing, so one restore always brings them back.
+    void hide_help_navigation();
+    void restore_help_navigation();
 
     // Pausing nests: each pause(true) needs one pause(false); the count never goes below 0.
     // Update, UpdateF and Draw do nothing while paused.
@@ -167,6 +192,40 @@ public:
         bool sound_muted = false;
     };
     const options_copy& get_options() const { return m_options; }
+
+    // The options screen (group 5). The check boxes and sliders change the copy (the sliders
+    // preview their volume at once); OK and apply write it into the current player's profile.
+    // Check box 25004 of the tutorial overlay writes the player's own tutorial switch at once.
+    void CheckboxChecked(int id, bool on) override;
+    void SliderValueChanged(int id, double value) override;
+    // The screen's widgets from the copy; the check boxes tell the listener, which ignores them.
+    void sync_options_widgets();
+    // Whether moving the effects slider from `stored` to `value` at tick count `ticks` plays the
+    // test sound: on every tenth millisecond, and always for a jump of more than 0.15.
+    static bool is_test_sound_due(float stored, double value, uint32_t ticks);
+    // The options buttons: 2 and 12 open the screen from the main or the in-game menu, 511
+    // cancels, 524 confirms, 525 applies; false for any other id.
+    bool options_button_depress(int id);
+    // OK (the copy into the profile, then the return) and cancel (the stored settings again,
+    // then the return), also for the keyboard.
+    void confirm_options();
+    void cancel_options();
+
+    // The profiles screen (group 8) and the player-name entry (group 9).
+    void ListClicked(int id, int line, int clicks) override;
+    void EditWidgetText(int id, const std::string& text) override;
+    bool AllowKey(int id, int key) override;
+    // The profile buttons 5, 51, 53 to 56, 61 and 62; false for any other id.
+    bool profiles_button_depress(int id);
+    // The yes of the delete confirmation (tag 54): the selected profile goes.
+    void delete_selected_profile();
+    // The name entry's confirmation (button 61 and Enter in the entry) and its cancel (button 62;
+    // `escape` for the Escape key, whose character the keyboard then ignores once).
+    void confirm_player_name();
+    void cancel_name_entry(bool escape);
+    // Escape characters the keyboard is still to ignore.
+    int get_esc_to_swallow() const { return m_esc_to_swallow; }
+    void set_esc_to_swallow(int count) { m_esc_to_swallow = count; }
 
     // The normalised coordinates the field works in for a window pixel: x from -1 at the left
     // edge to 1 at the right, y from 0.75 at the top to -0.75 at the bottom.
@@ -252,7 +311,61 @@ private:
     void draw_debug_text(Graphics* g);
     // The welcome label: "ID_WELCOME", a comma, a blank and the name; empty for a null name.
     void set_welcome_label(const char* name);
+    // The welcome label for the current player (empty without one).
+    void welcome_current_user();
+    profile_manager* get_profiles() const;
+    // Switches screens: hides and leaves `from`, shows and enters `to`.
+    void switch_group(int from, int to);
+    // Options screen steps.
+    void open_options(int return_group);
+    void copy_options_in();
+    void copy_options_out();
+    void return_from_options();
+    void refuse_option(int id, const char* text_id, bool checked);
+    void refuse_unswitched_fullscreen();
+    // Name entry steps.
+    ListWidget* get_profile_list() const;
+    EditWidget* get_name_edit() const;
+    void open_name_entry(bool new_user);
+    // The name rules on `text` for the profile on the list's selected line; `enter` tests the
+    // characters before it looks for the list, the edit field and the profile.
+    void commit_player_name(const std::string& text, bool enter);
+    void close_name_entry();
+    const char* text_of(const char* id) const;
     void release_fonts();
+
+    // The interface's buttons, by screen (game_buttons.cpp and game_screens.cpp).
+    void act_on_button(int id);
+    bool turn_page(int id);
+    bool act_on_play_button(int id);
+    bool act_on_result_button(int id);
+    bool act_on_score_button(int id);
+    bool act_on_level_selection_button(int id);
+    bool act_on_box_button(int id);
+    // Screen changes beside switch_group: one group hidden and left, or shown and entered.
+    void hide_and_leave(int group);
+    void show_and_enter(int group);
+    // Deletes the current field; nothing without one.
+    void delete_field();
+    // Play (6) and continue (24020): the story pages for a player still at the first level,
+    // otherwise the player's next level; true when the level loaded.
+    bool player_is_at_first_level() const;
+    void start_first_level();
+    void help_back();
+    void replay();
+    void back_up_artifact_levels();
+    void restore_artifact_levels();
+    void drop_artifact_backup();
+    void confirm_bonus_choice();
+    void choose_offered_bonus(user_profile* user);
+    void close_tutorial_overlay();
+    void open_website();
+    // The eight back buttons of the help pages carry this text's label.
+    void label_help_back_buttons(const char* text_id);
+    // Leaves the score screen for the group it was opened from.
+    void leave_hiscore_screen();
+    // The remote table's answer: the table when true, the box when the server did not answer.
+    void show_remote_answer(bool answered);
 
     level_editor* m_level_editor = nullptr;   // owned; only with the cheat mode at start
     app* m_app = nullptr;
@@ -275,6 +388,7 @@ private:
     bool m_mute_hover_sound = false;
     int32_t m_tutorial_return_group = -1;
     bool m_restore_help_labels = false;
+    bool m_help_navigation_hidden = false;
     g_string* m_first_level = nullptr;         // owned
     g_string m_default_player_name;
     g_array<g_string*>* m_quest_texts = nullptr;   // owned, with its texts

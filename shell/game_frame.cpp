@@ -313,6 +313,8 @@ void game::update_window_mode() {
         user->fullscreen = !m_app->mIsWindowed;
     m_options.fullscreen = !m_app->mIsWindowed;
     m_was_windowed = m_app->mIsWindowed;
+    if (current_group() == options_group)
+        sync_options_widgets();
 }
 
 } // namespace Sexy

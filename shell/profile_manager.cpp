@@ -3,6 +3,9 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "foundation/g_string.h"
 #include "foundation/log_file.h"
@@ -10,7 +13,6 @@
 #include "foundation/xml_config.h"
 #include "platform/SexyAppBase.h"
 #include "platform/rt.h"
-#include "platform/win.h"
 #include "shell/user_list.h"
 #include "shell/user_profile.h"
 
@@ -37,14 +39,19 @@ g_array<T>* filled(int n, T value) {
 }
 
 // The attributes of one element of the profile file, read as xml_config reads the attribute a
-// path names; a missing element or attribute reads as null, 0 or 0.0 and is counted.
+// path names (the first of a name counts); a missing element or attribute reads as null, 0 or 0.0
+// and is counted. They are indexed once, so an element with many keys reads in linear time.
 class element_values {
 public:
     element_values(const xml_config& tree, const std::string& element_path)
-        : m_tree(tree), m_element(tree.find_node((element_path + "/").c_str())) {}
+        : element_values(tree.find_node((element_path + "/").c_str())) {}
+    explicit element_values(const xml_node_link* element) {
+        for (const xml_attribute* a = element ? element->node->attributes->head : nullptr; a; a = a->next)
+            m_attributes.emplace(std::string_view(a->name->c_str(), size_t(a->name->length())), a);
+    }
 
     const char* text(const std::string& key) const {
-        const xml_attribute* a = m_tree.find_attribute(m_element, key.c_str());
+        const xml_attribute* a = find(key);
         if (!a)
             ++m_missing;
         return a ? a->value->c_str() : nullptr;
@@ -72,24 +79,38 @@ public:
     void forget_missing(int since) const { m_missing = since; }
 
 private:
-    const xml_config& m_tree;
-    xml_node_link* m_element;
+    const xml_attribute* find(const std::string& key) const {
+        const auto found = m_attributes.find(key);
+        return found == m_attributes.end() ? nullptr : found->second;
+    }
+
+    std::unordered_map<std::string_view, const xml_attribute*> m_attributes;
     mutable int m_missing = 0;
 };
 
-// The number of elements "user_" + digits directly under "root".
-int profile_elements(const xml_config& tree) {
+// The elements "user_" + digits directly under "root": their number, and the first element of
+// each name "user_<u>" for u below qty, as the path "root/user_<u>/" would find it (null where
+// there is none). One pass, so that a file of many profiles reads in linear time.
+int profile_elements(const xml_config& tree, int qty, std::vector<const xml_node_link*>& by_index) {
     const xml_node_link* root = tree.find_node("root/");
+    by_index.assign(size_t(qty > 0 ? qty : 0), nullptr);
     int n = 0;
     for (const xml_node_link* e = root ? root->node->children->head : nullptr; e; e = e->next) {
         const char* name = e->node->name->c_str();
         if (std::strncmp(name, "user_", 5) != 0 || !name[5])
             continue;
         const char* digit = name + 5;
-        while (*digit >= '0' && *digit <= '9')
+        int64_t u = 0;
+        while (*digit >= '0' && *digit <= '9') {
+            u = u < INT32_MAX ? u * 10 + (*digit - '0') : u;
             ++digit;
-        if (!*digit)
-            ++n;
+        }
+        if (*digit)
+            continue;
+        ++n;
+        // "user_07" is no name the path "root/user_7/" finds.
+        if (u < qty && (name[5] != '0' || !name[6]) && !by_index[size_t(u)])
+            by_index[size_t(u)] = e;
     }
     return n;
 }
@@ -125,6 +146,22 @@ private:
     xml_node_link* m_element;
 };
 
+// A volume outside 0 to 1 (a file edited by hand or damaged) is held to that range, with an error
+// line; anything that is not a number reads as silence.
+float volume_in_range(float volume, int u, const char* key, const char* file) {
+    if (volume >= 0.0f && volume <= 1.0f)
+        return volume;
+    const float held = volume > 1.0f ? 1.0f : 0.0f;
+    g_string line("Profile volume root/user_");
+    line << u << "/" << key << " ";
+    line.append(volume);
+    line << " in " << file << " is outside 0 to 1, using ";
+    line.append(held);
+    line << "\n";
+    log_message(2, line.c_str());
+    return held;
+}
+
 g_array<score_entry>* default_table(int rows, const char* name, int step) {
     auto* table = new g_array<score_entry>;
     for (int i = 0; i < rows; ++i)
@@ -138,7 +175,7 @@ profile_manager::profile_manager(Sexy::SexyAppBase* app, const char* file_name, 
                                  float default_sfx_volume, float default_mus_volume)
     : m_app(app), m_file_name(new g_string(file_name)), m_users(nullptr), m_current_user(0), m_arti_qty(0),
       m_score_qty(score_qty), m_local_scores(nullptr), m_remote_scores(nullptr),
-      m_default_sfx_volume(default_sfx_volume), m_default_mus_volume(default_mus_volume) {
+      m_default_sfx_volume(default_sfx_volume), m_default_mus_volume(default_mus_volume), m_save_blocked(false) {
     if (artifact_file) {
         const xml_config artifacts(artifact_file);
         if (artifacts.is_valid())
@@ -326,6 +363,9 @@ int profile_manager::add_local_score() {
 
 void profile_manager::save() {
     log_message(0, "Saving user profiles...\n");
+    // A damaged file of which no copy exists is the only record of what it held.
+    if (m_save_blocked)
+        return;
     xml_config tree(m_file_name->c_str());
     if (!tree.is_valid())
         return;
@@ -375,50 +415,87 @@ void profile_manager::restore() {
     const bool first_try = tree->is_valid();
     if (!first_try) {
         tree.reset();
-        restore_user_profile();
-        log_message(0, "Restoring profiles config...\n");
-        tree = std::make_unique<xml_config>(m_file_name->c_str());
+        std::string kept;
+        if (restore_user_profile(kept)) {
+            log_message(0, "Restoring profiles config...\n");
+            tree = std::make_unique<xml_config>(m_file_name->c_str());
+        } else {
+            log_unkept("does not parse");
+        }
+        // The run goes on with the template's profiles when it could not take the file's place.
+        if (!tree || !tree->is_valid())
+            tree = std::make_unique<xml_config>(get_template_profile());
     }
     if (!tree->is_valid())
         return;
 
     const element_values top(*tree, "root");
     int qty = top.integer("user_qty");
-    bool complete = top.missing() == 0 && qty >= 0 && qty == profile_elements(*tree);
-    // Each profile costs memory whether or not its element exists, so a damaged count is held
-    // to what a real player base could reach.
-    if (qty > max_user_qty) {
+    std::vector<const xml_node_link*> elements;
+    const int present = profile_elements(*tree, 0, elements);
+    bool complete = top.missing() == 0 && qty >= 0 && qty == present;
+    // Every profile present is read; a count beyond them reads empty profiles, and since each
+    // costs memory whether or not its element exists, such a count is held to what a real player
+    // base could reach.
+    const int most = present > max_user_qty ? present : max_user_qty;
+    if (qty > most) {
         g_string line("Profile count root/user_qty ");
-        line << qty << " in " << m_file_name->c_str() << " is above " << max_user_qty << ", reading "
-             << max_user_qty << "\n";
+        line << qty << " in " << m_file_name->c_str() << " is above " << most << ", reading " << most << "\n";
         log_message(2, line.c_str());
-        qty = max_user_qty;
+        qty = most;
     }
+    profile_elements(*tree, qty, elements);
     for (int u = 0; u < qty; ++u)
-        complete = read_profile(*tree, u) && complete;
+        complete = read_profile(elements[size_t(u)], u) && complete;
 
     const int last = top.integer("last_user");
-    if (last >= 0 && last < m_users->count)
+    if (last >= 0 && last < m_users->count) {
         m_current_user = last;
+    } else if (m_users->count > 0) {
+        g_string line("Current profile root/last_user ");
+        line << last << " in " << m_file_name->c_str() << " names no profile, using 0\n";
+        log_message(2, line.c_str());
+    }
     complete = read_local_scores(*tree) && complete && top.missing() == 0;
 
     // A file that parses but lacks what a save writes (cut short, counts that do not match its
-    // elements, profiles without their keys) is read as far as it goes; the next save replaces
-    // it, so the original is kept beside it first. A template just restored is not copied over
-    // the broken file that was kept before it.
+    // elements, profiles without their keys) or holds what the game drops (a name too long) is
+    // read as far as it goes; the next save replaces it, so the original is kept beside it first.
+    // A template just restored is not copied over the broken file that was kept before it.
     if (first_try && !complete) {
-        g_string line("Profiles file ");
-        line << m_file_name->c_str() << " is incomplete; a copy is kept as " << m_file_name->c_str() << ".bad\n";
-        log_message(2, line.c_str());
-        const std::string name = m_file_name->c_str();
-        win::copy_file(name, name + ".bad", false);
+        std::string kept;
+        if (keep_damaged_profile(m_file_name->c_str(), kept) && !kept.empty()) {
+            g_string line("Profiles file ");
+            line << m_file_name->c_str() << " is incomplete; a copy is kept as " << kept.c_str() << "\n";
+            log_message(2, line.c_str());
+        } else {
+            log_unkept("is incomplete");
+        }
     }
 }
 
-bool profile_manager::read_profile(const xml_config& tree, int u) {
-    const element_values p(tree, indexed("root/user_", u));
+void profile_manager::log_unkept(const char* damage) {
+    m_save_blocked = true;
+    g_string line("Profiles file ");
+    line << m_file_name->c_str() << " " << damage
+         << " and no copy of it could be kept; it is left as it is and not saved in this run\n";
+    log_message(2, line.c_str());
+}
+
+bool profile_manager::read_profile(const xml_node_link* element, int u) {
+    const element_values p(element);
     add_user(p.text("name"), p.text("next_level"));
     user_profile& r = *m_users->tail;
+    // The name entry takes no longer name, and the profile screens draw the name every frame.
+    bool cut = false;
+    if (r.name->length() > max_name_length) {
+        *r.name = std::string(r.name->c_str(), max_name_length).c_str();
+        g_string line("Profile name root/user_");
+        line << u << "/name in " << m_file_name->c_str() << " is longer than " << max_name_length
+             << " characters, cut to " << max_name_length << "\n";
+        log_message(2, line.c_str());
+        cut = true;
+    }
     // What the file leaves out reads as 0: only the texts keep their new-profile values.
     r.fullscreen = p.flag("fullscreen");
     r.use_3d = p.flag("use_3d");
@@ -426,8 +503,8 @@ bool profile_manager::read_profile(const xml_config& tree, int u) {
     r.simple_cur = p.flag("simple_cur");
     r.sound_muted = p.flag("sound_muted");
     r.disable_tutorial = p.flag("disable_tutorial");
-    r.sfx_volume = p.number("sfx_volume");
-    r.mus_volume = p.number("mus_volume");
+    r.sfx_volume = volume_in_range(p.number("sfx_volume"), u, "sfx_volume", m_file_name->c_str());
+    r.mus_volume = volume_in_range(p.number("mus_volume"), u, "mus_volume", m_file_name->c_str());
     r.lose_additional_time = p.number("lose_additional_time");
     r.scores = p.integer("scores");
     p.refill(*r.completed_level, "completed_level_", level_qty, &element_values::flag);
@@ -440,7 +517,7 @@ bool profile_manager::read_profile(const xml_config& tree, int u) {
     p.refill(*r.arti_enable, "arti_enable_", m_arti_qty, &element_values::flag);
     p.refill(*r.arti_level, "arti_level_", m_arti_qty, &element_values::integer);
     p.forget_missing(missing);
-    return p.missing() == 0;
+    return p.missing() == 0 && !cut;
 }
 
 bool profile_manager::read_local_scores(const xml_config& tree) {

@@ -9,8 +9,12 @@
 //
 // What the file cannot hold never reaches it: the characters '"', '<' and '>' are dropped from
 // every text the manager stores or writes. A profile file that does not parse is kept as
-// "user.xml.bad" and the template takes its place; one that parses but is incomplete is read as
-// far as it goes and a copy of it is kept as "user.xml.bad" before any save replaces it.
+// "user.xml.bad" and the template takes its place; one that parses but is incomplete (or holds a
+// name longer than the name entry takes) is read as far as it goes and a copy of it is kept as
+// "user.xml.bad" before any save replaces it. When "user.xml.bad" is a copy the manager must not
+// replace, the copy takes the first free "user.xml.bad.N"; when no copy can be made at all (a full
+// disk), the damaged file is neither replaced nor saved over in this run: the game runs on what
+// was read, or on the template in memory.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -26,6 +30,7 @@ class g_string;
 class user_list;
 class xml_config;
 struct user_profile;
+struct xml_node_link;
 
 class profile_manager {
 public:
@@ -94,7 +99,8 @@ public:
     bool remote_submit() { return false; }
 
     // Writes every profile and the local table to the profile file, which must parse: a file that
-    // is missing or broken at this point is left as it is.
+    // is missing or broken at this point is left as it is, and so is a damaged file of which no
+    // copy could be kept.
     void save();
     // Reads the profile file (once, from the constructor); a file that does not parse is replaced
     // by the template first.
@@ -107,16 +113,22 @@ public:
     static constexpr int level_qty = 70;
     static constexpr int bonus_qty = 8;
     static constexpr int score_qty = 10;
+    // A count above the profiles present reads empty profiles up to this many.
     static constexpr int max_user_qty = 1000;
+    // The longest name the name entry takes ("max_chars" of edit widget 63 in "content/gui.xml").
+    static constexpr int max_name_length = 24;
     static constexpr int max_arti_qty = 256;
     // The lowest effects volume handed to the platform; the application plays no effect at it.
     static constexpr float min_volume = 0.05f;
 
 private:
-    // Each reads its part into memory; false when the file lacked a key it should hold.
-    bool read_profile(const xml_config& tree, int u);
+    // Each reads its part into memory; false when the file lacked a key it should hold or held
+    // what reading drops (an overlong name). A null element reads as an empty profile.
+    bool read_profile(const xml_node_link* element, int u);
     bool read_local_scores(const xml_config& tree);
     void write_tree(xml_config& tree) const;
+    // Logs that the file (with its damage) could not be kept and blocks every save of this run.
+    void log_unkept(const char* damage);
     static void free_table(g_array<score_entry>* table);
 
     Sexy::SexyAppBase* m_app;
@@ -130,4 +142,5 @@ private:
     float m_default_sfx_volume;
     float m_default_mus_volume;
     app_link m_link;
+    bool m_save_blocked;   // no copy of the damaged file exists: it is not saved over
 };

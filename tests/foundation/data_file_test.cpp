@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -162,4 +164,34 @@ TEST_F(data_file_test, CodingHandshakeFindsHowTheInstallationIsStored) {
         delete config;
         EXPECT_EQ(capture.text(), c.reads == 1 ? "" : "ERROR: XML header invalid in file: " + path + "\n") << c.what;
     }
+}
+
+// Only regular files are data: a named pipe (which would block the start until something writes
+// to it), a device that never ends and a folder all count as missing, for reading and writing,
+// with the archive reader and without it.
+TEST_F(data_file_test, OnlyRegularFilesOpen) {
+    const std::string pipe = m_dir / "user.xml";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const std::string folder = m_dir / "folder.xml";
+    std::filesystem::create_directories(folder);
+    const std::string plain = m_dir / "plain.xml";
+    write_file(plain, "<?xml version=\"1.0\"?>\n<root a=\"1\"/>");
+
+    for (bool reader : {true, false}) {
+        Sexy::SetPakInterfaceEnabled(reader);
+        for (const std::string& name : {pipe, folder, std::string("/dev/zero")}) {
+            for (const char* mode : {"rb", "r+b", "wb"}) {
+                data_file* file = data_file_open(name.c_str(), mode);
+                EXPECT_EQ(file, nullptr) << name << " " << mode << " reader " << reader;
+                data_file_close(file);
+            }
+        }
+        data_file* file = data_file_open(plain.c_str(), "rb");
+        EXPECT_NE(file, nullptr);
+        data_file_close(file);
+    }
+    Sexy::SetPakInterfaceEnabled(true);
+    fixtures::log_capture log;
+    EXPECT_FALSE(xml_config(pipe.c_str()).is_valid());
+    EXPECT_EQ(log.text(), "ERROR: Can't open XML '" + pipe + "'\n");
 }

@@ -1,12 +1,14 @@
 // Shared fixtures of the foundation tests: a fresh temporary folder, a log opened into it with a
 // fixed clock and OS version, and file helpers.
 #pragma once
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 
 #include "foundation/log_file.h"
 #include "platform/win.h"
@@ -125,6 +127,29 @@ public:
 
 private:
     std::filesystem::path m_old;
+};
+
+// A full disk for the fixture's life: the process may not make a file larger than `bytes`, so a
+// write beyond that fails part-way (with the signal that would end the process ignored).
+class scoped_file_size_limit {
+public:
+    explicit scoped_file_size_limit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_old_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = m_old;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~scoped_file_size_limit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_old_handler);
+    }
+    scoped_file_size_limit(const scoped_file_size_limit&) = delete;
+    scoped_file_size_limit& operator=(const scoped_file_size_limit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_old_handler)(int) = nullptr;
 };
 
 } // namespace fixtures

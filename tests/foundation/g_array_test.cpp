@@ -51,6 +51,34 @@ TEST(GArray, GrowsAndShrinksToTheExactCount) {
     EXPECT_EQ(allocated_bytes, start);
 }
 
+// Pushing one element at a time reallocates only when the block is full, by half again; resize
+// stays exact.
+TEST(GArray, PushesGrowByHalfAgainAndResizeIsExact) {
+    const uint32_t start = allocated_bytes;
+    {
+        const int n = 100000;
+        g_array<int> a;
+        int reallocations = 0;
+        for (int i = 0; i < n; ++i) {
+            const uint32_t before = allocated_bytes;
+            a.push_back(i);
+            reallocations += allocated_bytes != before;
+        }
+        ASSERT_EQ(a.size(), n);
+        EXPECT_EQ(a[n - 1], n - 1);
+        EXPECT_LE(allocated_bytes - start, uint32_t((n + n / 2) * sizeof(int) + 4));
+        EXPECT_LT(reallocations, 40);
+        a.append(&a);
+        ASSERT_EQ(a.size(), 2 * n);
+        EXPECT_EQ(a[n + 7], 7);
+
+        a.resize(10);
+        EXPECT_EQ(allocated_bytes, start + 10 * sizeof(int) + 4);
+        EXPECT_EQ(a[9], 9);
+    }
+    EXPECT_EQ(allocated_bytes, start);
+}
+
 TEST(GArray, MisusesDoNotCorruptMemory) {
     fixtures::log_capture capture;
     g_array<long> a;

@@ -57,6 +57,38 @@ TEST(GString, ConstructionAndAppendsGrowToTheExactSize) {
     EXPECT_EQ(allocated_bytes, start);
 }
 
+// A long text built a character at a time (a profile's name read from a damaged file) must not
+// reallocate at every step: the block keeps at most half as much again as the text, and a copy or
+// a clear is exact again.
+TEST(GString, GrowingTextsKeepAtMostHalfAgainAndCopiesAreExact) {
+    const uint32_t start = allocated_bytes;
+    {
+        const int n = 200000;
+        g_string built;
+        int reallocations = 0;
+        for (int i = 0; i < n; ++i) {
+            const uint32_t before = allocated_bytes;
+            built.append(char('a' + i % 26));
+            reallocations += allocated_bytes != before;
+        }
+        ASSERT_EQ(built.length(), n);
+        EXPECT_EQ(built[n - 1], char('a' + (n - 1) % 26));
+        EXPECT_LE(allocated_bytes - start, uint32_t(n + n / 2 + 8));
+        EXPECT_LT(reallocations, 40);
+
+        const uint32_t alone = allocated_bytes;
+        g_string copy(built);
+        EXPECT_EQ(allocated_bytes, alone + uint32_t(n + 1 + 4));
+        copy = "short";
+        EXPECT_EQ(allocated_bytes, alone + 6 + 4);
+        for (int i = 0; i < 1000; ++i)
+            copy.insert_symbol(0, 'x');
+        EXPECT_EQ(copy.length(), 1005);
+        EXPECT_EQ(std::string(copy.c_str()).substr(995), "xxxxxshort");
+    }
+    EXPECT_EQ(allocated_bytes, start);
+}
+
 TEST(GString, BadIndexLogsTheTextAndYieldsTheSpare) {
     fixtures::log_capture capture;
     g_string s("abc");

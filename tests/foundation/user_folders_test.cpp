@@ -112,7 +112,9 @@ TEST_F(user_folders_test, RestoreKeepsTheBrokenProfileBesideTheTemplateCopy) {
     const std::string save = m_documents / "Velmora/save";
     run(m_documents.path().c_str(), [&] {
         write_file(save + "/user.xml", "<broken");
-        restore_user_profile();
+        std::string kept;
+        EXPECT_TRUE(restore_user_profile(kept));
+        EXPECT_EQ(kept, save + "/user.xml.bad");
     });
     EXPECT_EQ(read_file(save + "/user.xml"), "template");
     EXPECT_EQ(read_file(save + "/user.xml.bad"), "<broken");
@@ -122,7 +124,8 @@ TEST_F(user_folders_test, RestoreIntoAFolderThatCannotBeMadeLogsAndGoesOn) {
     const std::string log = run(m_documents.path().c_str(), [&] {
         std::filesystem::remove_all(m_documents / "Velmora/save");
         write_file(m_documents / "Velmora/save", "a file where the folder was");
-        restore_user_profile();
+        std::string kept;
+        restore_user_profile(kept);
     });
     const std::string folder = m_documents / "Velmora/save";
     EXPECT_NE(log.find("ERROR: Can't create directory '" + folder + "'\n"), std::string::npos) << log;

@@ -409,15 +409,11 @@ TEST_F(xml_config_test, ASaveThatFailsHalfWayLeavesTheOldFileIntact) {
         tree.create_attribute(tree.find_node("root/"), (std::string("completed_level_") + std::to_string(i)).c_str(), "1");
     tree.set_int("root/score", 5000);
 
-    rlimit old_limit;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-    void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old_limit;
-    small.rlim_cur = 8192;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = tree.write(path.c_str());
-    setrlimit(RLIMIT_FSIZE, &old_limit);
-    std::signal(SIGXFSZ, old_handler);
+    bool written = false;
+    {
+        const fixtures::scoped_file_size_limit full_disk(8192);
+        written = tree.write(path.c_str());
+    }
 
     EXPECT_FALSE(written);
     EXPECT_EQ(read_file(path), old_text);

@@ -11,7 +11,7 @@ TEST(CommandLine, ReadsEverySwitchInBothForms) {
     CommandLine line;
     std::string error;
     ASSERT_TRUE(line.Parse({"--headless", "--frames", "40", "--screenshot", "end.png", "--screenshot=a@b.png@12",
-                            "--input=in.txt", "--fullscreen", "--windowed", "--root", "/opt/velmora"},
+                            "--input=in.txt", "--audio-out", "run.wav", "--fullscreen", "--windowed", "--root", "/opt/velmora"},
                            error))
         << error;
     EXPECT_TRUE(line.mHeadless);
@@ -22,6 +22,7 @@ TEST(CommandLine, ReadsEverySwitchInBothForms) {
     EXPECT_EQ(line.mScreenshots[1].mFile, "a@b.png");
     EXPECT_EQ(line.mScreenshots[1].mFrame, 12);
     EXPECT_EQ(line.mInputFile, "in.txt");
+    EXPECT_EQ(line.mAudioOut, "run.wav");
     EXPECT_EQ(line.mWindowed, 1);   // the last of the two counts
     EXPECT_EQ(line.mRoot, "/opt/velmora");
 
@@ -44,6 +45,7 @@ TEST(CommandLine, RejectsWhatItCannotRead) {
         {{"--screenshot", "shot.png@"}, "FILE@N"},
         {{"--screenshot", "@5"}, "FILE@N"},
         {{"--root="}, "--root needs a value"},
+        {{"--audio-out"}, "--audio-out needs a value"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--speed", "2"}, "unknown argument '--speed'"},
         {{"level.xml"}, "unknown argument 'level.xml'"},

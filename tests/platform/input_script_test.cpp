@@ -99,4 +99,6 @@ TEST(InputScript, NamesTheFirstBadLineAndKeepsNothing) {
     std::string error;
     EXPECT_FALSE(script.Load("/nonexistent/input.txt", error));
     EXPECT_EQ(error, "/nonexistent/input.txt: cannot be read");
+    EXPECT_FALSE(script.Load("/tmp", error)) << "a folder is no script";
+    EXPECT_EQ(error, "/tmp: is not a file");
 }

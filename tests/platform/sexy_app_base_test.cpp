@@ -19,6 +19,7 @@
 #include "platform/MusicInterface.h"
 #include "platform/SexyAppBase.h"
 #include "platform/SoundManager.h"
+#include "platform/WavReader.h"
 #include "platform/Widget.h"
 #include "platform/WidgetManager.h"
 #include "platform/win.h"
@@ -461,19 +462,100 @@ TEST_F(SexyAppBaseFrames, SoundAndMusicMoveOnWithTheVirtualClockAndTheUpdateStep
     EXPECT_EQ(calls[1].mId, 3);
 }
 
+// The click starts its sound in frame 5's input step; the mixer plays it in frame 6's period, which
+// the file holds from 5 periods (50 ms at 100 frames a second) on. Everything before and after
+// the 100-ms beep is silence, and the file holds every frame's period.
+TEST(SexyAppBase, AudioOutWritesTheHeadlessMixFrameByFrameOnTheVirtualClock) {
+    ScratchFolder folder("velmora_audio_out_test", "5 click 5 6\n");
+    const std::filesystem::path& root = folder.mRoot;
+    ASSERT_TRUE(soundgen::write_ogg((root / "beep.ogg").string(), soundgen::tone(440.0, 0.1, 44100, 0.5, {0.001, 0.001}),
+                                    1, 44100));
+    class Clicker : public Widget {
+    public:
+        explicit Clicker(SexyAppBase& app) : mApp(app) { Resize(0, 0, 64, 48); }
+        void MouseDown(int, int, int, int) override { mApp.PlaySample(3); }
+        SexyAppBase& mApp;
+    };
+    CallLog log;
+    RecorderApp app(log);
+    app.mArguments = {"--headless", "--frames", "30", "--input", "input.txt", "--audio-out", "run.wav", "--root", "."};
+    std::filesystem::current_path(root);
+    ASSERT_TRUE(app.Init());
+    ASSERT_TRUE(app.mSoundManager->LoadSound(3, "beep"));
+    Clicker clicker(app);
+    app.mWidgetManager->AddWidget(&clicker);
+    app.Start();
+    app.mWidgetManager->RemoveWidget(&clicker);
+
+    std::unique_ptr<Sexy::WavReader> wav = Sexy::WavReader::OpenFile((root / "run.wav").string());
+    ASSERT_NE(wav, nullptr);
+    EXPECT_EQ(wav->GetRate(), 44100);
+    EXPECT_EQ(wav->GetChannels(), 2);
+    ASSERT_EQ(wav->GetFrames(), 30 * 441);
+    std::vector<int16_t> samples(size_t(wav->GetFrames()) * 2);
+    ASSERT_EQ(wav->Read(samples.data(), int(wav->GetFrames())), int(wav->GetFrames()));
+    auto loudest = [&](int from, int to) {   // in frames of the file
+        int peak = 0;
+        for (int i = from * 2; i < to * 2; ++i)
+            peak = std::max(peak, std::abs(int(samples[size_t(i)])));
+        return peak;
+    };
+    const int start = 5 * 441, end = start + 4410;
+    EXPECT_EQ(loudest(0, start), 0);
+    EXPECT_GT(loudest(start, start + 100), 5000) << "the beep starts at once";
+    EXPECT_NEAR(loudest(start, end), 0.5 * 32767, 0.05 * 32767);
+    EXPECT_EQ(loudest(end + 5, 30 * 441), 0);
+    EXPECT_FALSE(std::filesystem::exists(root / "run.wav.tmp"));
+}
+
+// Each fails the run: the program's exit status tells a script or CI.
 TEST(SexyAppBase, InitFailsOnABadCommandLineOrScript) {
     const std::vector<std::string> cases[] = {
         {"--headless", "--frames", "none"},
         {"--headless", "--input", "/nonexistent/input.txt"},
+        {"--headless", "--input", "/tmp"},
         {"--headless", "--root", "/nonexistent/velmora"},
+        {"--headless", "--audio-out", "/nonexistent/velmora/run.wav"},
     };
     for (const auto& args : cases) {
+        SexyAppBase::ResetExitStatus();
         CallLog log;
         RecorderApp app(log);
         app.mArguments = args;
-        EXPECT_FALSE(app.Init()) << args[1];
+        EXPECT_FALSE(app.Init()) << args[2];
         app.Start();   // returns at once
         EXPECT_EQ(app.GetFrameCount(), 0);
         EXPECT_EQ(log.mText, "");
+        EXPECT_EQ(SexyAppBase::GetExitStatus(), 1) << args[2];
     }
+    SexyAppBase::ResetExitStatus();
+}
+
+// A screenshot that cannot be written, or whose frame never comes, fails the run; a run that
+// writes every picture it was asked for does not.
+TEST(SexyAppBase, AScreenshotNotWrittenFailsTheRun) {
+    ScratchFolder folder("velmora_shot_status_test", "");
+    const std::string shot = (folder.mRoot / "shot.png").string();
+    const std::string nowhere = (folder.mRoot / "no/folder/shot.png").string();
+    struct shot_case {
+        std::vector<std::string> screenshots;
+        int status;
+    };
+    const shot_case cases[] = {
+        {{shot, shot + "@2"}, 0},
+        {{nowhere}, 1},
+        {{shot + "@9"}, 1},
+    };
+    for (const shot_case& c : cases) {
+        SexyAppBase::ResetExitStatus();
+        CallLog log;
+        RecorderApp app(log);
+        app.mArguments = {"--headless", "--frames", "3", "--root", folder.mRoot.string()};
+        for (const std::string& s : c.screenshots)
+            app.mArguments.insert(app.mArguments.end(), {"--screenshot", s});
+        ASSERT_TRUE(app.Init());
+        app.Start();
+        EXPECT_EQ(SexyAppBase::GetExitStatus(), c.status) << c.screenshots[0];
+    }
+    SexyAppBase::ResetExitStatus();
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,15 @@ TEST_F(WinFiles, CopyHonoursTheOverwriteFlag) {
     EXPECT_FALSE(fs::exists(dir / "nothing"));
     EXPECT_FALSE(win::copy_file(from.string(), from.string(), false));
     EXPECT_EQ(read_text(from), "new") << "a copy onto itself must not truncate the file";
+
+    // A named pipe at either end is refused at once instead of waiting for its other side.
+    const fs::path pipe = dir / "pipe.xml";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    EXPECT_FALSE(win::copy_file(pipe.string(), (dir / "copy").string(), false));
+    EXPECT_FALSE(fs::exists(dir / "copy"));
+    EXPECT_FALSE(win::copy_file(from.string(), pipe.string(), false));
+    EXPECT_FALSE(win::copy_file(from.string(), pipe.string(), true));
+    EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
 TEST_F(WinFiles, FoldersAndTheWorkingDirectory) {

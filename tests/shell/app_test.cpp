@@ -10,6 +10,7 @@
 #include "foundation/text_registry.h"
 #include "platform/MusicInterface.h"
 #include "shell/app.h"
+#include "shell/profile_manager.h"
 #include "shell_fixtures.h"
 
 using shell_fixtures::installation;
@@ -254,4 +255,18 @@ TEST_F(app_test, AMusicFileThatDoesNotLoadIsLoggedAndEveryTrackedByteIsFreed) {
     EXPECT_NE(m_log->text().find("ERROR: Can't load music: music/none.ogg\n"), std::string::npos);
     m_app.reset();
     EXPECT_EQ(allocated_bytes, before);
+}
+
+// A profile manager handed in before loading is the one the run uses (and frees): the loading
+// hook makes none of its own.
+TEST_F(app_test, AProfileManagerHandedInBeforeLoadingIsTheOneUsed) {
+    Sexy::app* application = start();
+    ASSERT_TRUE(application->is_config_ok());
+    const std::string profiles = m_folder.path() + "/handed.xml";
+    auto* handed = new profile_manager(application, profiles.c_str(), nullptr, 1.0f, 1.0f);
+    application->set_profile_manager(handed);
+    ASSERT_TRUE(application->Init());
+    application->RunFrames(3);
+    EXPECT_NE(m_log->text().find("creating profile manager"), std::string::npos) << "the hook ran";
+    EXPECT_EQ(application->get_profile_manager(), handed);
 }

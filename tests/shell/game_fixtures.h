@@ -37,6 +37,9 @@ struct field_setup {
     bool debug_level = false;
     int bonus_choice_mode = 0;   // 0 none, 1 one new bonus, 2 one of two
     int selected_bonus = 0;
+    int offered_bonus[2] = {0, 0};
+    int bonus_choice_group = -1;
+    bool has_task = false;       // get_task answers a stand-in that the game widget never looks into
 };
 inline field_setup next_field;
 
@@ -101,6 +104,27 @@ public:
     int get_bonus_choice_mode() override { return m_setup.bonus_choice_mode; }
     int get_selected_bonus() override { return m_setup.selected_bonus; }
     int get_hovered_bonus() override { return hovered_bonus; }
+    void set_selected_bonus(int which) override { record("set_selected_bonus " + std::to_string(which)); }
+    int get_offered_bonus(int which) override { return which == 0 || which == 1 ? m_setup.offered_bonus[which] : -1; }
+    int get_bonus_choice_group() override { return m_setup.bonus_choice_group; }
+    void load_bonus_state() override { record("load_bonus_state"); }
+    void place_bonus(int bonus) override { record("place_bonus " + std::to_string(bonus)); }
+    bool use_hint() override {
+        record("use_hint");
+        return false;
+    }
+    void fast_unfreeze() override { record("fast_unfreeze"); }
+    void reset_level_start_time() override { record("reset_level_start_time"); }
+    int mark_tutorial_time() override {
+        record("mark_tutorial_time");
+        return game_field::mark_tutorial_time();
+    }
+    task* get_task() override {
+        static char stand_in;
+        return m_setup.has_task ? reinterpret_cast<task*>(&stand_in) : nullptr;
+    }
+    // Whether the next victory test would win the level.
+    bool win_forced() const { return m_force_win; }
     void set_hovered_bonus(int which) override { hovered_bonus = which; }
     const char* get_first_bonus_text() override { return "first bonus"; }
     const char* get_second_bonus_text() override { return "second bonus"; }

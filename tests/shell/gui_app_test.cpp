@@ -9,7 +9,9 @@
 #include "platform/LabelWidget.h"
 #include "platform/WidgetManager.h"
 #include "shell/gui.h"
+#include "platform/Mixer.h"
 #include "tests/foundation/resource_fixtures.h"
+#include "tests/platform/audio_fixtures.h"
 
 using resource_fixtures::font_entry;
 using resource_fixtures::image_entry;
@@ -69,4 +71,53 @@ TEST_F(gui_app_test, BuildsTheInterfaceFromTheRegistriesOfTheApplication) {
     for (const char* name : {"img/a.png", "img/b.png", "img/c.png", "font/good.txt", "ps/trail.ps"})
         EXPECT_EQ(loaded(name)->m_ref_count, 1) << name;
     EXPECT_EQ(particles.get_qty(), templates);
+}
+
+// A looped group sound on the real mixer: it starts silent when its group becomes current, rises
+// by its volume speed every update step to its factor, falls at the same rate once another group
+// is current, and stops at silence.
+TEST_F(gui_app_test, ALoopedGroupSoundRampsUpAndDownOnTheMixerAndStops) {
+    write_text("content/gui.xml",
+               "<?xml version=\"1.0\"?>\n<root groups_qty=\"2\">\n  <group_0/>\n"
+               "  <group_1 snd_qty=\"1\" snd_0_id=\"4\" snd_0_looped=\"1\" snd_0_volume_speed=\"0.25\"\n"
+               "           snd_0_volume_decrease=\"0.5\"/>\n</root>\n");
+    // A steady tone, so that every stretch of the loop is as loud as the next.
+    ASSERT_TRUE(soundgen::write_ogg(m_root / "snd/loop.ogg",
+                                    soundgen::tone(440.0, 0.1, Sexy::Mixer::kRate, 0.5, {0.001, 0.001}), 1,
+                                    Sexy::Mixer::kRate));
+    m_app->set_resource_registry(open({{"init", {resource_fixtures::sound_entry("snd/loop", 4)}}}).release());
+    m_app->get_resource_registry()->precache_group("root/init");
+    Sexy::Mixer& mixer = *m_app->GetMixer();
+
+    auto* ui = new gui(m_app.get(), nullptr, "content/gui.xml");
+    m_app->mWidgetManager->AddWidget(ui);
+    auto enter = [&](int from, int to) {
+        ui->set_group_disabled(from, true);
+        ui->set_group_visible(to, true);
+        ui->set_group_disabled(to, false);
+    };
+    // One frame of one update step, a little later on the game clock; the loudest sample of the
+    // next 20 ms that the mixer plays, as a share of the tone's peak.
+    auto frame = [&] {
+        m_app->set_game_time(m_app->get_game_time() + 1.0f);
+        ui->UpdateF(1.0f);
+        return audio_fixtures::peak(audio_fixtures::render(mixer, Sexy::Mixer::kRate / 50)) / (0.5 * 32767);
+    };
+    enter(0, 1);
+    const double rising[] = {0.0, 0.125, 0.25, 0.375, 0.5, 0.5};
+    for (double level : rising)
+        EXPECT_NEAR(frame(), level, 0.04) << "rising to " << level;
+    EXPECT_TRUE(m_app->is_sound_playing(4));
+
+    enter(1, 0);
+    const double falling[] = {0.375, 0.25, 0.125, 0.0};
+    for (double level : falling)
+        EXPECT_NEAR(frame(), level, 0.04) << "falling to " << level;
+    EXPECT_TRUE(m_app->is_sound_playing(4)) << "at silence, not yet below it";
+    EXPECT_NEAR(frame(), 0.0, 1e-9);
+    EXPECT_FALSE(m_app->is_sound_playing(4));
+    EXPECT_EQ(mixer.GetPlayingVoiceCount(), 0);
+
+    m_app->mWidgetManager->RemoveWidget(ui);
+    delete ui;
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "foundation/data_file.h"
@@ -516,6 +517,137 @@ TEST_F(profile_manager_test, DamagedButParsableFilesAreReadAsFarAsTheyGoAndKept)
         EXPECT_EQ(read_file(bad_file()), c.bytes);
     }
     EXPECT_NE(m_log.text().find("root/user_qty 2147483647"), std::string::npos);
+}
+
+// The copy of a damaged file is what keeps its players: an older copy that may not be replaced
+// (read-only, or not a file) is left alone and the new copy takes the first free numbered name; a
+// disk that takes no copy at all leaves the damaged file as it is, unreplaced and unsaved, and
+// the run goes on with the template (or what was read) in memory.
+TEST_F(profile_manager_test, TheDamagedFileIsNeverReplacedWithoutAWholeCopy) {
+    const std::string padding(6000, 'x');
+    const std::string unparsable = "<broken " + padding;
+    const std::string incomplete = profile_file("user_qty=\"3\" last_user=\"0\"",
+                                                "<user_0 name=\"Ann\" note=\"" + padding + "\"/>\n");
+    enum class older { none, read_only, folder };
+    struct copy_case {
+        const char* what;
+        const std::string* bytes;
+        older old_copy;
+        bool full_disk;
+        const char* kept;   // the copy's suffix, null when none can be made
+        int users;
+    };
+    const copy_case cases[] = {
+        {"unparsable, a read-only older copy", &unparsable, older::read_only, false, ".bad.1", 0},
+        {"unparsable, a folder where the copy goes", &unparsable, older::folder, false, ".bad.1", 0},
+        {"incomplete, a read-only older copy", &incomplete, older::read_only, false, ".bad.1", 3},
+        {"unparsable, a full disk", &unparsable, older::none, true, nullptr, 0},
+        {"unparsable, a full disk and an older copy", &unparsable, older::read_only, true, nullptr, 0},
+        {"incomplete, a full disk", &incomplete, older::none, true, nullptr, 3},
+    };
+    for (const copy_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(bad_file());
+        std::filesystem::remove(bad_file() + ".1");
+        if (c.old_copy == older::read_only) {
+            write_file(bad_file(), "older copy");
+            std::filesystem::permissions(bad_file(), std::filesystem::perms::owner_read);
+        } else if (c.old_copy == older::folder) {
+            std::filesystem::create_directories(bad_file());
+        }
+        write_file(m_file, *c.bytes);
+        const size_t log_start = m_log.text().size();
+        {
+            std::unique_ptr<fixtures::scoped_file_size_limit> full;
+            if (c.full_disk)
+                full = std::make_unique<fixtures::scoped_file_size_limit>(4096);
+            auto pm = open();
+            EXPECT_EQ(pm->get_user_qty(), c.users);
+            if (c.users == 0) {
+                EXPECT_EQ(local_names(*pm)[9], "Row 9") << "the template's profiles";
+            }
+            pm->add_user("Bob", "content/level/level_000.xml");
+            pm->save();
+        }
+        const std::string log = m_log.text().substr(log_start);
+        if (c.kept) {
+            EXPECT_EQ(read_file(m_file.string() + c.kept), *c.bytes);
+            EXPECT_NE(read_file(m_file), *c.bytes) << "replaced once the copy was made";
+            EXPECT_NE(read_file(m_file).find("\"Bob\""), std::string::npos);
+        } else {
+            EXPECT_EQ(read_file(m_file), *c.bytes);
+            EXPECT_FALSE(file_exists(bad_file() + ".1"));
+            EXPECT_NE(log.find("ERROR: Profiles file " + m_file.string() +
+                               (c.bytes == &unparsable ? " does not parse" : " is incomplete") +
+                               " and no copy of it could be kept; it is left as it is and not saved in this run\n"),
+                      std::string::npos)
+                << log;
+        }
+        if (c.old_copy == older::read_only)
+            EXPECT_EQ(read_file(bad_file()), "older copy");
+        else if (c.old_copy == older::folder)
+            EXPECT_TRUE(std::filesystem::is_directory(bad_file()));
+        else
+            EXPECT_FALSE(file_exists(bad_file()));
+        EXPECT_FALSE(file_exists(m_file.string() + ".tmp"));
+        EXPECT_FALSE(file_exists(bad_file() + ".tmp"));
+        if (c.kept && c.bytes == &incomplete) {
+            EXPECT_NE(log.find("is incomplete; a copy is kept as " + m_file.string() + c.kept + "\n"), std::string::npos)
+                << log;
+        }
+        if (c.old_copy == older::read_only)
+            std::filesystem::permissions(bad_file(), std::filesystem::perms::owner_all);
+    }
+}
+
+// What a valid file holds is read whole: every player, well beyond the guard on the count, and a
+// name longer than the name entry takes cut to that length, the file then kept as it was.
+TEST_F(profile_manager_test, EveryPresentPlayerIsReadAndOverlongNamesAreCut) {
+    std::string players;
+    const int many = 2500;
+    for (int u = 0; u < many; ++u)
+        players += "<user_" + std::to_string(u) + " name=\"P" + std::to_string(u) + "\"/>\n";
+    const std::string crowd = profile_file("user_qty=\"" + std::to_string(many) + "\" last_user=\"2499\"",
+                                           players + "<local_scores" + tibbo_rows() + "/>\n");
+    {
+        auto pm = open_on(crowd);
+        ASSERT_EQ(pm->get_user_qty(), many);
+        EXPECT_STREQ(pm->get_user(many - 1)->name->c_str(), "P2499");
+        EXPECT_EQ(pm->get_current_user_index(), many - 1);
+        EXPECT_EQ(m_log.text().find("root/user_qty"), std::string::npos);
+    }
+    EXPECT_EQ(open()->get_user_qty(), many) << "all of them saved back";
+
+    std::filesystem::remove(bad_file());
+    const std::string name(100000, 'n');
+    const std::string long_name = profile_file("user_qty=\"2\" last_user=\"0\"",
+                                               "<user_0 name=\"" + name + "\"/>\n<user_1 name=\"Bob\"/>\n" +
+                                                   "<local_scores" + tibbo_rows() + "/>\n");
+    {
+        auto pm = open_on(long_name);
+        EXPECT_EQ(pm->get_user(0)->name->c_str(), name.substr(0, profile_manager::max_name_length));
+        EXPECT_STREQ(pm->get_user(1)->name->c_str(), "Bob");
+        EXPECT_EQ(read_file(bad_file()), long_name);
+        EXPECT_NE(m_log.text().find("ERROR: Profile name root/user_0/name in " + m_file.string() +
+                                    " is longer than 24 characters, cut to 24\n"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(open()->get_user(0)->name->length(), profile_manager::max_name_length);
+}
+
+// A profile file that is a named pipe counts as missing: the start does not wait for a writer,
+// and the template takes the pipe's place.
+TEST_F(profile_manager_test, AProfileFileThatIsNoRegularFileCountsAsMissing) {
+    ASSERT_EQ(::mkfifo(m_file.c_str(), 0644), 0);
+    {
+        auto pm = open();
+        EXPECT_EQ(pm->get_user_qty(), 0);
+        EXPECT_EQ(local_names(*pm)[9], "Row 9");
+        EXPECT_NE(m_log.text().find("ERROR: Can't open XML '" + m_file.string() + "'\n"), std::string::npos);
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(m_file));
+    EXPECT_EQ(open()->get_local_score(9)->score, 500) << "the template took the pipe's place";
+    EXPECT_FALSE(file_exists(bad_file()));
 }
 
 TEST_F(profile_manager_test, ACompleteFileIsReadWithoutACopyAndAStaleCurrentIndexFallsBackToTheFirst) {

@@ -69,10 +69,29 @@ TEST(program_test, WithRootTheProgramStartsInTheInstallationFromAnyFolder) {
 TEST(program_test, WithoutRootTheStartFolderMustHoldTheConfiguration) {
     fixtures::temp_dir elsewhere, documents;
     fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
-    ASSERT_EQ(run_program(elsewhere.path(), {"--headless", "--frames", "2"}), 0);
+    ASSERT_EQ(run_program(elsewhere.path(), {"--headless", "--frames", "2"}), 1) << "a failed run says so";
     const std::string log = fixtures::read_file(documents / "Velmora/log/log.txt");
     EXPECT_NE(log.find("ERROR: Can't open main config: content/game_app.xml Invalid working directory ?\n"),
               std::string::npos);
+}
+
+// What the run was asked for and could not do ends it with a non-zero status.
+TEST(program_test, AFailedRunEndsWithANonZeroStatus) {
+    installation folder(false);
+    fixtures::temp_dir documents;
+    fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
+    struct status_case {
+        std::vector<std::string> arguments;
+        int status;
+    };
+    const status_case cases[] = {
+        {{"--headless", "--frames", "2"}, 0},
+        {{"--headless", "--frames", "0"}, 1},
+        {{"--headless", "--frames", "2", "--input", documents.path()}, 1},
+        {{"--headless", "--frames", "2", "--screenshot", documents.path() + "/no/folder/shot.png"}, 1},
+    };
+    for (const status_case& c : cases)
+        EXPECT_EQ(run_program(folder.path(), c.arguments), c.status) << c.arguments.back();
 }
 
 // The installed game as a new player starts it: the splash, the loading of the whole game group

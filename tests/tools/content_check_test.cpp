@@ -357,8 +357,18 @@ TEST(content_check, game_and_level_files_hold_every_key_the_game_reads) {
         const auto name = texts.find(value(*tree, "root/name"));
         EXPECT_TRUE(name != texts.end() && !name->second.empty()) << value(*tree, "root/name");
         EXPECT_TRUE(files.count(value(*tree, "root/m_next_level"))) << value(*tree, "root/m_next_level");
-        EXPECT_TRUE(files.count(value(*tree, "root/m_prev_level"))) << value(*tree, "root/m_prev_level");
+        if (level.file == story_level_file(level.number)) {
+            EXPECT_TRUE(files.count(value(*tree, "root/m_prev_level"))) << value(*tree, "root/m_prev_level");
+        } else {
+            EXPECT_EQ(value(*tree, "root/m_prev_level"), "") << "a mode level leads to no new-feature box";
+        }
     }
+    // Every level the level selection offers is there, by the name its button loads.
+    EXPECT_EQ(story_level_qty(), 50);
+    for (int n = 0; n < story_level_qty(); ++n)
+        EXPECT_TRUE(files.count(story_level_file(n))) << n;
+    for (const char* mode : {"content/level/level_relax.xml", "content/level/level_fun.xml", "content/level/level_iq.xml"})
+        EXPECT_TRUE(files.count(mode)) << mode;
 }
 
 // The loading screen can run its whole sequence on the generated file: every key it reads is

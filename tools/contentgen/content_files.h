@@ -67,8 +67,12 @@ struct level_info {
     std::string name_id;
     std::string name;
 };
-// Every level, in the order the story plays them.
+// Every level: the story levels in the order the story plays them, then the mode levels.
 std::vector<level_info> level_table();
+// The file of story level n, "content/level/level_0NN.xml", and the number of story levels (the
+// level selection offers each of them).
+std::string story_level_file(int number);
+int story_level_qty();
 // A level file of the table.
 void build_level_file(content_tree& tree, const level_info& level);
 // "content/title.xml": the loading screen (its layout: title_layout.h).

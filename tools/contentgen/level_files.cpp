@@ -9,7 +9,10 @@
 //          m_map_scale, m_map_start_scale   the hero's scale at the walk's start and end
 //
 // Every level names a real successor (the last one the first), so a won level always leaves the
-// player a level to continue with.
+// player a level to continue with. The fifty story levels are the ones the level selection
+// offers; the three mode levels of the level selection (relax, fun, iq) follow them in the list
+// but stand outside the story's chain: each names itself as its successor, so winning one offers
+// it again, and none names a predecessor.
 #include <iterator>
 
 #include "platform/rt.h"
@@ -19,22 +22,35 @@
 
 namespace {
 
-struct level_row {
-    int number;
+// The story walks through ten lands of five levels each; the first level is the gate the story
+// pages tell of.
+const char* const lands[] = {
+    "Moonlit Meadows", "Whispering Woods", "Crystal Hills", "River Lands",  "Golden Desert",
+    "Coral Coast",     "Frozen North",     "Cloud Peaks",   "Shadow Fen",   "Royal Citadel",
+};
+const char* const numerals[] = {"I", "II", "III", "IV", "V"};
+constexpr int levels_per_land = 5;
+constexpr int story_levels = int(std::size(lands)) * levels_per_land;
+
+// The mode levels: class 0 match-3 (a relaxed one and a puzzle), class 2 memory training.
+struct mode_row {
+    const char* mode;
     int class_type;
-    const char* name;   // UTF-8; text.xml stores it in code page 1252
+    const char* name;
+};
+const mode_row modes[] = {
+    {"relax", 0, "Quiet Garden"},
+    {"fun", 2, "Memory Hall"},
+    {"iq", 0, "Riddle Room"},
 };
 
-// The levels, in the order the story plays them.
-const level_row levels[] = {
-    {0, 0, "The Moon Gate"},
-};
-
-std::string level_file(int number) {
-    return rt::format("content/level/level_%03d.xml", number);
+std::string level_name(int number) {
+    if (number == 0)
+        return "The Moon Gate";
+    return rt::format("%s %s", lands[number / levels_per_land], numerals[number % levels_per_land]);
 }
 
-// The fifty levels of the map lie on its road: each is played after the hero has walked to it
+// The fifty story levels lie on the map's road: each is played after the hero has walked to it
 // from the checkpoint before (the first stands at the road's start).
 void add_map_walk(content_tree& tree, xml_node_link* root, int number) {
     if (number < 0 || number >= gui_content::map_checkpoints)
@@ -51,24 +67,33 @@ void add_map_walk(content_tree& tree, xml_node_link* root, int number) {
 
 std::vector<level_info> level_table() {
     std::vector<level_info> table;
-    for (const level_row& row : levels)
-        table.push_back({row.number, row.class_type, level_file(row.number),
-                         rt::format("ID_TXT_LEVEL_NAME_%d", row.number), row.name});
+    for (int n = 0; n < story_levels; ++n)
+        table.push_back({n, 0, story_level_file(n), rt::format("ID_TXT_LEVEL_NAME_%d", n), level_name(n)});
+    // A mode level counts as the first level in the profile's list of won levels.
+    for (const mode_row& row : modes)
+        table.push_back({0, row.class_type, rt::format("content/level/level_%s.xml", row.mode),
+                         rt::format("ID_TXT_LEVEL_NAME_%s", row.mode), row.name});
     return table;
 }
 
+std::string story_level_file(int number) {
+    return rt::format("content/level/level_%03d.xml", number);
+}
+
+int story_level_qty() {
+    return story_levels;
+}
+
 void build_level_file(content_tree& tree, const level_info& level) {
-    const std::vector<level_info> table = level_table();
-    size_t at = 0;
-    while (at < table.size() && table[at].number != level.number)
-        ++at;
-    const level_info& next = table[(at + 1) % table.size()];
-    const level_info& prev = table[(at + table.size() - 1) % table.size()];
+    const bool story = level.file == story_level_file(level.number);
+    const std::string next = story ? story_level_file((level.number + 1) % story_levels) : level.file;
+    const std::string prev = story ? story_level_file((level.number + story_levels - 1) % story_levels) : "";
     xml_node_link* root = tree.root();
     tree.add_int(root, "m_class_type", level.class_type);
     tree.add_text(root, "name", level.name_id);
-    tree.add_text(root, "m_next_level", next.file);
-    tree.add_text(root, "m_prev_level", prev.file);
+    tree.add_text(root, "m_next_level", next);
+    tree.add_text(root, "m_prev_level", prev);
     tree.add_int(root, "quest_str_text_num", level.number);
-    add_map_walk(tree, root, level.number);
+    if (story)
+        add_map_walk(tree, root, level.number);
 }

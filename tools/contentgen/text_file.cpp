@@ -36,6 +36,7 @@ const text_row fixed_texts[] = {
     {"ID_TXT_DEPR_NAME_SYMBOLS", "Sorry, a player name cannot contain angle brackets or quotation marks."},
     {"ID_TXT_NAME_UNIQUE", "That name is already taken. Please choose a different one."},
     {"ID_TXT_FULLSCREEN_UNAVAIL", "Windowed mode is not available on this computer, so Velmora stays in full screen."},
+    {"ID_TXT_FULLSCREEN_NOSWITCH", "Full screen is not available on this computer, so Velmora stays in a window."},
     {"ID_TXT_HWACCEL_UNAVAIL", "Your video card does not support hardware acceleration."},
     {"ID_TXT_HWACCEL_NOTFULL", "Hardware acceleration is on, but your video card may not fully support it. If the game looks wrong, switch it off again."},
     {"ID_TXT_NEW_HSCORES", "Congratulations! Your score has earned a place among the best."},
