@@ -492,9 +492,11 @@ Image* game::map_image(int i, int* cel) const {
 void game::draw_map_image(Graphics* g, int i, int x, int y, float alpha) const {
     int cel = 0;
     Image* image = map_image(i, &cel);
-    if (!image)
+    // A layer at alpha 0 (a cloud between its fades, a flash at its ends) would change nothing.
+    const int a = alpha_of(alpha);
+    if (!image || a == 0)
         return;
-    g->SetColor(Color(255, 255, 255, alpha_of(alpha)));
+    g->SetColor(Color(255, 255, 255, a));
     g->DrawImageCel(image, x, y, cel);
 }
 

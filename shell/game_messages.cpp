@@ -17,6 +17,7 @@
 #include "platform/Graphics.h"
 #include "platform/Image.h"
 #include "platform/ImageFont.h"
+#include "platform/rt.h"
 #include "shell/app.h"
 #include "shell/game.h"
 #include "shell/gmsg_records.h"
@@ -39,7 +40,7 @@ float read_speed(const xml_config& config, const char* key, float least) {
     if (value > 0.0f)
         return value;
     g_string line("Message key ");
-    line << key << " not above 0, " << least << " used\n";
+    line << key << " not above 0, " << rt::format("%g", double(least)).c_str() << " used\n";
     log_message(2, line.c_str());
     return least;
 }

@@ -13,9 +13,7 @@
 #include <vector>
 
 #include "fields/game_field.h"
-#include "foundation/data_file.h"
-#include "foundation/particle_manager.h"
-#include "foundation/resource_registry.h"
+#include "installed_game_fixtures.h"
 #include "foundation/spline.h"
 #include "foundation/xml_config.h"
 #include "platform/ImageLib.h"
@@ -27,7 +25,6 @@
 #include "shell/map_records.h"
 #include "shell/profile_manager.h"
 #include "shell/user_profile.h"
-#include "shell_fixtures.h"
 
 namespace {
 
@@ -65,52 +62,21 @@ std::string profile_with_won_levels() {
     for (int i = 0; i < won_levels; ++i)
         won += " completed_level_" + std::to_string(i) + "=\"1\"";
     return "<?xml version=\"1.0\"?>\n<root user_qty=\"1\" last_user=\"0\">\n"
-           "  <user_0 name=\"Ada\" next_level=\"content/level/level_007.xml\" sfx_volume=\"0\" mus_volume=\"0\"" +
+           "  <user_0 name=\"Ada\" next_level=\"content/level/level_007.xml\"" +
            won + "/>\n</root>\n";
 }
 
-class map_walk_test : public ::testing::Test {
+class map_walk_test : public installed_game_fixtures::installed_game_test {
 protected:
     void SetUp() override {
+        installed_game_test::SetUp();
         m_shots = std::filesystem::current_path();
         Sexy::game::set_field_maker(Sexy::game::match3_class, make_walking_field);
-        fixtures::write_file(m_save / "user.xml", profile_with_won_levels());
-        m_start = std::make_unique<shell_fixtures::program_start>(
-            VELMORA_INSTALL_DIR, std::vector<std::string>{"--headless", "--root", VELMORA_INSTALL_DIR});
-        set_coding_flag(1);   // a plain installation
-        m_app = std::make_unique<Sexy::app>();
-        ASSERT_TRUE(m_app->Init());
-        m_app->set_particle_manager(new particle_manager(30.0f));
-        auto* registry = new resource_registry(m_app.get(), "content/resources.xml");
-        m_app->set_resource_registry(registry);
-        registry->precache_group("root/init");
-        registry->declare_group("root/on_demand");
-        registry->precache_group("root/game");
-        const std::string profiles = (m_save / "user.xml").string();
-        m_app->set_profile_manager(new profile_manager(m_app.get(), profiles.c_str(), "content/artifact.xml", 0.0f, 0.0f));
-        m_app->start_game();
+        start(profile_with_won_levels());
         m_app->RunFrames(60);   // the main menu fades in
     }
-    void TearDown() override {
-        m_app.reset();
-        m_start.reset();
-        Sexy::game::set_field_maker(Sexy::game::match3_class, nullptr);
-    }
 
-    Sexy::game* game() const { return m_app->get_game(); }
-    gui* ui() const { return game()->get_gui(); }
-    user_profile* player() const {
-        profile_manager* p = m_app->get_profile_manager();
-        return p->get_user(p->get_current_user_index());
-    }
-    // The player's next level started from the main menu, as its play button does.
-    void start_next_level() {
-        ASSERT_TRUE(game()->load_next_level());
-        const int menu = ui()->get_group();
-        ui()->set_group_visible(menu, false);
-        ui()->set_group_disabled(menu, true);
-        ui()->set_group_disabled(Sexy::game::play_group, false);
-    }
+    user_profile* player() const { return user(); }
     std::string shoot(int frame) {
         Sexy::MemoryImage& screen = m_app->GetScreenImage();
         ImageLib::Image out;
@@ -125,19 +91,15 @@ protected:
         return file;
     }
 
-    fixtures::temp_dir m_folder;
-    std::filesystem::path m_save = std::filesystem::path(m_folder.path());
     std::filesystem::path m_shots;
-    std::unique_ptr<shell_fixtures::program_start> m_start;
-    std::unique_ptr<Sexy::app> m_app;
     std::vector<std::vector<uint32_t>> m_pictures;
 };
 
 } // namespace
 
 TEST_F(map_walk_test, AfterSevenWonLevelsTheHeroWalksToTheEighthCheckpoint) {
-    start_next_level();
-    m_app->RunFrames(1);   // the level's first frame asks for the map
+    game()->ButtonDepress(6);   // the main menu's play button starts the player's next level
+    m_app->RunFrames(1);        // whose first frame asks for the map
     ASSERT_EQ(ui()->get_group(), Sexy::game::map_group);
     user_profile* ada = player();
     ASSERT_NE(ada, nullptr);
@@ -181,4 +143,8 @@ TEST_F(map_walk_test, AfterSevenWonLevelsTheHeroWalksToTheEighthCheckpoint) {
     EXPECT_FLOAT_EQ(game()->get_map_text_alpha(), 0.0f);
     for (size_t i = 1; i < m_pictures.size(); ++i)
         EXPECT_NE(m_pictures[i], m_pictures[i - 1]);
+
+    // The map's button leads on into the level.
+    game()->ButtonDepress(23020);
+    EXPECT_EQ(ui()->get_group(), Sexy::game::play_group);
 }
