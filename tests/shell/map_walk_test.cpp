@@ -2,8 +2,8 @@
 // the eighth, the map fades in and the hero walks from the seventh checkpoint to the eighth. The
 // game runs in-process on the installation the build lays out, headless, with its real content;
 // a field that asks for the map as the match-3 field does stands in for the level. Screenshots
-// of the start, the middle and the end of the walk are left in the test's build folder
-// (map_walk_<frame>.png) to look at.
+// of the start, the middle and the end of the walk (at 25 frames a second) are left in the test's
+// build folder (map_walk_<frame>.png) to look at.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +16,7 @@
 #include "installed_game_fixtures.h"
 #include "foundation/spline.h"
 #include "foundation/xml_config.h"
+#include "platform/HeadlessBackend.h"
 #include "platform/ImageLib.h"
 #include "platform/MemoryImage.h"
 #include "shell/app.h"
@@ -73,7 +74,9 @@ protected:
         m_shots = std::filesystem::current_path();
         Sexy::game::set_field_maker(Sexy::game::match3_class, make_walking_field);
         start(profile_with_won_levels());
-        m_app->RunFrames(60);   // the main menu fades in
+        // A display of 25 frames a second: four update steps a frame.
+        m_app->GetHeadlessBackend()->mRefreshRate = 25;
+        m_app->RunFrames(15);   // the main menu fades in
     }
 
     user_profile* player() const { return user(); }
@@ -122,7 +125,7 @@ TEST_F(map_walk_test, AfterSevenWonLevelsTheHeroWalksToTheEighthCheckpoint) {
         int frame;
         float walk;
     };
-    const moment moments[] = {{30, 0.0f}, {160, 0.5f}, {330, 1.0f}};
+    const moment moments[] = {{6, 0.02f}, {36, 0.5f}, {84, 1.0f}};
     int frame = 1;
     gui_entry* hero = ui()->get_widget_entry(23040);
     ASSERT_NE(hero, nullptr);
