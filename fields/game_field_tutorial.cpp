@@ -168,7 +168,9 @@ void game_field::show_tutorial_event(int index) {
 
     event.enabled = false;
     m_current_tutorial_event = index;
-    // The box is laid over play: play is left but stays on screen.
+    // The box is laid over play: play is left but stays on screen. The game widget keeps the
+    // group under the box, which its close button returns to.
+    game->save_gui_group();
     ui->set_group_disabled(play_group, true);
     ui->set_group_visible(m_tutor_group, true);
     ui->set_group_disabled(m_tutor_group, false);

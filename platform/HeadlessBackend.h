@@ -77,7 +77,8 @@ public:
     int mPresentCount = 0;
 
     // Audio: pulled by virtual time at each frame's start, as much as the frame period holds;
-    // kept in mAudio (interleaved left, right) while mKeepAudio is set, else discarded.
+    // kept in mAudio (interleaved left, right) while mKeepAudio is set, else discarded. With
+    // --audio-out the application takes it out of mAudio into the file after every pull.
     bool mKeepAudio = false;
     std::vector<int16_t> mAudio;
     int GetAudioRate() const { return mClockedAudio.GetRate(); }   // 0 before OpenAudio

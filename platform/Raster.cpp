@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -9,11 +10,12 @@
 #include <emmintrin.h>
 #endif
 #if defined(__x86_64__) && defined(__GNUC__)
-// Eight-pixel kernels for processors with AVX2, chosen at run time; the rest of the program stays
-// on the baseline instruction set.
+// Eight-pixel kernels for processors with AVX2 and sixteen-pixel span kernels for those with
+// AVX-512BW, chosen at run time; the rest of the program stays on the baseline instruction set.
 #include <immintrin.h>
 #define VELMORA_WIDE_VECTORS 1
 #define WIDE __attribute__((target("avx2")))
+#define WIDER __attribute__((target("avx2,avx512f,avx512bw")))
 #endif
 
 #include "platform/MemoryImage.h"
@@ -93,7 +95,17 @@ WIDE inline __m256i div255x16(__m256i x) {
     return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(0x8081))), 7);
 }
 
-WIDE inline __m256i alphas(__m256i x) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xFF), 0xFF); }
+// Each pixel's alpha spread by one byte shuffle over its four lanes, or over its colour lanes only
+// with nothing in the alpha lane (what the additive blend multiplies by).
+WIDE inline __m256i alphas(__m256i x) {
+    return _mm256_shuffle_epi8(x, _mm256_setr_epi8(6, -1, 6, -1, 6, -1, 6, -1, 14, -1, 14, -1, 14, -1, 14, -1,
+                                                   6, -1, 6, -1, 6, -1, 6, -1, 14, -1, 14, -1, 14, -1, 14, -1));
+}
+
+WIDE inline __m256i colour_alphas(__m256i x) {
+    return _mm256_shuffle_epi8(x, _mm256_setr_epi8(6, -1, 6, -1, 6, -1, -1, -1, 14, -1, 14, -1, 14, -1, -1, -1,
+                                                   6, -1, 6, -1, 6, -1, -1, -1, 14, -1, 14, -1, 14, -1, -1, -1));
+}
 
 WIDE inline __m256i blend_normal_x4(__m256i s, __m256i d) {
     __m256i a = alphas(s), ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
@@ -102,8 +114,22 @@ WIDE inline __m256i blend_normal_x4(__m256i s, __m256i d) {
     return div255x16(_mm256_add_epi16(x, _mm256_set1_epi64x(kRoundLanes)));
 }
 
-WIDE inline __m256i add_term_x4(__m256i s) {
-    return div255x16(_mm256_mullo_epi16(_mm256_andnot_si256(_mm256_set1_epi64x(kAlphaLane), s), alphas(s)));
+WIDE inline __m256i add_term_x4(__m256i s) { return div255x16(_mm256_mullo_epi16(s, colour_alphas(s))); }
+
+// What the additive blend adds to eight untinted pixels, worked on the pixels as they stand with
+// two multiplies in place of four: for channels and alphas 0-255, floor(c * a / 255) is exactly
+// (c * 257) * (a * 256 + 1) >> 24, the high byte of a 16-bit high-half product. Byte shuffles make
+// the 16-bit c * 257 of blue and red, of green apart (alpha gets 0, so nothing is added to it), and
+// a * 256 + 1 beside each.
+WIDE inline __m256i add_term_packed_x8(__m256i s) {
+    const __m128i even = _mm_setr_epi8(0, 0, 2, 2, 4, 4, 6, 6, 8, 8, 10, 10, 12, 12, 14, 14);
+    const __m128i odd = _mm_setr_epi8(1, 1, -1, -1, 5, 5, -1, -1, 9, 9, -1, -1, 13, 13, -1, -1);
+    const __m128i alpha = _mm_setr_epi8(-1, 3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15);
+    const __m256i a = _mm256_or_si256(_mm256_shuffle_epi8(s, _mm256_broadcastsi128_si256(alpha)),
+                                      _mm256_set1_epi16(1));
+    const __m256i e = _mm256_mulhi_epu16(_mm256_shuffle_epi8(s, _mm256_broadcastsi128_si256(even)), a);
+    const __m256i o = _mm256_mulhi_epu16(_mm256_shuffle_epi8(s, _mm256_broadcastsi128_si256(odd)), a);
+    return _mm256_or_si256(_mm256_srli_epi16(e, 8), _mm256_and_si256(o, _mm256_set1_epi16(short(0xFF00))));
 }
 
 // Lanes below `n` (0 < n < 8) set: the last, short group of a row.
@@ -112,21 +138,65 @@ WIDE inline __m256i first_lanes(int n) {
 }
 #endif
 
-bool cpu_has_wide_vectors() {
 #if defined(VELMORA_WIDE_VECTORS)
-    return __builtin_cpu_supports("avx2");
-#else
-    return false;
+// Sixteen pixels at a time: the same lanes again, twice as wide.
+WIDER inline __m512i div255x32(__m512i x) {
+    return _mm512_srli_epi16(_mm512_mulhi_epu16(x, _mm512_set1_epi16(short(0x8081))), 7);
+}
+
+// A 128-bit pattern in each quarter of a 512-bit vector.
+WIDER inline __m512i in_each_quarter(__m128i q) { return _mm512_maskz_broadcast_i32x4(__mmask16(0xFFFF), q); }
+
+WIDER inline __m512i alphas(__m512i x) {
+    const __m128i picks = _mm_setr_epi8(6, -1, 6, -1, 6, -1, 6, -1, 14, -1, 14, -1, 14, -1, 14, -1);
+    return _mm512_shuffle_epi8(x, in_each_quarter(picks));
+}
+
+WIDER inline __m512i colour_alphas(__m512i x) {
+    const __m128i picks = _mm_setr_epi8(6, -1, 6, -1, 6, -1, -1, -1, 14, -1, 14, -1, 14, -1, -1, -1);
+    return _mm512_shuffle_epi8(x, in_each_quarter(picks));
+}
+
+WIDER inline __m512i blend_normal_x8(__m512i s, __m512i d) {
+    __m512i a = alphas(s), ia = _mm512_sub_epi16(_mm512_set1_epi16(255), a);
+    __m512i lit = _mm512_or_si512(s, _mm512_set1_epi64(kAlphaLane));
+    __m512i x = _mm512_add_epi16(_mm512_mullo_epi16(lit, a), _mm512_mullo_epi16(d, ia));
+    return div255x32(_mm512_add_epi16(x, _mm512_set1_epi64(kRoundLanes)));
+}
+
+WIDER inline __m512i add_term_x8(__m512i s) { return div255x32(_mm512_mullo_epi16(s, colour_alphas(s))); }
+
+// add_term_packed_x8 for sixteen pixels; a byte blend puts green between blue and red.
+WIDER inline __m512i add_term_packed_x16(__m512i s) {
+    const __m512i even = in_each_quarter(_mm_setr_epi8(0, 0, 2, 2, 4, 4, 6, 6, 8, 8, 10, 10, 12, 12, 14, 14));
+    const __m512i odd = in_each_quarter(_mm_setr_epi8(1, 1, -1, -1, 5, 5, -1, -1, 9, 9, -1, -1, 13, 13, -1, -1));
+    const __m512i alpha =
+        in_each_quarter(_mm_setr_epi8(-1, 3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15));
+    const __m512i a = _mm512_or_si512(_mm512_shuffle_epi8(s, alpha), _mm512_set1_epi16(1));
+    const __m512i e = _mm512_mulhi_epu16(_mm512_shuffle_epi8(s, even), a);
+    const __m512i o = _mm512_mulhi_epu16(_mm512_shuffle_epi8(s, odd), a);
+    return _mm512_mask_blend_epi8(__mmask64(0xAAAAAAAAAAAAAAAAull), _mm512_srli_epi16(e, 8), o);
+}
 #endif
+
+// The widest kernels the processor has, in pixels per step.
+int cpu_vector_width() {
+#if defined(VELMORA_WIDE_VECTORS)
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
+        return 16;
+    if (__builtin_cpu_supports("avx2"))
+        return 8;
+#endif
+    return 4;
 }
 
-bool& wide_vectors() {
-    static bool on = cpu_has_wide_vectors();
-    return on;
+int& vector_width() {
+    static int width = cpu_vector_width();
+    return width;
 }
 
-// Mixes image pixels in with one paint: eight or four at a time where the processor can, one at a
-// time for the rest.
+// Mixes image pixels in with one paint: sixteen, eight or four at a time where the processor can,
+// one at a time for the rest.
 template <bool kAdditive, bool kColorize>
 class Blender {
 public:
@@ -208,6 +278,8 @@ public:
     }
 
     WIDE __m256i WideMix(__m256i s, __m256i d) const {
+        if (kAdditive && !kColorize)
+            return _mm256_adds_epu8(d, add_term_packed_x8(s));
         const __m256i zero = _mm256_setzero_si256();
         __m256i s_lo = _mm256_unpacklo_epi8(s, zero), s_hi = _mm256_unpackhi_epi8(s, zero);
         if (kColorize) {
@@ -219,6 +291,52 @@ public:
             return _mm256_adds_epu8(d, _mm256_packus_epi16(add_term_x4(s_lo), add_term_x4(s_hi)));
         return _mm256_packus_epi16(blend_normal_x4(s_lo, _mm256_unpacklo_epi8(d, zero)),
                                    blend_normal_x4(s_hi, _mm256_unpackhi_epi8(d, zero)));
+    }
+
+    // Sixteen pixels a step. The pixels before the destination's next 64-byte boundary go first,
+    // under a lane mask, so that each whole group stores into one cache line; the row's last short
+    // group goes under a mask too.
+    WIDER void WiderSpan(uint32_t* dst, const uint32_t* src, int count) const {
+        int i = std::min(count, int(-reinterpret_cast<uintptr_t>(dst) & 63) / 4);
+        if (i > 0)
+            WiderLast(dst, src, i);
+        for (; i + 16 <= count; i += 16)
+            WiderGroup(dst + i, _mm512_loadu_si512(src + i));
+        if (i < count)
+            WiderLast(dst + i, src + i, count - i);
+    }
+
+    // The first `n` pixels (0 < n < 16); the others are neither read nor written.
+    WIDER void WiderLast(uint32_t* dst, const uint32_t* src, int n) const {
+        const __mmask16 lanes = __mmask16((1u << n) - 1);
+        __m512i s = _mm512_maskz_loadu_epi32(lanes, src);
+        _mm512_mask_storeu_epi32(dst, lanes, WiderMix(s, _mm512_maskz_loadu_epi32(lanes, dst)));
+    }
+
+    // Sixteen pixels, with the same shortcuts as Group: an unsigned compare tells a transparent
+    // pixel (below alpha 1) and an opaque one (alpha 255 and up).
+    WIDER void WiderGroup(uint32_t* dst, __m512i s) const {
+        if (!kAdditive && !kColorize &&
+            _mm512_cmpge_epu32_mask(s, _mm512_set1_epi32(int(0xFF000000u))) == __mmask16(0xFFFF))
+            _mm512_storeu_si512(dst, s);
+        else if (_mm512_cmpge_epu32_mask(s, _mm512_set1_epi32(0x01000000)))
+            _mm512_storeu_si512(dst, WiderMix(s, _mm512_loadu_si512(dst)));
+    }
+
+    WIDER __m512i WiderMix(__m512i s, __m512i d) const {
+        if (kAdditive && !kColorize)
+            return _mm512_adds_epu8(d, add_term_packed_x16(s));
+        const __m512i zero = _mm512_setzero_si512();
+        __m512i s_lo = _mm512_unpacklo_epi8(s, zero), s_hi = _mm512_unpackhi_epi8(s, zero);
+        if (kColorize) {
+            const __m512i colour = _mm512_set1_epi64(mColour);
+            s_lo = div255x32(_mm512_mullo_epi16(s_lo, colour));
+            s_hi = div255x32(_mm512_mullo_epi16(s_hi, colour));
+        }
+        if (kAdditive)
+            return _mm512_adds_epu8(d, _mm512_packus_epi16(add_term_x8(s_lo), add_term_x8(s_hi)));
+        return _mm512_packus_epi16(blend_normal_x8(s_lo, _mm512_unpacklo_epi8(d, zero)),
+                                   blend_normal_x8(s_hi, _mm512_unpackhi_epi8(d, zero)));
     }
 #endif
 
@@ -475,16 +593,18 @@ Raster::Raster(MemoryImage& dest, const Rect& clip, const Paint& paint)
 void Raster::BlendSpan(uint32_t* dst, const uint32_t* src, int count) const {
     with_blender(mPaint, [&](const auto& blender) {
 #if defined(VELMORA_WIDE_VECTORS)
-        if (wide_vectors())
+        if (vector_width() == 16)
+            return blender.WiderSpan(dst, src, count);
+        if (vector_width() == 8)
             return blender.WideSpan(dst, src, count);
 #endif
         blender.Span(dst, src, count);
     });
 }
 
-bool Raster::SetWideVectors(bool on) {
-    wide_vectors() = on && cpu_has_wide_vectors();
-    return wide_vectors();
+int Raster::SetVectorWidth(int pixels) {
+    vector_width() = cpu_vector_width() >= 16 && pixels >= 16 ? 16 : cpu_vector_width() >= 8 && pixels >= 8 ? 8 : 4;
+    return vector_width();
 }
 
 void Raster::FillSpan(uint32_t* dst, int count) const {
@@ -509,10 +629,14 @@ void Raster::Blit(const MemoryImage& image, const Rect& src, int64_t x, int64_t 
     Box b;
     if (!clip_box(mClip, x, y, s.mWidth, s.mHeight, b))
         return;
-    for (int py = b.y0; py < b.y1; ++py) {
-        const uint32_t* row = bits + int64_t(s.mY + (py - y)) * image.GetWidth() + s.mX + (b.x0 - x);
-        BlendSpan(Row(py) + b.x0, row, b.x1 - b.x0);
-    }
+    const int width = b.x1 - b.x0;
+    const uint32_t* row = bits + int64_t(s.mY + (b.y0 - y)) * image.GetWidth() + s.mX + (b.x0 - x);
+    // Whole rows of an image as wide as the destination follow each other in both: one span.
+    if (width == image.GetWidth() && width == mStride &&
+        int64_t(width) * (b.y1 - b.y0) <= std::numeric_limits<int>::max())
+        return BlendSpan(Row(b.y0) + b.x0, row, width * (b.y1 - b.y0));
+    for (int py = b.y0; py < b.y1; ++py, row += image.GetWidth())
+        BlendSpan(Row(py) + b.x0, row, width);
 }
 
 void Raster::Stretch(const MemoryImage& image, const Rect& src, int64_t x, int64_t y, int64_t width,
@@ -604,7 +728,7 @@ void Raster::Map(const MemoryImage& image, const Rect& src, const Affine& f) {
     const Source source{bits, iw, u_min, u_max, v_min, v_max};
     // The vector samplers need small images and every position of the box in 32-bit lanes.
     const bool lanes = iw <= kSmallImage && ih <= kSmallImage && extent * kFracOne < double(kLaneLimit);
-    [[maybe_unused]] const bool wide = wide_vectors();
+    [[maybe_unused]] const bool wide = vector_width() >= 8;
 
     // Each row's first position, kept to 2^-32 of a pixel so that rows do not drift.
     const double dx = x0 + 0.5 - f.mX0, dy = by0 + 0.5 - f.mY0;

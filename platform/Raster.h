@@ -52,9 +52,10 @@ public:
     // A Wu line through pixel centres (integer coordinates), both end pixels fully covered.
     void Line(double x1, double y1, double x2, double y2);
 
-    // Switches the eight-pixel kernels on (where the processor has AVX2) or off; on by default
-    // where available. Returns whether they are on. Pixels are the same either way.
-    static bool SetWideVectors(bool on);
+    // Chooses the widest kernels of at most `pixels` a step that the processor has: 16 (spans, with
+    // AVX-512BW), 8 (AVX2) or 4 (SSE2). The widest it has are in force at start. Returns the width
+    // now in force. Pixels are the same whichever is chosen.
+    static int SetVectorWidth(int pixels);
 
     // The part of (x, y, width, height) inside `bounds`; an empty rectangle when they do not meet.
     static Rect ClipTo(const Rect& bounds, int64_t x, int64_t y, int64_t width, int64_t height);

@@ -6,9 +6,11 @@
 #include <system_error>
 #include <vector>
 
+#include "match3/game_field_match3.h"
 #include "platform/CommandLine.h"
 #include "platform/SexyAppBase.h"
 #include "platform/backend/sdl/SdlBackend.h"
+#include "shell/game.h"
 #include "shell/win_main.h"
 
 namespace {
@@ -69,6 +71,7 @@ int main(int argc, char** argv) {
         command_line.push_back(argument.c_str());
     Sexy::SexyAppBase::SetCommandLine(int(command_line.size()), command_line.data());
     Sexy::UseSdlBackend();
+    Sexy::game::set_field_maker(Sexy::game::match3_class, game_field_match3::make);
     // WinMain answers 0 whatever happened; what failed on the way is the platform's to tell.
     const int result = WinMain(nullptr, nullptr, nullptr, 1);
     return result != 0 ? result : Sexy::SexyAppBase::GetExitStatus();

@@ -107,8 +107,8 @@ public:
     // three quarters; otherwise it plays the button's click sound, reaches the level editor when
     // that is shown, and then does what the button stands for on its screen.
     void ButtonDepress(int id) override;
-    // The pointer entered a button (its hover sound; the artifact buttons describe themselves),
-    // left it, or moved over it (the position is kept for the map-path editor).
+    // The pointer entered a button (its hover sound), left it (an artifact button's description
+    // is cleared), or moved over it (the position is kept for the map-path editor).
     void ButtonMouseEnter(int id) override;
     void ButtonMouseLeave(int id) override;
     void ButtonMouseMove(int id, int x, int y) override;
@@ -336,20 +336,24 @@ private:
 
     // The interface's buttons, by screen (game_buttons.cpp and game_screens.cpp).
     void act_on_button(int id);
+    // Each acts on the buttons of its screens and answers whether the id was one of them.
     bool turn_page(int id);
     bool act_on_play_button(int id);
     bool act_on_result_button(int id);
     bool act_on_score_button(int id);
     bool act_on_level_selection_button(int id);
     bool act_on_box_button(int id);
+    bool act_on_help_back(int id);
     // Screen changes beside switch_group: one group hidden and left, or shown and entered.
     void hide_and_leave(int group);
     void show_and_enter(int group);
     // Deletes the current field; nothing without one.
     void delete_field();
-    // Play (6) and continue (24020): the story pages for a player still at the first level,
-    // otherwise the player's next level; true when the level loaded.
+    // The current player's next level is still the first: play and continue show the story.
     bool player_is_at_first_level() const;
+    // The procedures the buttons start: the first level after the story, the help's way back,
+    // the replay of a lost level, the artifact levels kept while the artifact screen is open, the
+    // bonus choice, the tutorial box and the publisher's web page.
     void start_first_level();
     void help_back();
     void replay();

@@ -52,8 +52,7 @@ constexpr int first_story_button = 13020, first_story_guard = 13101;
 constexpr float hurried_speed = 10.0f;
 
 // The last help page's next button is kept off screen when the help leads into play.
-constexpr int last_page_next = 37003;
-constexpr int help_back_buttons[] = {18, 4002, 9910002, 9927002, 35002, 36002, 37002, 40002};
+constexpr int last_page_next = 37003, before_last_page_next = 36003;
 
 constexpr int unfreeze_sound = 47;
 constexpr int score_back_after_win = 239901;
@@ -74,6 +73,7 @@ enum : int {
     story_first = 14,
     story_after_last = 20,
     story_final = 15,
+    story_last = 13,
     remote_scores = 17,
     after_won = 19,
     miniscenario_group = 38,
@@ -86,13 +86,6 @@ constexpr const char* exit_to_menu_question = "ID_TXT_ARE_YOU_SURE_EXIT_MENU";
 // The answers of the two-button box and the tags its questions carry.
 constexpr int box_yes = 34011, box_no = 34013, box_ok = 72011;
 constexpr int exit_tag = 1, quit_tag = 14, exit_to_menu_tag = 13, delete_profile_tag = 54;
-
-bool is_help_back_button(int id) {
-    for (int back : help_back_buttons)
-        if (back == id)
-            return true;
-    return false;
-}
 
 // Level file n of the level selection: "content/level/level_0NN.xml".
 g_string level_file_of(int n) {
@@ -118,11 +111,9 @@ void game::ButtonDepress(int id) {
 // names does nothing more.
 void game::act_on_button(int id) {
     if (turn_page(id) || act_on_play_button(id) || act_on_result_button(id) || act_on_score_button(id) ||
-        act_on_level_selection_button(id) || act_on_box_button(id) || options_button_depress(id) ||
-        profiles_button_depress(id))
+        act_on_level_selection_button(id) || act_on_box_button(id) || act_on_help_back(id) ||
+        options_button_depress(id) || profiles_button_depress(id))
         return;
-    if (is_help_back_button(id))
-        help_back();
 }
 
 bool game::turn_page(int id) {
@@ -130,7 +121,7 @@ bool game::turn_page(int id) {
         if (turn.id != id)
             continue;
         switch_group(turn.from, turn.to);
-        if (id == 36003 && m_help_return_group == 13) {
+        if (id == before_last_page_next && m_help_return_group == story_last) {
             m_gui->set_widget_visible(last_page_next, false);
             m_gui->set_widget_disabled(last_page_next, true);
         }

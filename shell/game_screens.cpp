@@ -116,6 +116,16 @@ void game::start_first_level() {
     m_gui->set_group_disabled(play_group, false);
 }
 
+bool game::act_on_help_back(int id) {
+    for (int back : help_back_buttons) {
+        if (back == id) {
+            help_back();
+            return true;
+        }
+    }
+    return false;
+}
+
 void game::help_back() {
     for (int page : help_pages)
         hide_and_leave(page);

@@ -10,6 +10,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core fonts-liberation
   libcairo2-dev libfontconfig-dev librsvg2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libpixman-1-dev   # only the benchmark links it, to compare the rasteriser with
   clang libclang-rt-dev
   xvfb xauth
 )

@@ -62,13 +62,14 @@ struct Canvas {
 constexpr uint32_t kA = 0xFF102030, kB = 0xFF405060, kC = 0xFF708090, kD = 0xFFA0B0C0;
 MemoryImage quadrants() { return image_of(2, 2, {kA, kB, kC, kD}); }
 
-// Runs a check with the eight-pixel kernels off and then on (where the processor has them), so that
-// both kernel sets are held to the same pixels.
+// Runs a check with each kernel width the processor has, so that every kernel set is held to the
+// same pixels; the widest stays in force after.
 void for_each_kernel_set(const std::function<void(const char*)>& check) {
-    Sexy::Raster::SetWideVectors(false);
-    check("four-pixel kernels");
-    if (Sexy::Raster::SetWideVectors(true))
-        check("eight-pixel kernels");
+    const std::pair<int, const char*> sets[] = {
+        {4, "four-pixel kernels"}, {8, "eight-pixel kernels"}, {16, "sixteen-pixel kernels"}};
+    for (const auto& [width, name] : sets)
+        if (Sexy::Raster::SetVectorWidth(width) == width)
+            check(name);
 }
 
 // The reference blend, written plainly with divisions.
@@ -176,8 +177,9 @@ TEST(Graphics, BlendsOnePixelByModeAndColourising) {
     }
 }
 
-// Spans of every length run through the eight- and four-pixel paths and the single-pixel rest; all
-// must give the plain formula for every mode, tint and alpha, for images and for fills.
+// Spans of every length run through the sixteen-, eight- and four-pixel paths and the single-pixel
+// rest; all must give the plain formula for every mode, tint and alpha, for images and for fills.
+// (An image as wide as the destination goes as one span of all its rows.)
 TEST(Graphics, SpansOfEveryLengthFollowTheBlendFormula) {
     std::mt19937 rng(7);
     auto random_pixel = [&] {
@@ -223,6 +225,69 @@ TEST(Graphics, SpansOfEveryLengthFollowTheBlendFormula) {
                 for (bool colorize : {false, true})
                     for (const Color& colour : colours)
                         check(kernels, width, mode, colorize, colour);
+    });
+}
+
+// Image blits at every position of the destination within a 64-byte line, of widths around each
+// kernel's group, from every position in the source row, with rows apart in memory and with rows
+// that follow each other (one span for the whole block): each pixel gets the plain formula for the
+// edge alphas and random ones, in runs of opaque and of transparent pixels long enough for whole
+// groups to take the copy and skip shortcuts, and nothing outside the rectangle changes.
+TEST(Graphics, BlitsAtEveryAlignmentAndStrideFollowTheBlendFormula) {
+    std::mt19937 rng(11);
+    const uint32_t edge_alphas[] = {0, 1, 2, 127, 128, 129, 253, 254, 255};
+    auto random_pixel = [&] {
+        const uint32_t a = rng() % 4 ? edge_alphas[rng() % 9] : rng() & 0xFFu;
+        return a << 24 | (rng() & 0xFFFFFFu);
+    };
+    struct Paint {
+        int mode;
+        bool colorize;
+        Color colour;
+    };
+    const Paint paints[] = {{Graphics::DRAWMODE_NORMAL, false, Color::White},
+                            {Graphics::DRAWMODE_ADDITIVE, false, Color::White},
+                            {Graphics::DRAWMODE_NORMAL, true, Color(200, 100, 50, 128)},
+                            {Graphics::DRAWMODE_ADDITIVE, true, Color(255, 255, 255, 77)}};
+    const int height = 3;
+    // `offset` is the destination column and the source column both; rows together when it is -1.
+    auto check = [&](const char* kernels, const Paint& paint, int width, int offset) {
+        const bool together = offset < 0;
+        const int src_x = together ? 0 : offset % 5, image_w = together ? width : width + 5;
+        const int dest_x = together ? 0 : offset, dest_w = together ? width : width + 20, dest_h = height + 2;
+        std::vector<uint32_t> src(size_t(image_w) * height), dst(size_t(dest_w) * dest_h);
+        for (uint32_t& p : src)
+            p = random_pixel();
+        for (uint32_t& p : dst)
+            p = random_pixel();
+        for (int x = 0; x < std::min(image_w, 40); ++x) {
+            src[size_t(x)] |= 0xFF000000u;                   // the first row opaque
+            src[size_t(image_w + x)] &= 0x00FFFFFFu;         // the second transparent
+        }
+        MemoryImage image = image_of(image_w, height, src), dest = image_of(dest_w, dest_h, dst);
+        Graphics g(&dest);
+        g.SetDrawMode(paint.mode);
+        g.SetColorizeImages(paint.colorize);
+        g.SetColor(paint.colour);
+        g.DrawImage(&image, dest_x, 1, Rect(src_x, 0, width, height));
+        for (int y = 0; y < dest_h; ++y)
+            for (int x = 0; x < dest_w; ++x) {
+                const uint32_t before = dst[size_t(y * dest_w + x)];
+                const int u = x - dest_x + src_x, v = y - 1;
+                const bool inside = x >= dest_x && x < dest_x + width && v >= 0 && v < height;
+                const uint32_t want = inside ? reference_blend(before, src[size_t(v * image_w + u)],
+                                                               paint.mode == 1, paint.colorize, paint.colour)
+                                             : before;
+                ASSERT_EQ(at(dest, x, y), want) << kernels << ": width " << width << " offset " << offset
+                                                << " mode " << paint.mode << " colourise " << paint.colorize
+                                                << " at " << x << ", " << y;
+            }
+    };
+    for_each_kernel_set([&](const char* kernels) {
+        for (const Paint& paint : paints)
+            for (int width : {1, 3, 4, 7, 8, 9, 15, 16, 17, 31, 33, 47, 64, 65, 100})
+                for (int offset = -1; offset < 16; ++offset)
+                    check(kernels, paint, width, offset);
     });
 }
 

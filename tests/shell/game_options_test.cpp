@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/HeadlessBackend.h"
-#include "platform/Mixer.h"
 #include "screens_fixtures.h"
 
 using screens_fixtures::player;
@@ -118,6 +116,31 @@ TEST_F(screens_test, TheEffectsSliderPlaysItsTestSoundOnBigMovesAndEveryTenthMil
     for (const sound_case& c : cases)
         EXPECT_EQ(Sexy::game::is_test_sound_due(c.stored, c.value, c.ticks), c.plays)
             << c.stored << " to " << c.value << " at " << c.ticks;
+}
+
+TEST_F(screens_test, OpeningClicksOnceAndTheEffectsSliderTestsItsVolumeOnTheMixer) {
+    start_with({{"Ann", ann_settings}}, 0);
+    m_app->RunFrames(1);
+    const int before = clicks_played();
+    game()->options_button_depress(2);
+    EXPECT_EQ(clicks_played(), before + 1) << "six boxes set, one click in the frame";
+    const Sexy::game::options_copy opened = game()->get_options();
+    EXPECT_EQ(opened.fullscreen, user(0)->fullscreen);
+    EXPECT_EQ(opened.disable_tutorial, user(0)->disable_tutorial);
+
+    struct move_case {
+        double value;
+        uint32_t clock;   // the tick count of the move
+        int played;
+    };
+    const move_case moves[] = {{0.6, 5003, 0}, {0.7, 6000, 1}, {0.9, 7001, 1}, {0.8, 8007, 0}};
+    for (const move_case& m : moves) {
+        m_app->RunFrames(1);   // a new frame: the click may play again
+        m_app->GetHeadlessBackend()->SetClock(m.clock);
+        const int played = clicks_played();
+        game()->SliderValueChanged(25, m.value);
+        EXPECT_EQ(clicks_played() - played, m.played) << m.value << " at " << m.clock;
+    }
 }
 
 TEST_F(screens_test, TheSlidersPreviewTheirVolumeUnlessThePlayerIsMuted) {

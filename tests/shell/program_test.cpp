@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "platform/ImageLib.h"
 #include "platform/MemoryImage.h"
+#include "platform/WavReader.h"
 #include "shell_fixtures.h"
 
 extern char** environ;
@@ -145,4 +147,179 @@ TEST(program_test, TheInstalledGameLoadsBehindItsLoadingScreenAndOpensTheMainMen
         EXPECT_NE(pictures[i], pictures[i - 1]) << shots[i].file;
     // The first start made the new player, whom the game saved at the end.
     EXPECT_NE(fixtures::read_file(documents / "Velmora/save/user.xml").find("<user_0"), std::string::npos);
+}
+
+// A new player's first session, played by the input script kept beside this test: the name
+// entry, the main menu, the eight help pages, the story pages before the first level, the first
+// level behind its help page, the in-game menu and its question, the high scores, the level
+// selection and its relaxed level, and the exit question, whose yes ends the program by itself.
+// A picture of every screen is left in build/tests/new_player_session/ for a person to look at.
+TEST(program_test, ANewPlayerNamesThemselvesVisitsEveryScreenAndLeavesThroughExit) {
+    fixtures::temp_dir elsewhere, documents;
+    fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
+    const std::filesystem::path pictures = std::filesystem::path(VELMORA_TEST_OUTPUT_DIR) / "new_player_session";
+    std::filesystem::remove_all(pictures);
+    std::filesystem::create_directories(pictures);
+    struct shot {
+        const char* screen;
+        int frame;
+    };
+    const shot shots[] = {
+        {"name_entry", 1420},   {"main_menu", 1490},        {"help_1", 1555},
+        {"help_2", 1620},       {"help_3", 1685},           {"help_4", 1750},
+        {"help_5", 1815},       {"help_6", 1880},           {"help_7", 1945},
+        {"help_8", 2010},       {"story_1", 2130},          {"story_2", 2195},
+        {"story_3", 2260},      {"help_before_play", 2325}, {"play_first_level", 2390},
+        {"in_game_menu", 2455}, {"leave_question", 2520},   {"high_scores", 2645},
+        {"level_selection", 2770}, {"play_relaxed_level", 2835}, {"exit_question", 3080},
+    };
+    std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--input",
+                                          VELMORA_SOURCE_DIR "/tests/shell/new_player_session.txt"};
+    for (const shot& s : shots) {
+        arguments.push_back("--screenshot");
+        arguments.push_back((pictures / (std::string(s.screen) + ".png")).string() + "@" + std::to_string(s.frame));
+    }
+    ASSERT_EQ(run_program(elsewhere.path(), arguments), 0);
+
+    const std::string log = fixtures::read_file(documents / "Velmora/log/log.txt");
+    const std::string plain = "ERROR: XML header invalid in file: content/game_app.xml\n";
+    EXPECT_EQ(log.find("ERROR: "), log.find(plain)) << log;
+    EXPECT_EQ(log.find("ERROR: ", log.find(plain) + plain.size()), std::string::npos) << log;
+    EXPECT_NE(log.find("creating game field of class: 0\n"), std::string::npos) << "the levels started";
+    EXPECT_TRUE(log.ends_with("app::~app() end\nLog file closed")) << log;
+
+    // Every screen differs from the one before it.
+    std::vector<uint32_t> previous;
+    for (const shot& s : shots) {
+        std::unique_ptr<Sexy::MemoryImage> image = ImageLib::LoadImage((pictures / (std::string(s.screen) + ".png")).string());
+        ASSERT_NE(image, nullptr) << s.screen;
+        std::vector<uint32_t> bits(image->GetBits(), image->GetBits() + image->GetWidth() * image->GetHeight());
+        EXPECT_NE(bits, previous) << s.screen;
+        previous = std::move(bits);
+    }
+    // The player is saved under the typed name, still at the first level (nothing was won).
+    const std::string profiles = fixtures::read_file(documents / "Velmora/save/user.xml");
+    const size_t player = profiles.find("<user_0");
+    ASSERT_NE(player, std::string::npos) << profiles;
+    EXPECT_EQ(profiles.find("<user_1"), std::string::npos) << profiles;
+    const std::string record = profiles.substr(player, profiles.find("/>", player) - player);
+    EXPECT_NE(record.find("\"Mira\""), std::string::npos) << record;
+    EXPECT_NE(record.find("\"content/level/level_000.xml\""), std::string::npos) << record;
+}
+
+// What a new player hears: nothing through the splash and the loading screen, the menu music from
+// the main menu on (it fades in under the name entry, which the player confirms), and the click
+// of the Options button in the frame it is clicked. The pointer reaches the button more than a
+// second earlier, so its hover sound has died away by then. The click is a short bright sound over soft
+// music, so it is told apart on the signal's change from sample to sample (a plain high-pass),
+// which the music hardly has.
+TEST(program_test, AHeadlessRunWritesWhatItSoundedLikeMenuMusicAndTheClickOfAButton) {
+    fixtures::temp_dir elsewhere, documents;
+    fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
+    constexpr int frames = 1120, click_frame = 1100, frame_samples = 441;   // 100 frames a second
+    fixtures::write_file(elsewhere / "input.txt",
+                         "# the name entry over the menu: a name and Enter\n950 type Ada\n951 key 13\n"
+                         "965 move 512 538\n" + std::to_string(click_frame) + " click 512 538\n");
+    ASSERT_EQ(run_program(elsewhere.path(), {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames",
+                                             std::to_string(frames), "--input", "input.txt", "--audio-out",
+                                             "run.wav"}),
+              0);
+    EXPECT_NE(fixtures::read_file(documents / "Velmora/log/log.txt").find("creating game class"), std::string::npos);
+
+    std::unique_ptr<Sexy::WavReader> wav = Sexy::WavReader::OpenFile(elsewhere / "run.wav");
+    ASSERT_NE(wav, nullptr);
+    ASSERT_EQ(wav->GetChannels(), 2);
+    ASSERT_EQ(wav->GetRate(), 44100);
+    ASSERT_EQ(wav->GetFrames(), int64_t(frames) * frame_samples);
+    std::vector<int16_t> samples(size_t(wav->GetFrames()) * 2);
+    ASSERT_EQ(wav->Read(samples.data(), int(wav->GetFrames())), int(wav->GetFrames()));
+    // The mean energy of the left channel over frames [from, to), plain or of its change.
+    auto energy = [&](int from, int to, bool change) {
+        double sum = 0;
+        for (int i = from * frame_samples + 1; i < to * frame_samples; ++i) {
+            const double now = samples[size_t(i) * 2], before = samples[size_t(i - 1) * 2];
+            sum += change ? (now - before) * (now - before) : now * now;
+        }
+        return sum / double((to - from) * frame_samples);
+    };
+
+    // Silence through the splash and the loading screen, then the menu music, which fades in and
+    // plays on to the end without a gap.
+    int first_sound = 0;
+    while (first_sound < frames && energy(first_sound, first_sound + 1, false) == 0)
+        ++first_sound;
+    EXPECT_GT(first_sound, 600) << "sound during the splash or the loading screen";
+    EXPECT_LT(first_sound, 1000) << "no music on the main menu";
+    for (int at = first_sound + 50; at + 5 <= frames; at += 5)
+        EXPECT_GT(energy(at, at + 5, false), 100.0 * 100.0) << "the music breaks off at frame " << at;
+
+    // The click, against the loudest stretch of the second before it.
+    double before = 0;
+    for (int at = click_frame - 100; at < click_frame; at += 5)
+        before = std::max(before, energy(at, at + 5, true));
+    EXPECT_GT(energy(click_frame, click_frame + 5, true), 4.0 * before);
+}
+
+// A new player's players and options, over two starts, played by the two input scripts kept
+// beside this test. The first names the player, adds two more, renames the first, makes the third
+// current by a double click, deletes the second (above the current one), sets both volumes and
+// switches full screen off; the second start confirms the options and the current player through
+// the screens as they stand, so its saved file must come out the same. Pictures of the screens
+// are left in build/tests/players_and_options/ for a person to look at.
+TEST(program_test, PlayersAndOptionsChangedInOneRunHoldInTheNext) {
+    fixtures::temp_dir elsewhere, documents;
+    fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
+    const std::filesystem::path pictures = std::filesystem::path(VELMORA_TEST_OUTPUT_DIR) / "players_and_options";
+    std::filesystem::remove_all(pictures);
+    std::filesystem::create_directories(pictures);
+    struct shot {
+        const char* screen;
+        int frame;
+    };
+    auto run = [&](const char* script, const std::vector<shot>& shots) {
+        std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--input",
+                                              std::string(VELMORA_SOURCE_DIR "/tests/shell/") + script};
+        for (const shot& s : shots) {
+            arguments.push_back("--screenshot");
+            arguments.push_back((pictures / (std::string(s.screen) + ".png")).string() + "@" + std::to_string(s.frame));
+        }
+        return run_program(elsewhere.path(), arguments);
+    };
+    ASSERT_EQ(run("players_and_options_session.txt", {{"first_name", 1420},
+                                                       {"new_player", 1640},
+                                                       {"three_players", 1770},
+                                                       {"renamed", 1930},
+                                                       {"third_current", 1990},
+                                                       {"delete_question", 2130},
+                                                       {"deleted", 2190},
+                                                       {"options_changed", 2400},
+                                                       {"exit_question", 2530}}),
+              0);
+    const std::filesystem::path file = documents / "Velmora/save/user.xml";
+    const std::string saved = fixtures::read_file(file);
+    auto value = [&saved](const std::string& element, const std::string& key) {
+        const size_t at = saved.find("<" + element);
+        const size_t end = saved.find("/>", at);
+        const size_t key_at = saved.find(key + " ", at);
+        if (at == std::string::npos || key_at == std::string::npos || key_at > end)
+            return std::string("<none>");
+        const size_t open = saved.find('"', key_at);
+        return saved.substr(open + 1, saved.find('"', open + 1) - open - 1);
+    };
+    EXPECT_EQ(value("root", "user_qty"), "2") << saved;
+    EXPECT_EQ(value("root", "last_user"), "1") << "Cy stays current after Bob above it went";
+    EXPECT_EQ(value("user_0", "name"), "Ada Lovelace");
+    EXPECT_EQ(value("user_1", "name"), "Cy");
+    EXPECT_EQ(value("user_1", "fullscreen"), "0");
+    EXPECT_GT(std::stod(value("user_1", "mus_volume")), 0.9);
+    EXPECT_LT(std::stod(value("user_1", "sfx_volume")), 0.4);
+    EXPECT_GT(std::stod(value("user_1", "sfx_volume")), 0.1);
+
+    ASSERT_EQ(run("players_and_options_second_run.txt", {{"second_start", 1390}, {"options_held", 1450}}), 0);
+    EXPECT_EQ(fixtures::read_file(file), saved);
+    const std::string log = fixtures::read_file(documents / "Velmora/log/log.txt");
+    const std::string plain = "ERROR: XML header invalid in file: content/game_app.xml\n";
+    EXPECT_EQ(log.find("ERROR: "), log.find(plain)) << log;
+    EXPECT_EQ(log.find("ERROR: ", log.find(plain) + plain.size()), std::string::npos) << log;
+    EXPECT_TRUE(log.ends_with("app::~app() end\nLog file closed")) << "the second run ended through Exit";
 }

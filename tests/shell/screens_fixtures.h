@@ -12,9 +12,12 @@
 #include "game_fixtures.h"
 #include "platform/Checkbox.h"
 #include "platform/EditWidget.h"
+#include "platform/HeadlessBackend.h"
 #include "platform/LabelWidget.h"
 #include "platform/ListWidget.h"
+#include "platform/Mixer.h"
 #include "platform/Slider.h"
+#include "tools/soundgen/sound_synth.h"
 
 namespace screens_fixtures {
 
@@ -104,11 +107,14 @@ protected:
         write_font();
         for (const char* name : {"img/box.png", "img/track.png", "img/thumb.png"})
             write_image(name);
+        const int rate = Sexy::Mixer::kRate;
+        std::filesystem::create_directories(std::filesystem::path(m_folder.path()) / "snd");
+        EXPECT_TRUE(soundgen::write_ogg(m_folder.path() + "/snd/click.ogg", soundgen::tone(440.0, 0.05, rate, 0.2), 1, rate));
         m_folder.write("content/resources.xml",
-                       "<?xml version=\"1.0\"?>\n<root>\n  <init resource_qty=\"4\">\n"
+                       "<?xml version=\"1.0\"?>\n<root>\n  <init resource_qty=\"5\">\n"
                        "    <0 name=\"font/plain.txt\" type=\"2\"/>\n    <1 name=\"img/box.png\" type=\"1\"/>\n"
                        "    <2 name=\"img/track.png\" type=\"1\"/>\n    <3 name=\"img/thumb.png\" type=\"1\"/>\n"
-                       "  </init>\n</root>\n");
+                       "    <4 name=\"snd/click\" type=\"3\" id=\"13\"/>\n  </init>\n</root>\n");
         m_folder.write("save/user.xml", profiles_file(players, current));
         m_app->set_resource_registry(new resource_registry(m_app.get(), "content/resources.xml"));
         m_app->get_resource_registry()->precache_group("root/init");
@@ -142,6 +148,13 @@ protected:
     // The text of the one-button box when it is the current group, else "".
     std::string one_button_box() const { return ui()->get_group() == 31 ? label(72012) : ""; }
     void close_box() { ui()->close_message_box(ui()->get_group() == 31); }
+    // How often the check boxes' click, sound 13, has played since the application started.
+    int clicks_played() const {
+        int played = 0;
+        for (const auto& call : m_app->GetHeadlessBackend()->mAudioCalls)
+            played += call.mCall == Sexy::Backend::AudioCall::PlaySample && call.mId == 13;
+        return played;
+    }
     std::vector<std::string> names() const {
         std::vector<std::string> found;
         for (int i = 0; i < profiles()->get_user_qty(); ++i)

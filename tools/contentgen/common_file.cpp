@@ -58,4 +58,5 @@ void build_common_file(content_tree& tree) {
     xml_node_link* tutorial = tree.add_node(root, "tutorial");
     for (const number_setting& s : tutorial_settings)
         tree.add_float(tutorial, s.key, s.value);
+    add_match3_settings(tree);
 }

@@ -36,6 +36,16 @@ const std::vector<art_image>& brick_art();
 // The field's other pieces: the stone with one cel per hit it can take, the stone breaking (plays
 // once), the selection ring and the hover glow (both drawn additively).
 const std::vector<art_image>& field_art();
+// The match-3 board's own pictures: chain layers and their plate, ice layers and the frost screen,
+// the lightnings, the column arrow, move marks and hint arrows, the run streak, the ghost
+// highlight and the task mark.
+const std::vector<art_image>& match3_art();
+// The levels' backgrounds, declared on demand (a level bakes its frame into its own copy).
+const std::vector<art_image>& level_background_art();
+int level_background_qty();
+std::string level_background_name(int scene);
+// The picture of the bonus object of kind 0 to 7.
+std::string bonus_object_name(int kind);
 // The level editor's preview textures: board frame, grid, the seven pieces and the stone.
 const std::vector<art_image>& board_art();
 // The textures the particle systems draw their particles with (white, tinted by each particle).

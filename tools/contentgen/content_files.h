@@ -55,6 +55,10 @@ void build_gui_file(content_tree& tree);
 void build_game_file(content_tree& tree);
 // "content/level/common.xml": the tuning every level shares.
 void build_common_file(content_tree& tree);
+// The match-3 field's part of the common file.
+void add_match3_settings(content_tree& tree);
+// "content/level/bonus.xml": the match-3 field's bonus table.
+void build_bonus_file(content_tree& tree);
 // The image font that fields draw their texts with, as common.xml names it.
 const char* field_font_name();
 
@@ -75,6 +79,11 @@ std::string story_level_file(int number);
 int story_level_qty();
 // A level file of the table.
 void build_level_file(content_tree& tree, const level_info& level);
+// The match-3 keys of a level of class 0 (match3_levels.cpp).
+void add_match3_level_keys(content_tree& tree, const level_info& level);
+// The map walk before a level (its keys "m_activate_map", "m_perc_start", "m_perc_end",
+// "m_map_scale" and "m_map_start_scale"): the story levels walk from the checkpoint before theirs.
+void add_map_walk_keys(content_tree& tree, xml_node_link* root, const level_info& level);
 // "content/title.xml": the loading screen (its layout: title_layout.h).
 void build_title_file(content_tree& tree);
 

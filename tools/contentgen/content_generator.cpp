@@ -54,6 +54,7 @@ const std::vector<content_file>& content_files() {
             {"content/artifact.xml", build_artifact_file},
             {"content/game.xml", build_game_file},
             {"content/level/common.xml", build_common_file},
+            {"content/level/bonus.xml", build_bonus_file},
             {"content/gui.xml", build_gui_file},
         };
         for (const level_info& level : level_table())

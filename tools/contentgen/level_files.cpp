@@ -4,6 +4,7 @@
 //          name              the text id of the level's name ("ID_TXT_LEVEL_NAME_" + number)
 //          m_next_level, m_prev_level   the neighbouring levels' file names
 //          quest_str_text_num           the level's number: its quest text and map checkpoint
+//          and for a match-3 level its keys (match3_levels.cpp), the map walk among them:
 //          m_activate_map               1: the map is shown, and the hero walks, before play
 //          m_perc_start, m_perc_end     the walk: from the previous checkpoint to the level's own
 //          m_map_scale, m_map_start_scale   the hero's scale at the walk's start and end
@@ -50,19 +51,6 @@ std::string level_name(int number) {
     return rt::format("%s %s", lands[number / levels_per_land], numerals[number % levels_per_land]);
 }
 
-// The fifty story levels lie on the map's road: each is played after the hero has walked to it
-// from the checkpoint before (the first stands at the road's start).
-void add_map_walk(content_tree& tree, xml_node_link* root, int number) {
-    if (number < 0 || number >= gui_content::map_checkpoints)
-        return;
-    const int from = number > 0 ? number - 1 : 0;
-    tree.add_int(root, "m_activate_map", 1);
-    tree.add_float(root, "m_perc_start", gui_content::map_checkpoint_perc(from));
-    tree.add_float(root, "m_perc_end", gui_content::map_checkpoint_perc(number));
-    tree.add_float(root, "m_map_scale", gui_content::map_hero_scale(from));
-    tree.add_float(root, "m_map_start_scale", gui_content::map_hero_scale(number));
-}
-
 } // namespace
 
 std::vector<level_info> level_table() {
@@ -74,6 +62,19 @@ std::vector<level_info> level_table() {
         table.push_back({0, row.class_type, rt::format("content/level/level_%s.xml", row.mode),
                          rt::format("ID_TXT_LEVEL_NAME_%s", row.mode), row.name});
     return table;
+}
+
+// The fifty story levels lie on the map's road: each is played after the hero has walked to it
+// from the checkpoint before (the first stands at the road's start). Other levels never show it.
+void add_map_walk_keys(content_tree& tree, xml_node_link* root, const level_info& level) {
+    const int n = level.number;
+    const bool story = level.file == story_level_file(n) && n >= 0 && n < gui_content::map_checkpoints;
+    const int from = n > 0 ? n - 1 : 0;
+    tree.add_int(root, "m_activate_map", story ? 1 : 0);
+    tree.add_float(root, "m_perc_start", story ? gui_content::map_checkpoint_perc(from) : 0.0);
+    tree.add_float(root, "m_perc_end", story ? gui_content::map_checkpoint_perc(n) : 0.0);
+    tree.add_float(root, "m_map_scale", story ? gui_content::map_hero_scale(from) : 1.0);
+    tree.add_float(root, "m_map_start_scale", story ? gui_content::map_hero_scale(n) : 1.0);
 }
 
 std::string story_level_file(int number) {
@@ -94,6 +95,6 @@ void build_level_file(content_tree& tree, const level_info& level) {
     tree.add_text(root, "m_next_level", next);
     tree.add_text(root, "m_prev_level", prev);
     tree.add_int(root, "quest_str_text_num", level.number);
-    if (story)
-        add_map_walk(tree, root, level.number);
+    if (level.class_type == 0)
+        add_match3_level_keys(tree, level);
 }

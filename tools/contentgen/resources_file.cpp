@@ -87,6 +87,7 @@ void build_resources_file(content_tree& tree) {
 
     group_writer on_demand(tree, "on_demand");
     on_demand.add_images(board_art());
+    on_demand.add_images(level_background_art());
     on_demand.close();
 
     group_writer game(tree, "game");
@@ -97,6 +98,7 @@ void build_resources_file(content_tree& tree) {
         game.add(name, font);
     game.add_images(brick_art());
     game.add_images(field_art());
+    game.add_images(match3_art());
     game.add_images(gui_art());
     game.add_images(map_art());
     game.add_images(message_art());

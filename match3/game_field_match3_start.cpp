@@ -1,0 +1,142 @@
+// The level start: a random board whose bricks all drop in from above, the runs of the deal broken
+// up, the level's clocks and effects reset and the stone map laid; and the colour generator every
+// new brick draws from. The number and order of the random draws are part of the behaviour: a
+// level with a fixed seed deals the same board every time.
+#include <algorithm>
+
+#include "foundation/particle_manager.h"
+#include "foundation/resource_entry.h"
+#include "match3/game_field_match3.h"
+#include "platform/Image.h"
+#include "platform/MemoryImage.h"
+#include "platform/rt.h"
+#include "shell/app.h"
+
+int game_field_match3::random_brick_colour(bool /*plain*/) {
+    if (m_brick_qty < 2)
+        return 2;
+    int c = std::clamp(rt::rand() * m_brick_qty / 32767 + 2, 2, m_brick_qty);
+    auto disabled = [this](int colour) { return colour < m_colour_disabled.size() && m_colour_disabled[colour]; };
+    if (disabled(c)) {
+        // The next enabled colour upwards, wrapping after the highest; when none is, c stays.
+        for (int k = 1, candidate = c; k <= m_brick_qty; ++k) {
+            candidate = candidate + 1 > m_brick_qty ? 2 : candidate + 1;
+            if (!disabled(candidate)) {
+                c = std::clamp(candidate, 2, m_brick_qty);
+                break;
+            }
+        }
+    }
+    return c;
+}
+
+// Four passes over every row and then every column; the inner cells of each run of three or
+// more get new colours. Runs the new colours make may remain.
+void game_field_match3::remove_initial_runs() {
+    auto scan = [this](int lines, int length, auto at) {
+        for (int line = 0; line < lines; ++line) {
+            int start = 0;
+            for (int i = 1; i <= length; ++i) {
+                const auto [sx, sy] = at(line, start);
+                const int colour = cell(sx, sy)->colour;
+                if (i < length) {
+                    const auto [x, y] = at(line, i);
+                    if (cell(x, y)->colour == colour)
+                        continue;
+                }
+                if (colour > 0 && i - start >= 3)
+                    for (int k = start + 1; k < i - 1; ++k) {
+                        const auto [x, y] = at(line, k);
+                        set_cell_colour(x, y, random_brick_colour(false), -1);
+                    }
+                start = i;
+            }
+        }
+    };
+    for (int pass = 0; pass < 4; ++pass) {
+        scan(m_height, m_width, [](int row, int k) { return std::pair{k, row}; });
+        scan(m_width, m_height, [](int column, int k) { return std::pair{column, k}; });
+    }
+}
+
+void game_field_match3::lay_stone_map() {
+    auto* map = m_stone_map ? dynamic_cast<Sexy::MemoryImage*>(m_stone_map->get_image()) : nullptr;
+    const uint32_t* bits = map ? map->GetBits() : nullptr;
+    if (!bits)
+        return;
+    for (int py = 0; py < map->GetHeight(); ++py)
+        for (int px = 0; px < map->GetWidth(); ++px)
+            if (match3_cell* c = cell(px, m_height - 1 - py); c && bits[py * map->GetWidth() + px] == 0xFFFFFFFFu)
+                c->stone = true;
+}
+
+void game_field_match3::start_level() {
+    particle_manager* particles = m_app ? m_app->get_particle_manager() : nullptr;
+    m_initial_fill = true;
+    for (int x = 0; x < m_width; ++x) {
+        for (int y = 0; y < m_height; ++y) {
+            set_cell_colour(x, y, random_brick_colour(false), -1);
+            match3_cell& c = m_cells[index_of(x, y)];
+            match3_cell fresh;
+            fresh.colour = c.colour;
+            fresh.letter = -1;
+            fresh.pos_x = c.pos_x;
+            fresh.pos_y = c.pos_y;
+            fresh.base_x = c.base_x;
+            fresh.base_y = c.base_y;
+            fresh.pixel_x = c.pixel_x;
+            fresh.pixel_y = c.pixel_y;
+            fresh.pixel_w = c.pixel_w;
+            fresh.pixel_h = c.pixel_h;
+            fresh.activate_time = c.activate_time;
+            fresh.run_h_len = c.run_h_len;
+            fresh.run_v_len = c.run_v_len;
+            fresh.phase = c.phase;
+            fresh.lock_layers = c.lock_layers;
+            fresh.freeze_layers = c.freeze_layers;
+            for (particle_system* ps : {c.letter_ps_0, c.letter_ps_1})
+                if (ps && particles && particles->contains(ps))
+                    particles->remove(ps);
+            c = fresh;
+            c.lock_layers->resize(m_chained_per_brick);
+            for (int j = 0; j < m_chained_per_brick; ++j)
+                (*c.lock_layers)[j] = 0.0f;
+            c.freeze_layers->resize(m_freezed_per_brick);
+            for (int j = 0; j < m_freezed_per_brick; ++j)
+                (*c.freeze_layers)[j] = 0.0f;
+            const int r = std::clamp(rt::rand() * 1000 / 32767, 0, 1000);
+            c.lock_speed = m_chained_speed * (1.0f + float(r) / 1000.0f);
+            start_cell_removal(x, y, false);
+        }
+    }
+    m_cell_selected = false;
+    remove_initial_runs();
+    reset_level_timer();
+    clear_float_scores();
+    for (int i = 0; i < m_bonus_types.size(); ++i)
+        m_bonus_types[i].start_time = -99999;
+    lay_stone_map();
+    clear_fly_effects();
+    m_selected_bonus = -1;
+    m_bonus_in_progress = false;
+    if (m_app)
+        m_app->apply_cursors();
+    m_field_alpha = 0.0f;
+    m_ghosts_pending = true;
+    m_stable_ghost_count = 0;
+    stop_flying_particles();
+    m_freeze_start = -1.0f;
+    m_frozen = false;
+    m_freeze_alpha = 0.0f;
+    m_hint_count = 0;
+    m_collected_score = 0;
+    m_clicked_bonus_count = 0;
+    m_hint_scale = 0.0f;
+    m_autohint_start = now();
+    m_fast_unfreeze_factor = 1.0f;
+    m_fast_unfreeze = false;
+    // Puzzle holes neither drop in nor fall.
+    for (int i = 0; i < m_cells.size(); ++i)
+        if (m_cells[i].empty)
+            m_cells[i].dropping = m_cells[i].falling = false;
+}

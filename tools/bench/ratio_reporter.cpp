@@ -1,0 +1,80 @@
+#include "ratio_reporter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+#include <utility>
+
+namespace bench {
+
+namespace {
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Seconds to microseconds for each of Google Benchmark's units.
+double to_microseconds(double t, benchmark::TimeUnit unit) {
+    switch (unit) {
+    case benchmark::kNanosecond: return t / 1e3;
+    case benchmark::kMicrosecond: return t;
+    case benchmark::kMillisecond: return t * 1e3;
+    case benchmark::kSecond: return t * 1e6;
+    }
+    return t;
+}
+
+} // namespace
+
+RatioReporter::RatioReporter(std::string first_column, std::string second_column, std::vector<Pair> pairs)
+    : ConsoleReporter(OO_None), mFirstColumn(std::move(first_column)), mSecondColumn(std::move(second_column)),
+      mPairs(std::move(pairs)) {}
+
+void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median))
+            continue;
+        benchmark::BenchmarkName name = run.run_name;
+        name.repetitions.clear();
+        const double time = to_microseconds(run.GetAdjustedRealTime(), run.time_unit);
+        if (median)
+            mMedians[name.str()] = {time, int(run.repetitions)};
+        else
+            mTimes[name.str()].push_back(time);
+    }
+}
+
+// The median of the repetitions seen, or the reported one when only aggregates were reported.
+std::pair<double, int> RatioReporter::Median(const std::string& name) const {
+    if (auto t = mTimes.find(name); t != mTimes.end())
+        return {median(t->second), int(t->second.size())};
+    if (auto m = mMedians.find(name); m != mMedians.end())
+        return m->second;
+    return {0, 0};
+}
+
+void RatioReporter::Finalize() {
+    ConsoleReporter::Finalize();
+    std::string rows;
+    char line[256];
+    for (const Pair& p : mPairs) {
+        const auto [ta, na] = Median(p.first);
+        const auto [tb, nb] = Median(p.second);
+        if (na == 0 || nb == 0)
+            continue;
+        std::snprintf(line, sizeof line, "%-36s %12.1f %12.1f %8.2f %6d\n", p.label.c_str(), ta, tb, ta / tb,
+                      std::min(na, nb));
+        rows += line;
+    }
+    if (rows.empty())
+        return;
+    std::snprintf(line, sizeof line, "\n%-36s %12s %12s %8s %6s\n", "median time (us)", mFirstColumn.c_str(),
+                  mSecondColumn.c_str(), "ratio", "runs");
+    GetOutputStream() << line << rows;
+}
+
+} // namespace bench
