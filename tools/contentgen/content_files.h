@@ -12,6 +12,7 @@
 #include <vector>
 
 class content_tree;
+struct xml_node_link;
 
 // One file of the installation: its path inside the folder and the function that fills it.
 struct content_file {

@@ -64,13 +64,15 @@ std::vector<level_info> level_table() {
     return table;
 }
 
-// The fifty story levels lie on the map's road: each is played after the hero has walked to it
-// from the checkpoint before (the first stands at the road's start). Other levels never show it.
+// The fifty story levels lie on the map's road: each after the first is played once the hero has
+// walked to it from the checkpoint before. The first stands at the road's start, where there is
+// no walk to show (and the map hides the hero there): the story pages lead straight into it.
+// Other levels never show the map.
 void add_map_walk_keys(content_tree& tree, xml_node_link* root, const level_info& level) {
     const int n = level.number;
     const bool story = level.file == story_level_file(n) && n >= 0 && n < gui_content::map_checkpoints;
     const int from = n > 0 ? n - 1 : 0;
-    tree.add_int(root, "m_activate_map", story ? 1 : 0);
+    tree.add_int(root, "m_activate_map", story && n > 0 ? 1 : 0);
     tree.add_float(root, "m_perc_start", story ? gui_content::map_checkpoint_perc(from) : 0.0);
     tree.add_float(root, "m_perc_end", story ? gui_content::map_checkpoint_perc(n) : 0.0);
     tree.add_float(root, "m_map_scale", story ? gui_content::map_hero_scale(from) : 1.0);
