@@ -5,7 +5,8 @@
 // Positions are screen pixels unless marked normalised; times are game-clock units.
 #pragma once
 
-class particle_system;
+#include "foundation/ps_ref.h"
+
 struct resource_entry;
 
 struct float_score {
@@ -22,7 +23,7 @@ struct fly_effect {
     int x = 0, y = 0;           // where it is now
     // The running system, held only for one that runs until stopped; owned by the particle
     // manager, so asked for with particle_manager::contains before every use.
-    particle_system* system = nullptr;
+    ps_ref system;
     bool straight = false;      // a straight line instead of an arc
 };
 

@@ -87,7 +87,7 @@ void game_field::add_fly_effect(resource_entry* particles, int from_x, int from_
         return;
     fly_effect f;
     // Only a system that runs until stopped comes back; a one-shot burst plays on by itself.
-    f.system = m_app ? m_app->start_particle_effect(particles, float(from_x), float(from_y), false) : nullptr;
+    f.system = ps_ref(m_app ? m_app->start_particle_effect(particles, float(from_x), float(from_y), false) : nullptr);
     f.duration = std::max(duration < 0 ? float(m_fpar_time) : float(duration), 1.0f);
     f.start_time = game_time(m_app);
     f.from_x = f.x = from_x;
@@ -112,7 +112,7 @@ void game_field::update_fly_effects() {
                 n = m_fly_effects.erase(n);
                 continue;
             }
-            f.system->stop(false);
+            f.system.get()->stop(false);
         }
         const float x = float(f.from_x) + float(f.to_x - f.from_x) * p;
         float y = float(f.from_y) + float(f.to_y - f.from_y) * p;
@@ -121,7 +121,7 @@ void game_field::update_fly_effects() {
         f.x = int(x);
         f.y = int(y);
         if (alive)
-            f.system->move_to(float(f.x), float(f.y), false);
+            f.system.get()->move_to(float(f.x), float(f.y), false);
         n = n->next;
     }
 }
@@ -129,7 +129,7 @@ void game_field::update_fly_effects() {
 void game_field::clear_fly_effects() {
     particle_manager* manager = particles_of(m_app);
     for (auto* n = m_fly_effects.first(); n; n = n->next) {
-        if (manager && manager->contains(n->payload.system))
+        if (manager)
             manager->remove(n->payload.system);
     }
     m_fly_effects.clear();

@@ -41,7 +41,7 @@ void particle_collection::add(const char* name) {
         return;
     }
     m_templates.push_back(entry);
-    m_instances.push_back(nullptr);
+    m_instances.push_back(ps_ref());
 }
 
 void particle_collection::start(float x, float y) {
@@ -50,7 +50,7 @@ void particle_collection::start(float x, float y) {
         return;
     for (int i = 0; i < m_templates.size(); ++i)
         if (resource_entry* entry = live_template(i); entry && !manager->contains(m_instances[i]))
-            m_instances[i] = m_app->start_particle_effect(entry, x, y, false);
+            m_instances[i] = ps_ref(m_app->start_particle_effect(entry, x, y, false));
 }
 
 resource_entry* particle_collection::live_template(int i) const {
@@ -65,10 +65,10 @@ void particle_collection::stop(bool kill) {
     for (int i = 0; i < m_instances.size(); ++i) {
         const resource_entry* entry = live_template(i);
         const particle_system* reference = entry ? entry->get_particle_system() : nullptr;
-        if (!reference || !manager->contains(reference) || reference->get_duration() >= 0.0f)
+        if (!reference || !manager->contains(entry->m_reference) || reference->get_duration() >= 0.0f)
             continue;
         if (manager->contains(m_instances[i]))
-            m_instances[i]->stop(kill);
-        m_instances[i] = nullptr;
+            m_instances[i].get()->stop(kill);
+        m_instances[i] = ps_ref();
     }
 }

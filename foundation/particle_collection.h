@@ -8,6 +8,7 @@
 // exists before it touches one. Main thread only.
 #pragma once
 #include "foundation/g_array.h"
+#include "foundation/ps_ref.h"
 
 class particle_system;
 struct resource_entry;
@@ -35,8 +36,8 @@ public:
     void stop(bool kill);
 
     int get_size() const { return m_templates.size(); }   // templates added
-    // The running instance of template i when it is endless, else null.
-    particle_system* get_instance(int i) const { return i >= 0 && i < m_instances.size() ? m_instances[i] : nullptr; }
+    // The note of the running instance of template i when it is endless, else the empty note.
+    ps_ref get_instance(int i) const { return i >= 0 && i < m_instances.size() ? m_instances[i] : ps_ref(); }
 
 private:
     // Template i while the registry still holds it; null once it is gone (the registry was
@@ -45,5 +46,5 @@ private:
 
     Sexy::app* m_app;
     g_array<resource_entry*> m_templates;
-    g_array<particle_system*> m_instances;   // parallel to m_templates
+    g_array<ps_ref> m_instances;   // parallel to m_templates
 };

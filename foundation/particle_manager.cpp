@@ -21,21 +21,25 @@ particle_system* particle_manager::create_from_template(const particle_system* s
 particle_system* particle_manager::add(particle_system* system, float x, float y) {
     system->start(x, y);
     system->set_offset(m_offset.x, m_offset.y);
+    // 0 is the empty note's; a run makes far fewer than 2^32 systems.
+    system->m_serial = ++m_last_serial != 0 ? m_last_serial : ++m_last_serial;
     m_systems[m_count++] = system;
     return system;
 }
 
-bool particle_manager::contains(const particle_system* system) const {
+bool particle_manager::contains(const ps_ref& system) const {
+    // The serial is read only from a held system, never through a freed address.
     for (int i = 0; i < m_count; ++i)
-        if (m_systems[i] == system)
-            return true;
+        if (m_systems[i] == system.get())
+            return m_systems[i]->m_serial == system.serial();
     return false;
 }
 
-void particle_manager::remove(particle_system* system) {
+void particle_manager::remove(const ps_ref& system) {
     for (int i = 0; i < m_count; ++i)
-        if (m_systems[i] == system) {
-            destroy_at(i);
+        if (m_systems[i] == system.get()) {
+            if (m_systems[i]->m_serial == system.serial())
+                destroy_at(i);
             return;
         }
 }

@@ -3,10 +3,14 @@
 // timings and drawn in two layers; a system that has stopped emitting and whose last particle has
 // died is freed by the next update of its timing, unless it is kept (m_keep).
 //
-// A holder of a system pointer asks contains() before each use, since the manager may have freed
-// it. One manager per application, reached through the application. Main thread only.
+// A holder keeps a ps_ref of a system it started and asks contains() before each use, since the
+// manager may have freed it and given its address to a new system. One manager per application,
+// reached through the application. Main thread only.
 #pragma once
 
+#include <cstdint>
+
+#include "foundation/ps_ref.h"
 #include "foundation/vec2.h"
 
 namespace Sexy {
@@ -29,10 +33,10 @@ public:
     particle_system* create(const char* file_name, float x, float y);
     // The same with a copy of `source`; null for a null template or when 190 systems are held.
     particle_system* create_from_template(const particle_system* source, float x, float y);
-    // Whether the pointer is one of the held systems.
-    bool contains(const particle_system* system) const;
-    // Destroys a held system; a pointer not held is ignored.
-    void remove(particle_system* system);
+    // Whether the noted system is still held: its address is, and it is still the system noted.
+    bool contains(const ps_ref& system) const;
+    // Destroys the noted system when it is still held; else nothing.
+    void remove(const ps_ref& system);
     // Destroys every system.
     void remove_all();
 
@@ -56,6 +60,7 @@ private:
     void draw_layer(int layer, Sexy::Graphics* g);
 
     float m_update_rate;
+    uint32_t m_last_serial = 0;
     int m_count = 0;
     vec2 m_offset;
     particle_system* m_systems[max_systems] = {};

@@ -256,8 +256,10 @@ int particle_system::winding(int px, int py, bool closed) const {
     int sum = 0;
     for (int i = 0; i + 1 < n + (closed ? 1 : 0); ++i) {
         const ps_point a = pts[i], b = pts[(i + 1) % n];
-        // 64-bit products: coordinates from the file may be anything an int holds.
-        const int64_t side = (int64_t(b.x) - a.x) * (int64_t(py) - a.y) - (int64_t(px) - a.x) * (int64_t(b.y) - a.y);
+        // Coordinates from the file may be anything an int holds: their differences take 33 bits
+        // and the products 66, so the cross product is taken in 128 bits.
+        const __int128 side = __int128(int64_t(b.x) - a.x) * (int64_t(py) - a.y) -
+                              __int128(int64_t(px) - a.x) * (int64_t(b.y) - a.y);
         if (a.y <= py && py < b.y && side > 0)
             ++sum;
         else if (b.y <= py && py < a.y && side < 0)

@@ -113,6 +113,7 @@ public:
     vec2 get_offset() const { return m_offset; }
 
     ps_header m_header;             // as read; m_header.m_duration is the emitter duration
+    uint32_t m_serial = 0;          // given by the manager that holds it, never twice (ps_ref)
     uint8_t m_keep = 0;             // the manager never frees the system when it is finished
     uint8_t m_custom_render = 0;    // the manager's layers never draw it; its owner does
     int32_t m_render_layer = 0;     // 0 or 1

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/ps_ref.h"
+
 class anim;
 class g_string;
 class particle_system;
@@ -43,6 +45,7 @@ struct resource_entry {
     // Set as the entry is freed, so never seen true in an entry that may be read; whether a
     // pointer still names a live entry is resource_registry::holds's to tell.
     bool m_deleted = false;
+    ps_ref m_reference;             // particle systems: the note of the reference system m_object
     int32_t m_par_sx = 0;           // particle systems: start offset in pixels
     int32_t m_par_sy = 0;
     bool m_played = false;          // sounds: started in this displayed frame

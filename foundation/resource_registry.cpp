@@ -89,8 +89,7 @@ float resource_registry::read_float(const char* key, const char* suffix) const {
 }
 
 int resource_registry::read_quantity(const char* group) const {
-    const int qty = read_int(group, "/resource_qty");
-    return qty < 0 ? 0 : qty;
+    return m_config->get_count((std::string(group) + "/resource_qty").c_str(), xml_config::numbered::elements, "");
 }
 
 resource_entry* resource_registry::find(const char* name) {
@@ -146,8 +145,7 @@ void resource_registry::free_object(resource_entry& entry) {
         break;
     case resource_particles:
         if (particle_manager* manager = m_app ? m_app->get_particle_manager() : nullptr)
-            if (manager->contains(entry.get_particle_system()))
-                manager->remove(entry.get_particle_system());
+            manager->remove(entry.m_reference);
         break;
     default:
         break;
@@ -223,8 +221,11 @@ resource_entry* resource_registry::load_resource(const char* key, const char* gr
 
 void resource_registry::load_image(resource_entry& entry) {
     Sexy::Image* image = m_app ? m_app->GetImage(entry.m_name->c_str(), true) : nullptr;
-    if (!image)
+    if (!image) {
+        // What would have shown it (a button, a label) draws nothing: say which file it was.
+        log_error(about("Can't load image: ", entry, "\n"));
         return;
+    }
     entry.m_object = image;
     const char* key = entry.m_key->c_str();
     merge_alpha_image(entry, image);
@@ -279,7 +280,10 @@ void resource_registry::merge_alpha_image(resource_entry& entry, Sexy::Image* im
 void resource_registry::load_font(resource_entry& entry) {
     auto* font = new Sexy::ImageFont(m_app, entry.m_name->c_str());
     entry.m_object = font;
-    if (!font->IsValid() && m_app)
+    if (font->IsValid())
+        return;
+    log_error(about("Can't load font: ", entry, "\n"));
+    if (m_app)
         m_app->Popup(about("Can't load font: ", entry));
 }
 
@@ -333,6 +337,7 @@ void resource_registry::load_particles(resource_entry& entry) {
     system->m_render_layer = entry.m_render_layer;
     system->m_upd_timing = entry.m_upd_timing;
     entry.m_object = system;
+    entry.m_reference = ps_ref(system);
 }
 
 particle_system* resource_registry::create_reference_ps(const char* name) {
@@ -357,7 +362,8 @@ resource_entry* resource_registry::declare_resource(const char* key, const char*
 void resource_registry::declare_group(const char* group) {
     if (!group)
         return;
-    for (int i = 0; i < read_int(group, "/resource_qty"); ++i)
+    const int qty = read_quantity(group);
+    for (int i = 0; i < qty; ++i)
         declare_resource((std::string(group) + "/" + std::to_string(i)).c_str(), group);
 }
 

@@ -1,5 +1,8 @@
 #include "foundation/text_registry.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "foundation/g_string.h"
 #include "foundation/log_file.h"
 #include "foundation/xml_config.h"
@@ -33,8 +36,14 @@ void text_registry::load(const char* file_name) {
     line << rt::setlocale_ctype(m_locale->c_str()) << "\n";
     log_message(0, line.c_str());
 
-    // The count is read anew on every pass, as the file's own contract has it.
-    for (int i = 0; i < tree->get_int("root/qty"); ++i) {
+    // A file cut short inside its root element has lost its count and every text after it.
+    if (!tree->get_string("root/qty")) {
+        g_string missing("Text file ");
+        missing << file_name << " has no root/qty: it holds no texts\n";
+        log_message(2, missing.c_str());
+    }
+    const int qty = tree->get_count("root/qty", xml_config::numbered::elements, "");
+    for (int i = 0; i < qty; ++i) {
         const char* id = tree->get_string(entry_path(i, "id").c_str());
         if (!id || !*id)
             continue;
@@ -59,6 +68,21 @@ const char* text_registry::get_text(const char* id) const {
         if (*m_entries[i].id == id)
             return m_entries[i].text->c_str();
     return m_empty_text->c_str();
+}
+
+int text_registry::get_numbered_end(const char* prefix) const {
+    if (!prefix)
+        return 0;
+    const size_t length = std::strlen(prefix);
+    int end = 0;
+    for (int i = 0; i < m_entries.size(); ++i) {
+        const char* id = m_entries[i].id->c_str();
+        int n = 0;
+        if (std::strncmp(id, prefix, length) == 0 && rt::parse_int(id + length, n) && n >= 0 && n < INT32_MAX &&
+            g_string(n) == id + length)
+            end = std::max(end, n + 1);
+    }
+    return end;
 }
 
 const char* text_registry::get_locale() const {

@@ -27,6 +27,10 @@ public:
     // Never null; owned by the registry and valid for its life.
     const char* get_text(const char* id) const;
 
+    // One past the highest n for which an entry with the id prefix + decimal n exists; 0 when
+    // none does. What a count of numbered texts can reach.
+    int get_numbered_end(const char* prefix) const;
+
     // The locale name the file gave; "" when it gave none or did not parse.
     const char* get_locale() const;
 

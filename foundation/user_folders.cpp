@@ -44,7 +44,8 @@ bool read_whole(const std::string& path, std::vector<uint8_t>& bytes) {
 // back; true when the target holds exactly them.
 bool write_whole(const std::string& target, const std::vector<uint8_t>& bytes) {
     FILE* f = Sexy::OpenFileSave(target);
-    const bool written = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    // An empty copy writes nothing: fwrite is never handed an empty vector's null data.
+    const bool written = f && (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
     std::vector<uint8_t> back;
     return Sexy::FinishFileSave(f, target, written) && read_whole(target, back) && back == bytes;
 }

@@ -2,10 +2,12 @@
 // xml_config_writer.cpp.
 #include "foundation/xml_config.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "foundation/g_string.h"
+#include "foundation/log_file.h"
 #include "foundation/mem.h"
 #include "platform/rt.h"
 
@@ -68,6 +70,22 @@ const char* attribute_name(const char* path) {
 
 bool name_is(const g_string* name, const char* text, size_t length) {
     return size_t(name->length()) == length && std::memcmp(name->c_str(), text, length) == 0;
+}
+
+// n when the name is the prefix and then the decimal n as a writer spells it (no sign, no leading
+// zero), followed by nothing or, when `keyed`, by "_" and a key; -1 for any other name.
+int64_t numbered_index(const g_string* name, const char* prefix, bool keyed) {
+    const size_t length = std::strlen(prefix);
+    const char* text = name->c_str();
+    if (std::strncmp(text, prefix, length) != 0)
+        return -1;
+    const char* digit = text + length;
+    if (*digit < '0' || *digit > '9' || (digit[0] == '0' && digit[1] >= '0' && digit[1] <= '9'))
+        return -1;
+    int64_t n = 0;
+    for (; *digit >= '0' && *digit <= '9'; ++digit)
+        n = n < INT32_MAX ? n * 10 + (*digit - '0') : n;
+    return *digit == 0 || (keyed && *digit == '_') ? n : -1;
 }
 
 } // namespace
@@ -141,6 +159,33 @@ int xml_config::get_int(const char* path) const {
 float xml_config::get_float(const char* path) const {
     const char* text = get_string(path);
     return text ? float(rt::atof(text)) : 0.0f;
+}
+
+int xml_config::get_numbered_end(const char* path, numbered kind, const char* prefix) const {
+    const xml_node_link* element = path && prefix ? find_node(path) : nullptr;
+    int64_t end = 0;
+    if (element && kind == numbered::elements) {
+        for (const xml_node_link* e = element->node->children->head; e; e = e->next)
+            end = std::max(end, numbered_index(e->node->name, prefix, false) + 1);
+    } else if (element) {
+        for (const xml_attribute* a = element->node->attributes->head; a; a = a->next)
+            end = std::max(end, numbered_index(a->name, prefix, true) + 1);
+    }
+    return int(std::min<int64_t>(end, INT32_MAX));
+}
+
+int xml_config::get_count(const char* path, numbered kind, const char* prefix) const {
+    const int qty = get_int(path);
+    if (qty <= 0)
+        return 0;
+    const int present = get_numbered_end(path, kind, prefix);
+    if (qty <= present)
+        return qty;
+    g_string line("XML count ");
+    line << path << " is " << qty << " in file: " << get_name() << "; reading up to the last entry present, "
+         << present << "\n";
+    log_message(2, line.c_str());
+    return int(present);
 }
 
 void xml_config::set_string(const char* path, const char* text) {

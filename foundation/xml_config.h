@@ -49,6 +49,16 @@ public:
     // The value as a decimal number with "." as the point, whatever the locale; 0 when missing.
     float get_float(const char* path) const;
 
+    // What a count of numbered entries counts: the child elements "<prefix><n>" of the element
+    // the count's path names, or its attributes "<prefix><n>" and "<prefix><n>_<key>".
+    enum class numbered { elements, attributes };
+    // The count at `path` (get_int) for a walk over such entries, n = 0 to count - 1, held to the
+    // entries present: a count beyond the last of them (or an overflowing number) is cut to one
+    // past it, with an error line naming the key and the file. Below 0 gives 0.
+    int get_count(const char* path, numbered kind, const char* prefix) const;
+    // One past the highest n of those entries of the element `path` names; 0 when there is none.
+    int get_numbered_end(const char* path, numbered kind, const char* prefix) const;
+
     // Replaces the value of an existing attribute (null gives ""); a missing one is not created.
     void set_string(const char* path, const char* text);
     void set_int(const char* path, int value);

@@ -3,8 +3,9 @@
 // The dialect: after the header <?xml version="1.0"?> (blanks anywhere in it), elements "<" name,
 // attributes name = "value" separated by blanks and line breaks, then "/>", or ">" with children
 // and any closing tag "</...>" (only the "</" counts). Values are verbatim: no entities, no double
-// quote inside. Text between elements is dropped. The reader never looks past its buffer and
-// refuses a file that closes more elements than it opened or nests deeper than max_depth.
+// quote inside. Text between elements is dropped. The reader never looks past its buffer, skips
+// (with one error line) closing tags when no element is open, and refuses a file that nests
+// deeper than max_depth.
 #include <cstring>
 #include <string>
 
@@ -114,6 +115,7 @@ bool xml_config::parse(const uint8_t* text, int32_t size) {
     int depth = 0;
     std::string name, attribute, value;
     int quotes = 0;
+    int stray_closing = 0;
     bool in_name = false, after_name = false, in_attribute_name = false, before_equals = false, in_value = false;
     const char* failure = nullptr;
 
@@ -149,11 +151,12 @@ bool xml_config::parse(const uint8_t* text, int32_t size) {
             closing = true;
         }
         if (closing) {
-            if (depth == 0) {
-                failure = "XML closing tag without an open element in file: ";
-                break;
-            }
-            --depth;
+            // A closing tag with nothing open (a stray "</root>" appended to a file) closes
+            // nothing: it is skipped with one line for the file, and everything else still reads.
+            if (depth > 0)
+                --depth;
+            else if (!stray_closing++)
+                log_file_error("XML closing tag without an open element ignored in file: ", "\n");
             ++i;
             c = char(text[i]);
             after_name = false;

@@ -612,10 +612,10 @@ void game_field_match3::free_cells() {
         delete c.lock_layers;
         delete c.freeze_layers;
         c.lock_layers = c.freeze_layers = nullptr;
-        for (particle_system** ps : {&c.letter_ps_0, &c.letter_ps_1}) {
-            if (*ps && particles && particles->contains(*ps))
+        for (ps_ref* ps : {&c.letter_ps_0, &c.letter_ps_1}) {
+            if (particles)
                 particles->remove(*ps);
-            *ps = nullptr;
+            *ps = ps_ref();
         }
     }
     m_cells.clear();

@@ -14,6 +14,8 @@
 // messages (_score_messages) and drawing (_draw).
 #pragma once
 
+#include <functional>
+
 #include "fields/effect_list.h"
 #include "fields/game_field.h"
 #include "foundation/g_array.h"
@@ -23,8 +25,10 @@
 #include "match3/match3_move.h"
 #include "match3/puzzle_brick.h"
 
+class gui;
 class particle_collection;
 class speeder;
+struct user_profile;
 
 class game_field_match3 : public game_field {
 public:
@@ -33,6 +37,8 @@ public:
     static constexpr int sound_selected = 40;
     // The multicoloured brick: swapped like a plain brick, never set off by a click.
     static constexpr int multicoloured_bonus = 7;
+    // The bonus the hint button applies: it shows every possible move.
+    static constexpr int hint_bonus = 10;
 
     game_field_match3(Sexy::app* app, const xml_config* level, const xml_config* common, bool debug);
     ~game_field_match3() override;
@@ -41,8 +47,31 @@ public:
     static game_field* make(Sexy::app* app, const xml_config* level, const xml_config* common, bool debug);
 
     void draw(Sexy::Graphics* g) override;
+    // The end of the level, called by the game widget after each frame of play: a win or a loss
+    // fills the result screens, updates the player's profile and leaves play for a result group.
+    void check_victory() override;
+    // Fills every result screen's labels; a win also raises the player's artifacts.
+    void calc_level_stats(bool lost) override;
+    // Every cell empty or a stone (also a board of no cells).
+    bool is_board_cleared() const;
+    // What the end of a normal level reads of the quest display: letters still closed, letters on
+    // their way to it, and the progress of its closing animation (0 to 1).
+    struct quest_progress {
+        int closed = 0;
+        int flying = 0;
+        float end_progress = 0.0f;
+    };
+    // False when the level has no quest display.
+    virtual bool read_quest_progress(quest_progress* progress) const;
+    // Cheat mode: the running bonuses' seconds left.
+    void draw_bonus_timers(Sexy::Graphics* g, float time);
     // Deals a new board that drops in from above and resets the level's clocks and effects.
     void start_level() override;
+    // New colours for the movable bricks, which drop in afresh; letters, bonuses, locked and
+    // frozen bricks stay.
+    void shuffle_board() override;
+    // Every movable brick falls off the screen and is hidden.
+    void drop_gems() override;
     // One frame: the opening until it is complete, then the board's cells and the effects.
     void update(float steps) override;
 
@@ -127,6 +156,36 @@ public:
     virtual void activate_cell(int x, int y, bool stamp, bool skip_letter);
     virtual void activate_cell_busy(int x, int y, bool stamp);
 
+    // Runs and moves. Cell (x, y) stands in a run of three or more in its row or column (with
+    // `together`, one that also holds (x2, y2), and bricks in motion take part).
+    virtual bool is_in_run(int x, int y, int x2, int y2, bool together);
+    // Activates every run on the board and marks it; long runs of the player's swap leave bonuses.
+    virtual void resolve_matches();
+    // Lists every swap that would make a run; none at rest starts the no-more-moves state.
+    virtual void find_all_moves();
+    int get_moves_qty() override { return m_moves.size(); }
+    bool start_hint() override;
+    bool use_hint() override;
+    // Exchanges two movable cells' colour, object and letter; again to undo. False when refused.
+    bool try_swap(int x1, int y1, int x2, int y2);
+    void add_possible_move(int x1, int y1, int x2, int y2);
+    // Some cell holds a bonus object other than the multicoloured brick.
+    bool has_bonus_object() const;
+    // One of the match sounds, ids 100 up to the highest loaded.
+    void play_random_match_sound();
+    // Trial swaps near (x, y) that would put that cell into a run.
+    int count_moves_near(int x, int y);
+    // New bricks get colours that make no run by themselves ...
+    void repick_new_brick_colours();
+    // ... and, when none of them could be moved into a run, colours that can.
+    void repair_special_cells();
+    // The colour quota: the proposed colour, or the next one that has not used its share.
+    int quota_colour(int c);
+    const g_array<match3_move>& get_moves() const { return m_moves; }
+    bool is_hint_on() const { return m_hint_on; }
+    int get_hint_move() const { return m_hint_move; }
+    bool is_nmm_pending() const { return m_nmm_pending; }
+
     // A swap, drop or fall runs in the cell; false off the board.
     bool is_cell_in_motion(int x, int y) const;
     // Some row of column i (mod the width) holds a letter.
@@ -210,9 +269,27 @@ protected:
     void read_colour_quotas(const xml_config* level, const xml_config* common);
     // The level start's stones: a cell is a stone where the map's pixel is opaque white.
     void lay_stone_map();
+    void place_start_bonus();
+    void lay_puzzle_bricks(bool restart);
+    void lay_tutorial_board();
+    // The brick of cell (x, y) falls off the screen as a sprite.
+    void throw_off(int x, int y);
     // The frame's stages.
     void update_opening(float steps);
     void update_cell(int x, int y, float steps);
+    // The end of the level's steps.
+    void check_puzzle_victory(gui* ui, float time);
+    void level_time(int* minutes, int* seconds) const;
+    user_profile* current_user() const;
+    void log_result(const char* verdict) const;
+    // The level's background as the picture of a result screen's widget.
+    void show_level_picture(int widget);
+    // A won level: the sound, the high-score check and the player's progress, saved at once.
+    void record_win(const char* log_line);
+    void clear_news(gui* ui);
+    void show_news(gui* ui);
+    void update_no_more_moves();
+    void update_autohint(float t);
     // The destructor's halves.
     void restore_interface();
     void free_cells();
@@ -228,7 +305,14 @@ protected:
     // The game widget's floating message: whether one is on screen or queued, and queueing one
     // (not forced, so it waits for the one on screen).
     virtual bool floating_message_queued() const;
-    virtual void queue_floating_message(const char* text);
+    virtual void queue_floating_message(const char* text, bool force);
+
+    // The line scan of the run rules: a cell's value in a line (blocked, the wildcard of a
+    // multicoloured brick, or its colour), and the walk that reports each run as it ends.
+    int line_value(const match3_cell& c, int x, int y, bool motion_test, bool resolving) const;
+    int free_value(const match3_cell& c, bool resolving) const;
+    void scan_line(bool row, int line, bool motion_test, bool resolving,
+                   const std::function<void(int first, int last, int value)>& found);
 
     void clear_selection();
     // The first selected cell, column by column; false when none is.
@@ -396,6 +480,7 @@ protected:
 
     // Hints.
     bool m_hint_on = false;
+    bool m_hint_auto = false;                      // the hint shown is the automatic one
     int m_hint_move = 0;                           // index into m_moves
     bool m_hint_rest_seen = false;
     float m_autohint_show_after_time = 1.0f;

@@ -10,11 +10,13 @@
 
 #include "fields/game_field_local.h"
 #include "foundation/anim.h"
+#include "foundation/g_string.h"
 #include "foundation/jitter.h"
 #include "foundation/resource_entry.h"
 #include "match3/game_field_match3.h"
 #include "platform/Graphics.h"
 #include "platform/Image.h"
+#include "platform/ImageFont.h"
 #include "shell/app.h"
 #include "shell/game.h"
 
@@ -65,10 +67,11 @@ void set_additive(Sexy::Graphics* g, bool on) {
     g->SetDrawMode(on ? Sexy::Graphics::DRAWMODE_ADDITIVE : Sexy::Graphics::DRAWMODE_NORMAL);
 }
 
-// A cel index stored in a cell, brought back into the image's range.
+// A cel index stored in a cell, brought back into the image's range: 7.5 of eight cels still
+// shows the last one, 8.0 starts over.
 int checked_cel(float& anim_frame, const Sexy::Image* image) {
-    const int last = image->mNumRows * image->mNumCols - 1;
-    if (anim_frame > float(last) || anim_frame < 0.0f)
+    const int cels = image->mNumRows * image->mNumCols;
+    if (anim_frame >= float(cels) || anim_frame < 0.0f)
         anim_frame = 0.0f;
     return int(anim_frame);
 }
@@ -343,6 +346,7 @@ void game_field_match3::draw(Sexy::Graphics* g) {
         draw_move(m_moves[m_hint_move], 1);
     }
 
+    draw_bonus_timers(g, f.time);
     draw_float_scores(g);
     draw_sprite_effects(g);
     draw_path_effects(g);
@@ -370,5 +374,26 @@ void game_field_match3::draw(Sexy::Graphics* g) {
         g->SetColor(Sexy::Color(0, 0, 0, alpha_of(m_dim_alpha)));
         g->FillRect(0, 0, int(f.w), int(f.h));
         g->SetColorizeImages(false);
+    }
+}
+
+// Cheat mode: the seconds left of every bonus that is running, one line each under the debug text.
+void game_field_match3::draw_bonus_timers(Sexy::Graphics* g, float time) {
+    Sexy::game* widget = m_app->get_game();
+    Sexy::ImageFont* font = m_font ? m_font->get_font() : nullptr;
+    if (!widget || !widget->is_debug_text_shown() || !font)
+        return;
+    int y = 260;
+    for (int i = 0; i < m_bonus_types.size(); ++i) {
+        const bonus_type& b = m_bonus_types[i];
+        const float running = time - float(b.start_time);
+        if (b.time <= 0 || running >= float(b.time))
+            continue;
+        g->SetColor(Sexy::Color(255, 0, 0, 255));
+        g->SetFont(font);
+        std::string text = b.name ? b.name->c_str() : "";
+        text += " t = " + std::to_string(int((float(b.time) - running) / 100.0f));
+        g->DrawString(text, 4, y);
+        y += 25;
     }
 }

@@ -31,7 +31,7 @@ int cel_of(resource_entry* entry, float time) {
     return entry && entry->m_anim ? entry->m_anim->get_frame(time) : 0;
 }
 
-bool is_held(const Sexy::app* app, const particle_system* system) {
+bool is_held(const Sexy::app* app, const ps_ref& system) {
     const particle_manager* manager = app ? app->get_particle_manager() : nullptr;
     return system && manager && manager->contains(system);
 }
@@ -184,7 +184,7 @@ void game_field_match3::draw_path_effect_image(Sexy::Graphics* g, int kind, floa
 void game_field_match3::add_flying_particle(resource_entry* flight, resource_entry* arrival, float x, float y,
                                             float time_to_add, bool arrived) {
     flying_particle f;
-    f.flight = m_app ? m_app->start_particle_effect(flight, x, y, false) : nullptr;
+    f.flight = ps_ref(m_app ? m_app->start_particle_effect(flight, x, y, false) : nullptr);
     f.arrival_template = arrival;
     f.start_x = x;
     f.start_y = y;
@@ -217,20 +217,20 @@ void game_field_match3::update_flying_particles(float steps) {
             f.time_to_add -= feed;
             done = f.time_to_add <= 0.0f;
             if (is_held(m_app, f.flight))
-                f.flight->stop(false);
-            f.flight = nullptr;
+                f.flight.get()->stop(false);
+            f.flight = ps_ref();
             if (!is_held(m_app, f.arrival) && m_app)
-                f.arrival = m_app->start_particle_effect(f.arrival_template, f.start_x, f.start_y, false);
+                f.arrival = ps_ref(m_app->start_particle_effect(f.arrival_template, f.start_x, f.start_y, false));
         }
         f.x = int((tx - f.start_x) * p + f.start_x);
         f.y = int((ty - f.start_y) * p + f.start_y);
-        for (particle_system* system : {f.flight, f.arrival})
+        for (const ps_ref& system : {f.flight, f.arrival})
             if (is_held(m_app, system))
-                system->move_to(float(f.x + jx), float(f.y + jy), false);
+                system.get()->move_to(float(f.x + jx), float(f.y + jy), false);
         if (done) {
-            for (particle_system* system : {f.flight, f.arrival})
+            for (const ps_ref& system : {f.flight, f.arrival})
                 if (is_held(m_app, system))
-                    system->stop(false);
+                    system.get()->stop(false);
             n = m_time_adders.erase(n);
         } else {
             n = n->next;
@@ -241,8 +241,8 @@ void game_field_match3::update_flying_particles(float steps) {
 void game_field_match3::stop_flying_particles() {
     particle_manager* manager = m_app ? m_app->get_particle_manager() : nullptr;
     for (auto* n = m_time_adders.first(); n; n = m_time_adders.erase(n))
-        for (particle_system* system : {n->payload.flight, n->payload.arrival})
-            if (manager && system && manager->contains(system))
+        for (const ps_ref& system : {n->payload.flight, n->payload.arrival})
+            if (manager)
                 manager->remove(system);
 }
 

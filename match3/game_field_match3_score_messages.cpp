@@ -41,7 +41,7 @@ void game_field_match3::update_score_messages(float /*steps*/) {
             score_message& m = m_score_messages[i];
             if (m.shown < m.show_limit && m_collected_score >= m.score_limit) {
                 m_collected_score = 0;
-                queue_floating_message(m.text->c_str());
+                queue_floating_message(m.text->c_str(), false);
                 ++m.shown;
                 break;
             }
@@ -61,4 +61,4 @@ bool game_field_match3::floating_message_queued() const {
     return false;
 }
 
-void game_field_match3::queue_floating_message(const char* /*text*/) {}
+void game_field_match3::queue_floating_message(const char* /*text*/, bool /*force*/) {}

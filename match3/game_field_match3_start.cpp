@@ -4,6 +4,7 @@
 // level with a fixed seed deals the same board every time.
 #include <algorithm>
 
+#include "fields/tutorial_event.h"
 #include "foundation/particle_manager.h"
 #include "foundation/resource_entry.h"
 #include "match3/game_field_match3.h"
@@ -12,7 +13,7 @@
 #include "platform/rt.h"
 #include "shell/app.h"
 
-int game_field_match3::random_brick_colour(bool /*plain*/) {
+int game_field_match3::random_brick_colour(bool plain) {
     if (m_brick_qty < 2)
         return 2;
     int c = std::clamp(rt::rand() * m_brick_qty / 32767 + 2, 2, m_brick_qty);
@@ -27,7 +28,9 @@ int game_field_match3::random_brick_colour(bool /*plain*/) {
             }
         }
     }
-    return c;
+    if (plain || m_brick_gen_mode != 1 || m_colour_counts.size() == 0 || m_brick_freq.size() == 0)
+        return c;
+    return quota_colour(c);
 }
 
 // Four passes over every row and then every column; the inner cells of each run of three or
@@ -70,6 +73,26 @@ void game_field_match3::lay_stone_map() {
                 c->stone = true;
 }
 
+// The start bonus goes into a random free cell, probing c, c + 1, c + 3, c + 6, ...; when no cell
+// is free it stays stored.
+void game_field_match3::place_start_bonus() {
+    const int n = m_cells.size();
+    if (m_start_bonus < 0 || m_start_bonus >= m_bonus_types.size() || n == 0)
+        return;
+    int c = std::clamp(rt::rand() * n / 32767, 0, n - 1);
+    for (int i = 0; i < n; ++i) {
+        c += i;
+        while (c >= n)
+            c -= n;
+        match3_cell& cell = m_cells[c];
+        if (!cell.stone && cell.letter <= 0 && cell.lock <= 0) {
+            cell.object = m_start_bonus;
+            m_start_bonus = -1;
+            return;
+        }
+    }
+}
+
 void game_field_match3::start_level() {
     particle_manager* particles = m_app ? m_app->get_particle_manager() : nullptr;
     m_initial_fill = true;
@@ -94,8 +117,8 @@ void game_field_match3::start_level() {
             fresh.phase = c.phase;
             fresh.lock_layers = c.lock_layers;
             fresh.freeze_layers = c.freeze_layers;
-            for (particle_system* ps : {c.letter_ps_0, c.letter_ps_1})
-                if (ps && particles && particles->contains(ps))
+            for (const ps_ref& ps : {c.letter_ps_0, c.letter_ps_1})
+                if (particles)
                     particles->remove(ps);
             c = fresh;
             c.lock_layers->resize(m_chained_per_brick);
@@ -116,6 +139,7 @@ void game_field_match3::start_level() {
     for (int i = 0; i < m_bonus_types.size(); ++i)
         m_bonus_types[i].start_time = -99999;
     lay_stone_map();
+    place_start_bonus();
     clear_fly_effects();
     m_selected_bonus = -1;
     m_bonus_in_progress = false;
@@ -135,8 +159,113 @@ void game_field_match3::start_level() {
     m_autohint_start = now();
     m_fast_unfreeze_factor = 1.0f;
     m_fast_unfreeze = false;
+    if (m_puzzle_mode) {
+        m_moves_made.clear();
+        m_chosen_sequence = -1;
+        if (m_puzzle_bricks.size() > 0)
+            lay_puzzle_bricks(false);
+    }
     // Puzzle holes neither drop in nor fall.
     for (int i = 0; i < m_cells.size(); ++i)
         if (m_cells[i].empty)
             m_cells[i].dropping = m_cells[i].falling = false;
+    lay_tutorial_board();
+}
+
+// The puzzle's first layout: every cell that is no stone empty, then the preset bricks. For a
+// restart of the puzzle the bricks also drop in again from above.
+void game_field_match3::lay_puzzle_bricks(bool restart) {
+    for (int i = 0; i < m_cells.size(); ++i)
+        if (!m_cells[i].stone)
+            m_cells[i].empty = true;
+    for (int i = 0; i < m_puzzle_bricks.size(); ++i) {
+        const puzzle_brick& b = m_puzzle_bricks[i];
+        match3_cell* c = cell(b.x, b.y);
+        if (!c || c->stone)
+            continue;
+        if (restart) {
+            c->activated = c->explosion_pending = c->run_h = c->run_v = c->moving = c->falling = false;
+        }
+        c->empty = false;
+        c->colour = b.colour;
+        c->puzzle_bonus = b.common_bonus;
+        c->letter = -1;
+        if (b.has_bonus) {
+            c->object = b.bonus;
+            c->chain_visited = false;
+        }
+        if (restart) {
+            start_cell_removal(b.x, b.y, false);
+            c->pos_x = c->pos_y = -1024.0f;
+        }
+    }
+}
+
+// The tutorial's demonstration board: fixed colours in the four left columns, rows 0 to 7, when
+// the tutorial's event 17 is enabled. Only the cells the board has are set.
+void game_field_match3::lay_tutorial_board() {
+    const g_array<tutorial_event>& events = get_tutorial_events();
+    if (events.size() <= 17 || !events[17].enabled)
+        return;
+    static const int columns[4][8] = {
+        {2, 2, 4, 2, 3, 3, 2, 3},
+        {2, 2, 4, 2, 3, 3, 4, 3},
+        {3, 5, 5, 3, 5, 3, 4, 3},
+        {4, 2, 2, 4, 4, 2, 4, 2},
+    };
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 8; ++y)
+            if (match3_cell* c = cell(x, y))
+                c->colour = columns[x][y];
+}
+
+// A brick leaves the board as a sprite falling off the screen, slower to the right and higher up.
+void game_field_match3::throw_off(int x, int y) {
+    const match3_cell& c = m_cells[index_of(x, y)];
+    float d = m_fall_speed - float(x) * m_fall_shift_factor - float(y) * m_fall_shift_factor;
+    if (d < 0.0f)
+        d = m_fall_speed;
+    resource_entry* image = c.colour >= 1 && c.colour - 1 < m_brick_images.size() ? m_brick_images[c.colour - 1] : nullptr;
+    const float h = m_app ? float(m_app->mHeight) : 0.0f;
+    add_sprite_effect(image, int(c.pixel_x), int(c.pixel_y), h * d, 0.0f);
+}
+
+void game_field_match3::shuffle_board() {
+    if (m_puzzle_mode) {
+        m_moves_made.clear();
+        m_chosen_sequence = -1;
+        if (m_puzzle_bricks.size() == 0)
+            return;
+        for (int x = 0; x < m_width; ++x)
+            for (int y = 0; y < m_height; ++y)
+                if (!m_cells[index_of(x, y)].empty && !m_cells[index_of(x, y)].stone)
+                    throw_off(x, y);
+        lay_puzzle_bricks(true);
+        return;
+    }
+    for (int x = 0; x < m_width; ++x)
+        for (int y = 0; y < m_height; ++y) {
+            const match3_cell& c = m_cells[index_of(x, y)];
+            if (c.stone || c.letter > 0 || c.object >= 0 || c.lock != 0 || c.frozen || c.empty)
+                continue;
+            throw_off(x, y);
+            set_cell_colour(x, y, random_brick_colour(false), -1);
+            start_cell_removal(x, y, false);
+        }
+    remove_initial_runs();
+}
+
+void game_field_match3::drop_gems() {
+    for (int x = 0; x < m_width; ++x)
+        for (int y = 0; y < m_height; ++y) {
+            match3_cell& c = m_cells[index_of(x, y)];
+            if (c.stone || c.letter > 0 || c.object >= 0 || c.lock != 0 || c.frozen)
+                continue;
+            throw_off(x, y);
+            c.hidden = true;
+        }
+    if (m_puzzle_mode) {
+        m_moves_made.clear();
+        m_chosen_sequence = -1;
+    }
 }

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "foundation/g_array.h"
+#include "foundation/ps_ref.h"
 
-class particle_system;
 
 struct match3_cell {
     int colour = 0;                 // 2 .. brick_qty in play; negative in a puzzle: empty
@@ -82,8 +82,8 @@ struct match3_cell {
     float freeze_time = 0.0f;
     g_array<float>* freeze_layers = nullptr;   // owned: alpha of each ice layer
     // Sparks orbiting a letter cell; owned by the particle manager, asked for before every use.
-    particle_system* letter_ps_0 = nullptr;
-    particle_system* letter_ps_1 = nullptr;
+    ps_ref letter_ps_0;
+    ps_ref letter_ps_1;
     float phase = 0.0f;             // random, 0 .. pi
     float lightning_angle = 0.0f;
     float flash_start = 0.0f;

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "foundation/g_array.h"
+#include "foundation/ps_ref.h"
 
 class g_string;
-class particle_system;
 struct resource_entry;
 
 struct sprite_effect {
@@ -31,8 +31,8 @@ struct path_effect {
 
 struct flying_particle {
     // Held only while the particle manager holds them; asked for before every use.
-    particle_system* flight = nullptr;
-    particle_system* arrival = nullptr;
+    ps_ref flight;
+    ps_ref arrival;
     resource_entry* arrival_template = nullptr;
     float start_x = 0.0f, start_y = 0.0f;
     float start_time = 0.0f;

@@ -33,6 +33,7 @@ public:
     explicit Graphics(MemoryImage* dest);
     Graphics(const Graphics&) = default;   // a copy has the same state and its own state stack
     Graphics& operator=(const Graphics&) = default;
+    virtual ~Graphics() = default;
 
     MemoryImage* GetDestImage() const { return mDest; }
 
@@ -50,7 +51,9 @@ public:
     int GetTransX() const { return mState.mTransX; }
     int GetTransY() const { return mState.mTransY; }
 
-    void SetClipRect(int x, int y, int width, int height);
+    // The clip, the fill, the text and the two image calls the play fields use are virtual, so a
+    // test can record what a draw does and in which order.
+    virtual void SetClipRect(int x, int y, int width, int height);
     void SetClipRect(const Rect& rect) { SetClipRect(rect.mX, rect.mY, rect.mWidth, rect.mHeight); }
     void ClearClipRect();                 // the whole destination again
     Rect GetClipRect() const;             // in translated coordinates
@@ -58,25 +61,25 @@ public:
     void PushState();
     void PopState();                      // no effect on an empty stack
 
-    void FillRect(int x, int y, int width, int height);
+    virtual void FillRect(int x, int y, int width, int height);
     void FillRect(const Rect& rect) { FillRect(rect.mX, rect.mY, rect.mWidth, rect.mHeight); }
     void DrawRect(int x, int y, int width, int height);   // 1-pixel outline inside the rectangle
     // Anti-aliased line in the current colour; both end points are covered.
     void DrawLineAA(double x1, double y1, double x2, double y2);
 
     // The current font's text with its baseline at y; nothing without a font.
-    void DrawString(const std::string& text, int x, int y);
+    virtual void DrawString(const std::string& text, int x, int y);
 
     void DrawImage(Image* image, int x, int y);
     void DrawImage(Image* image, int x, int y, const Rect& src);
     // The source rectangle stretched into the destination rectangle.
     void DrawImage(Image* image, const Rect& dest, const Rect& src);
-    void DrawImageCel(Image* image, int x, int y, int cel);
+    virtual void DrawImageCel(Image* image, int x, int y, int cel);
     void DrawImageCel(Image* image, int x, int y, int col, int row);
     void DrawImageCelStretched(Image* image, const Rect& dest, int cel);
     void DrawImageStretched(Image* image, int x, int y, int width, int height);
     // The source rectangle rotated by `radians` about (x + rot_x, y + rot_y), the image's top-left at (x, y).
-    void DrawImageRotated(Image* image, int x, int y, double radians, int rot_x, int rot_y, const Rect& src);
+    virtual void DrawImageRotated(Image* image, int x, int y, double radians, int rot_x, int rot_y, const Rect& src);
     void DrawImageRotated(Image* image, int x, int y, double radians, int rot_x, int rot_y);
     void DrawImageRotated(Image* image, int x, int y, double radians);   // about the image's centre
     // The whole image transformed about its centre, which lands on (x, y).

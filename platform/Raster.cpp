@@ -212,6 +212,26 @@ public:
     void Span(uint32_t* dst, const uint32_t* src, int count) const {
         int i = 0;
 #if defined(__SSE2__)
+        // An untinted normal blend copies opaque pixels: 16 at a time, with one test for all.
+        for (; kCopies && i + 16 <= count; i += 16) {
+            const __m128i* in = reinterpret_cast<const __m128i*>(src + i);
+            const __m128i s0 = _mm_loadu_si128(in), s1 = _mm_loadu_si128(in + 1);
+            const __m128i s2 = _mm_loadu_si128(in + 2), s3 = _mm_loadu_si128(in + 3);
+            const __m128i alpha_mask = _mm_set1_epi32(int(0xFF000000u));
+            const __m128i all = _mm_and_si128(_mm_and_si128(_mm_and_si128(s0, s1), _mm_and_si128(s2, s3)), alpha_mask);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(all, alpha_mask)) == 0xFFFF) {
+                __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+                _mm_storeu_si128(out, s0);
+                _mm_storeu_si128(out + 1, s1);
+                _mm_storeu_si128(out + 2, s2);
+                _mm_storeu_si128(out + 3, s3);
+            } else {
+                Group(dst + i, s0);
+                Group(dst + i + 4, s1);
+                Group(dst + i + 8, s2);
+                Group(dst + i + 12, s3);
+            }
+        }
         for (; i + 4 <= count; i += 4)
             Group(dst + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
 #endif
@@ -227,7 +247,7 @@ public:
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, _mm_setzero_si128())) == 0xFFFF)
             return;
         __m128i* out = reinterpret_cast<__m128i*>(dst);
-        if (!kAdditive && !kColorize && _mm_movemask_epi8(_mm_cmpeq_epi32(sa, alpha_mask)) == 0xFFFF)
+        if (kCopies && _mm_movemask_epi8(_mm_cmpeq_epi32(sa, alpha_mask)) == 0xFFFF)
             _mm_storeu_si128(out, s);
         else
             _mm_storeu_si128(out, Mix(s, _mm_loadu_si128(out)));
@@ -251,6 +271,25 @@ public:
 #if defined(VELMORA_WIDE_VECTORS)
     WIDE void WideSpan(uint32_t* dst, const uint32_t* src, int count) const {
         int i = 0;
+        // Opaque pixels copied 32 at a time, as in Span.
+        for (; kCopies && i + 32 <= count; i += 32) {
+            const __m256i* in = reinterpret_cast<const __m256i*>(src + i);
+            const __m256i s0 = _mm256_loadu_si256(in), s1 = _mm256_loadu_si256(in + 1);
+            const __m256i s2 = _mm256_loadu_si256(in + 2), s3 = _mm256_loadu_si256(in + 3);
+            const __m256i all = _mm256_and_si256(_mm256_and_si256(s0, s1), _mm256_and_si256(s2, s3));
+            if (_mm256_testc_si256(all, _mm256_set1_epi32(int(0xFF000000u)))) {
+                __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+                _mm256_storeu_si256(out, s0);
+                _mm256_storeu_si256(out + 1, s1);
+                _mm256_storeu_si256(out + 2, s2);
+                _mm256_storeu_si256(out + 3, s3);
+            } else {
+                WideGroup(dst + i, s0);
+                WideGroup(dst + i + 8, s1);
+                WideGroup(dst + i + 16, s2);
+                WideGroup(dst + i + 24, s3);
+            }
+        }
         for (; i + 8 <= count; i += 8)
             WideGroup(dst + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)));
         if (i < count) {
@@ -265,7 +304,7 @@ public:
         if (_mm256_testz_si256(s, alpha_mask))
             return;
         __m256i* out = reinterpret_cast<__m256i*>(dst);
-        if (!kAdditive && !kColorize && _mm256_testc_si256(s, alpha_mask))
+        if (kCopies && _mm256_testc_si256(s, alpha_mask))
             _mm256_storeu_si256(out, s);
         else
             _mm256_storeu_si256(out, WideMix(s, _mm256_loadu_si256(out)));
@@ -293,13 +332,30 @@ public:
                                    blend_normal_x4(s_hi, _mm256_unpackhi_epi8(d, zero)));
     }
 
-    // Sixteen pixels a step. The pixels before the destination's next 64-byte boundary go first,
-    // under a lane mask, so that each whole group stores into one cache line; the row's last short
-    // group goes under a mask too.
+    // Sixteen pixels a step, and opaque ones copied 64 at a time as in Span. In a long span the
+    // pixels before the destination's next 64-byte boundary go first, under a lane mask, so that each
+    // whole group stores into one cache line; the last short group goes under a mask too.
     WIDER void WiderSpan(uint32_t* dst, const uint32_t* src, int count) const {
-        int i = std::min(count, int(-reinterpret_cast<uintptr_t>(dst) & 63) / 4);
+        int i = count < 64 ? 0 : int(-reinterpret_cast<uintptr_t>(dst) & 63) / 4;
         if (i > 0)
             WiderLast(dst, src, i);
+        for (; kCopies && i + 64 <= count; i += 64) {
+            const __m512i s0 = _mm512_loadu_si512(src + i), s1 = _mm512_loadu_si512(src + i + 16);
+            const __m512i s2 = _mm512_loadu_si512(src + i + 32), s3 = _mm512_loadu_si512(src + i + 48);
+            const __m512i all = _mm512_and_si512(_mm512_ternarylogic_epi32(s0, s1, s2, 0x80), s3);   // s0 & s1 & s2
+            const __mmask16 opaque = _mm512_cmpge_epu32_mask(all, _mm512_set1_epi32(int(0xFF000000u)));
+            if (_kortestc_mask16_u8(opaque, opaque)) {
+                _mm512_storeu_si512(dst + i, s0);
+                _mm512_storeu_si512(dst + i + 16, s1);
+                _mm512_storeu_si512(dst + i + 32, s2);
+                _mm512_storeu_si512(dst + i + 48, s3);
+            } else {
+                WiderGroup(dst + i, s0);
+                WiderGroup(dst + i + 16, s1);
+                WiderGroup(dst + i + 32, s2);
+                WiderGroup(dst + i + 48, s3);
+            }
+        }
         for (; i + 16 <= count; i += 16)
             WiderGroup(dst + i, _mm512_loadu_si512(src + i));
         if (i < count)
@@ -316,8 +372,7 @@ public:
     // Sixteen pixels, with the same shortcuts as Group: an unsigned compare tells a transparent
     // pixel (below alpha 1) and an opaque one (alpha 255 and up).
     WIDER void WiderGroup(uint32_t* dst, __m512i s) const {
-        if (!kAdditive && !kColorize &&
-            _mm512_cmpge_epu32_mask(s, _mm512_set1_epi32(int(0xFF000000u))) == __mmask16(0xFFFF))
+        if (kCopies && _mm512_cmpge_epu32_mask(s, _mm512_set1_epi32(int(0xFF000000u))) == __mmask16(0xFFFF))
             _mm512_storeu_si512(dst, s);
         else if (_mm512_cmpge_epu32_mask(s, _mm512_set1_epi32(0x01000000)))
             _mm512_storeu_si512(dst, WiderMix(s, _mm512_loadu_si512(dst)));
@@ -341,6 +396,8 @@ public:
 #endif
 
 private:
+    static constexpr bool kCopies = !kAdditive && !kColorize;   // opaque pixels replace the destination
+
     Raster::Paint mPaint;
     long long mColour;   // the paint's colour in channel lanes
 };

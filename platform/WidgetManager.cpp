@@ -3,10 +3,12 @@
 // again by the walk that was running, even when it was deleted and its address reused.
 #include "platform/WidgetManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
 #include "platform/Graphics.h"
+#include "platform/SexyAppBase.h"
 #include "platform/Widget.h"
 #include "platform/win.h"
 
@@ -178,8 +180,16 @@ void WidgetManager::UpdateMouseOver() {
     mHoverBusy = false;
 }
 
+void WidgetManager::ClampToWindow(int& x, int& y) const {
+    if (!mApp)
+        return;
+    x = std::clamp(x, 0, std::max(mApp->mWidth - 1, 0));
+    y = std::clamp(y, 0, std::max(mApp->mHeight - 1, 0));
+}
+
 void WidgetManager::MouseMove(int x, int y) {
     DispatchScope scope(*this);
+    ClampToWindow(x, y);
     mMouseIn = true;
     mLastMouseX = x;
     mLastMouseY = y;
@@ -196,6 +206,7 @@ void WidgetManager::MouseMove(int x, int y) {
 
 void WidgetManager::MouseDown(int x, int y, int button) {
     DispatchScope scope(*this);
+    ClampToWindow(x, y);
     mMouseIn = true;
     mLastMouseX = x;
     mLastMouseY = y;
@@ -231,6 +242,7 @@ void WidgetManager::MouseDown(int x, int y, int button) {
 
 void WidgetManager::MouseUp(int x, int y, int button) {
     DispatchScope scope(*this);
+    ClampToWindow(x, y);
     mMouseIn = true;
     mLastMouseX = x;
     mLastMouseY = y;

@@ -35,7 +35,9 @@ public:
     // disabled or moved; while a button is held only the pressed widget can be under the pointer.
     void UpdateMouseOver();
 
-    // Input in window pixels, as the backends deliver it.
+    // Input in window pixels, as the backends deliver it. A position outside the window (a
+    // pointer dragged beyond it, a scripted one anywhere) is first moved onto its nearest edge,
+    // so that no widget sees coordinates its arithmetic cannot hold.
     void MouseMove(int x, int y);
     void MouseDown(int x, int y, int button);    // counts the clicks by the tick count
     void MouseUp(int x, int y, int button);
@@ -89,6 +91,8 @@ private:
     void AttachTree(Widget* widget);
     void DetachTree(Widget* widget);
     void WidgetMoved(const Widget* widget, const Rect& old_rect);
+    // Onto the application's window, mWidth x mHeight; unchanged without an application.
+    void ClampToWindow(int& x, int& y) const;
     bool IsGone(const Widget* widget) const { return mRemoved.count(widget) != 0; }
     // Calls `call` on the widget and then on its children, depth first, skipping removed ones.
     void WalkTree(Widget* widget, const std::function<void(Widget*)>& call);

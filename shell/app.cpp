@@ -31,10 +31,11 @@ float default_volume(const xml_config& config, const char* key) {
 }
 
 // A window side of the configuration. The widgets and the mouse's normalised coordinates divide
-// by it, so a side that is missing or not positive is replaced, with an error line.
+// by it, and the screen is allocated from it, so a side that is missing, not positive or beyond
+// any display is replaced, with an error line.
 int window_side(const xml_config& config, const char* key, int fallback) {
     const int side = config.get_int(key);
-    if (side > 0)
+    if (side > 0 && side <= app::max_window_side)
         return side;
     g_string line("Main config: ");
     line << key << " is " << side << ", not a window size; " << fallback << " is used\n";

@@ -131,6 +131,9 @@ public:
     // The size the game is laid out for, used when the configuration gives no usable window size.
     static constexpr int fallback_width = 1024;
     static constexpr int fallback_height = 768;
+    // The longest window side a display shows (8K screens are 7680 pixels wide); a side beyond it
+    // is no window size.
+    static constexpr int max_window_side = 8192;
 
 private:
     // The id's sound instance; null for an id without one and before the registry exists.

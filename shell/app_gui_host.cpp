@@ -100,16 +100,16 @@ void app_gui_host::set_sound_volume(int id, float volume) {
     m_app->set_sound_volume(id, volume);
 }
 
-particle_system* app_gui_host::start_particle_effect(resource_entry* entry, float x, float y, bool keep) {
-    return m_app->start_particle_effect(entry, x, y, keep);
+ps_ref app_gui_host::start_particle_effect(resource_entry* entry, float x, float y, bool keep) {
+    return ps_ref(m_app->start_particle_effect(entry, x, y, keep));
 }
 
-bool app_gui_host::is_ps_running(const particle_system* system) const {
+bool app_gui_host::is_ps_running(const ps_ref& system) const {
     const particle_manager* manager = m_app->get_particle_manager();
     return system && manager && manager->contains(system);
 }
 
-void app_gui_host::remove_ps(particle_system* system) {
+void app_gui_host::remove_ps(const ps_ref& system) {
     if (particle_manager* manager = m_app->get_particle_manager())
         manager->remove(system);
 }

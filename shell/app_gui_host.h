@@ -33,9 +33,9 @@ public:
     void stop_sound(int id) override;
     bool is_sound_playing(int id) const override;
     void set_sound_volume(int id, float volume) override;
-    particle_system* start_particle_effect(resource_entry* entry, float x, float y, bool keep) override;
-    bool is_ps_running(const particle_system* system) const override;
-    void remove_ps(particle_system* system) override;
+    ps_ref start_particle_effect(resource_entry* entry, float x, float y, bool keep) override;
+    bool is_ps_running(const ps_ref& system) const override;
+    void remove_ps(const ps_ref& system) override;
     void stop_ps(particle_system* system, bool kill) override;
     void set_ps_kept(particle_system* system, bool kept) override;
     void move_ps(particle_system* system, float x, float y, bool drag) override;

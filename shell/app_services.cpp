@@ -114,7 +114,7 @@ particle_system* app::start_particle_effect(resource_entry* entry, float x, floa
         return nullptr;
     }
     const particle_system* reference = entry->get_particle_system();
-    if (!reference || !m_particle_manager || !m_particle_manager->contains(reference))
+    if (!reference || !m_particle_manager || !m_particle_manager->contains(entry->m_reference))
         return nullptr;
     particle_system* system =
         m_particle_manager->create_from_template(reference, x + float(entry->m_par_sx), y + float(entry->m_par_sy));

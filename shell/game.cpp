@@ -124,7 +124,17 @@ void game::read_default_player_name(const xml_config& config) {
 
 void game::read_quest_texts(const xml_config& config) {
     const text_registry* texts = m_app ? m_app->get_text_registry() : nullptr;
-    for (int i = 0; i < config.get_int("root/quest_text/str_qty"); ++i) {
+    // Texts beyond the last one the text file holds would all be empty.
+    int qty = config.get_int("root/quest_text/str_qty");
+    const int present = texts ? texts->get_numbered_end("ID_TXT_QUEST_") : 0;
+    if (qty > present) {
+        g_string line("Game config: root/quest_text/str_qty is ");
+        line << qty << ", more than the " << present << " quest texts (ID_TXT_QUEST_<n>) of the text file; "
+             << present << " are read\n";
+        log_message(2, line.c_str());
+        qty = present;
+    }
+    for (int i = 0; i < qty; ++i) {
         g_string id("ID_TXT_QUEST_");
         id << i;
         m_quest_texts->push_back(new g_string(texts ? texts->get_text(id.c_str()) : ""));

@@ -14,6 +14,7 @@
 // number of 10-ms update steps. Main thread only.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "foundation/g_string.h"
@@ -65,6 +66,8 @@ public:
 
     // The cheat keyword: typing it switches the cheat mode on.
     static constexpr const char* cheat_keyword = "velmorawand";
+    // The file of level n of the map: "content/level/level_0NN.xml".
+    static g_string level_file_of(int n);
     // The level file new players start with.
     static constexpr const char* first_level_file = "content/level/level_000.xml";
     static constexpr const char* common_level_file = "content/level/common.xml";
@@ -102,6 +105,13 @@ public:
     void MouseUp(int x, int y, int button, int clicks) override;
     void MouseDrag(int x, int y) override;
     void MouseWheel(int delta) override;
+    // The keyboard: the cheat keyword and, in the cheat mode, the debug keys, the map-path editor
+    // and the level keys (Page Up and Down five levels on, keypad plus and minus to the
+    // neighbours); Enter, Escape and space act on the current screen, and any character closes
+    // the tutorial box. Characters are 8-bit, keys Windows virtual-key codes.
+    void KeyChar(char c) override;
+    void KeyDown(int key) override;
+    void KeyUp(int key) override;
 
     // The interface's buttons. A press is dropped while the current group has faded in less than
     // three quarters; otherwise it plays the button's click sound, reaches the level editor when
@@ -175,6 +185,14 @@ public:
     // Forgets a pending fade-back (a new track is starting).
     void cancel_music_fade() { m_music_fade_pending = false; }
     float get_music_fade_time() const { return m_music_fade_time; }
+
+    // The map-path editor of the cheat mode with the level editor: whether it is on, the edited
+    // position (a fraction of the path, 0 to 1) and, in its checkpoint mode, the level (0 to 49)
+    // whose checkpoint is edited.
+    bool is_spline_debug() const { return m_spline_debug; }
+    float get_spline_debug_pos() const { return m_spline_debug_pos; }
+    bool is_checkpoint_edit() const { return m_checkpoint_edit; }
+    int get_checkpoint_edit_level() const { return m_checkpoint_edit_level; }
 
     // The debug text over the field.
     bool is_debug_text_shown() const { return m_debug_text; }
@@ -314,8 +332,6 @@ private:
     // The welcome label for the current player (empty without one).
     void welcome_current_user();
     profile_manager* get_profiles() const;
-    // Switches screens: hides and leaves `from`, shows and enters `to`.
-    void switch_group(int from, int to);
     // Options screen steps.
     void open_options(int return_group);
     void copy_options_in();
@@ -331,7 +347,6 @@ private:
     // characters before it looks for the list, the edit field and the profile.
     void commit_player_name(const std::string& text, bool enter);
     void close_name_entry();
-    const char* text_of(const char* id) const;
     void release_fonts();
 
     // The interface's buttons, by screen (game_buttons.cpp and game_screens.cpp).
@@ -344,9 +359,15 @@ private:
     bool act_on_level_selection_button(int id);
     bool act_on_box_button(int id);
     bool act_on_help_back(int id);
-    // Screen changes beside switch_group: one group hidden and left, or shown and entered.
+    // Screen changes: one group hidden and left, or shown and entered; a switch hides and leaves
+    // `from`, then shows and enters `to`.
     void hide_and_leave(int group);
     void show_and_enter(int group);
+    void switch_group(int from, int to);
+    // Hides and disables single widgets of a shown group (they come back with their group).
+    void hide_widgets(std::initializer_list<int> ids);
+    // The text of a text id; "" without the texts.
+    const char* text_of(const char* id) const;
     // Deletes the current field; nothing without one.
     void delete_field();
     // The current player's next level is still the first: play and continue show the story.
@@ -366,6 +387,18 @@ private:
     void open_website();
     // The eight back buttons of the help pages carry this text's label.
     void label_help_back_buttons(const char* text_id);
+    // The keyboard's steps (game_keys.cpp); map_path_key is false when its save failed, which
+    // ends the character's handling.
+    void watch_keyword(unsigned char key);
+    void debug_key(unsigned char key);
+    bool map_path_key(unsigned char key);
+    void step_checkpoint_edit_level(int by);
+    void interface_key(unsigned char key);
+    void enter_pressed(int group);
+    void escape_pressed(int group);
+    void space_pressed(int group);
+    void dismiss_tutorial_overlay();
+    void switch_level(int key);
     // Leaves the score screen for the group it was opened from.
     void leave_hiscore_screen();
     // The remote table's answer: the table when true, the box when the server did not answer.

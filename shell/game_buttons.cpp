@@ -1,6 +1,8 @@
 // The game widget as the listener of the interface's buttons: the gate every press passes, its
 // click sound, the level editor's share of it, the buttons of each screen, and the hover sounds
 // and labels. The longer procedures the buttons start live in game_screens.cpp.
+#include <initializer_list>
+
 #include "editor/level_editor.h"
 #include "fields/game_field.h"
 #include "foundation/text_registry.h"
@@ -53,6 +55,9 @@ constexpr float hurried_speed = 10.0f;
 
 // The last help page's next button is kept off screen when the help leads into play.
 constexpr int last_page_next = 37003, before_last_page_next = 36003;
+// The artifact screen's own buttons (undo, keep, menu), and the help's buttons on the same page.
+constexpr std::initializer_list<int> artifact_screen_buttons = {10001, 10002, 10003};
+constexpr std::initializer_list<int> artifact_page_turns = {9910002, 9910003, 9910004};
 
 constexpr int unfreeze_sound = 47;
 constexpr int score_back_after_win = 239901;
@@ -87,13 +92,6 @@ constexpr const char* exit_to_menu_question = "ID_TXT_ARE_YOU_SURE_EXIT_MENU";
 constexpr int box_yes = 34011, box_no = 34013, box_ok = 72011;
 constexpr int exit_tag = 1, quit_tag = 14, exit_to_menu_tag = 13, delete_profile_tag = 54;
 
-// Level file n of the level selection: "content/level/level_0NN.xml".
-g_string level_file_of(int n) {
-    g_string file(n < 10 ? "content/level/level_00" : "content/level/level_0");
-    file << n << ".xml";
-    return file;
-}
-
 } // namespace
 
 void game::ButtonDepress(int id) {
@@ -121,10 +119,12 @@ bool game::turn_page(int id) {
         if (turn.id != id)
             continue;
         switch_group(turn.from, turn.to);
-        if (id == before_last_page_next && m_help_return_group == story_last) {
-            m_gui->set_widget_visible(last_page_next, false);
-            m_gui->set_widget_disabled(last_page_next, true);
-        }
+        if (id == before_last_page_next && m_help_return_group == story_last)
+            hide_widgets({last_page_next});
+        // The third help page is also the artifact screen after a win; read as help, it offers
+        // nothing to keep or undo.
+        if (turn.to == artifact_screen)
+            hide_widgets(artifact_screen_buttons);
         return true;
     }
     for (const story_turn& turn : story_turns) {
@@ -169,10 +169,10 @@ bool game::act_on_play_button(int id) {
         m_gui->set_widget_visible(score_back_after_win, false);
         return true;
     case 6:
-        if (user_profile* user = current_user()) {
+        if (current_user()) {
             if (player_is_at_first_level()) {
                 switch_group(main_menu, story_first);
-            } else if (load_level(user->next_level->c_str(), false, false)) {
+            } else if (load_next_level()) {
                 hide_and_leave(main_menu);
                 m_gui->set_group_disabled(play_group, false);
             }
@@ -245,6 +245,8 @@ bool game::act_on_result_button(int id) {
         return true;
     case 56006:
         switch_group(won_group, artifact_screen);
+        // After a win the screen is left only by keeping or undoing what the level gave.
+        hide_widgets(artifact_page_turns);
         back_up_artifact_levels();
         return true;
     case 74029:
@@ -368,13 +370,13 @@ bool game::act_on_level_selection_button(int id) {
         m_gui->set_widget_visible(score_back_after_win, false);
         return true;
     case 24020:
-        if (user_profile* user = current_user()) {
+        if (current_user()) {
             if (player_is_at_first_level()) {
                 // The score table goes first: leaving a group after the story page was entered
                 // would leave no screen current.
                 hide_and_leave(hiscore_group);
                 switch_group(level_selection_group, story_first);
-            } else if (load_level(user->next_level->c_str(), false, false)) {
+            } else if (load_next_level()) {
                 hide_and_leave(hiscore_group);
                 hide_and_leave(level_selection_group);
                 m_gui->set_group_disabled(play_group, false);

@@ -61,6 +61,12 @@ void write_score_row(gui* ui, const score_entry* row, int name_label, int score_
 
 } // namespace
 
+g_string game::level_file_of(int n) {
+    g_string file(n < 10 ? "content/level/level_00" : "content/level/level_0");
+    file << n << ".xml";
+    return file;
+}
+
 bool game::load_level(const char* file, bool debug, bool untimed) {
     if (!file)
         return false;

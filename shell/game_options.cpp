@@ -54,10 +54,8 @@ bool game::options_button_depress(int id) {
         open_options(main_menu_group);
         return true;
     case open_from_game_button:
-        m_gui->set_group_visible(ingame_menu_group, false);
-        m_gui->set_group_disabled(ingame_menu_group, true);
-        m_gui->set_group_visible(options_group, true);
-        m_gui->set_group_disabled(options_group, false);
+        hide_and_leave(ingame_menu_group);
+        show_and_enter(options_group);
         m_gui->set_group_visible(play_group, false);
         open_options(ingame_menu_group);
         return true;
@@ -121,8 +119,7 @@ void game::confirm_options() {
         copy_options_out();
         get_profiles()->apply_settings();
     }
-    m_gui->set_group_visible(options_group, false);
-    m_gui->set_group_disabled(options_group, true);
+    hide_and_leave(options_group);
     return_from_options();
     refuse_unswitched_fullscreen();
 }
@@ -144,8 +141,7 @@ void game::refuse_unswitched_fullscreen() {
 void game::cancel_options() {
     if (!m_gui)
         return;
-    m_gui->set_group_visible(options_group, false);
-    m_gui->set_group_disabled(options_group, true);
+    hide_and_leave(options_group);
     // The stored settings again: this also takes back the sliders' volume preview.
     if (profile_manager* profiles = get_profiles())
         profiles->apply_settings();
@@ -154,11 +150,9 @@ void game::cancel_options() {
 
 void game::return_from_options() {
     if (m_options_return_group == main_menu_group) {
-        m_gui->set_group_visible(main_menu_group, true);
-        m_gui->set_group_disabled(main_menu_group, false);
+        show_and_enter(main_menu_group);
     } else if (m_options_return_group == ingame_menu_group) {
-        m_gui->set_group_visible(ingame_menu_group, true);
-        m_gui->set_group_disabled(ingame_menu_group, false);
+        show_and_enter(ingame_menu_group);
         m_gui->set_group_visible(play_group, true);
     }
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "editor/level_editor.h"
-#include "foundation/text_registry.h"
 #include "platform/EditWidget.h"
 #include "platform/ListWidget.h"
 #include "platform/WidgetManager.h"
@@ -54,18 +53,6 @@ ListWidget* game::get_profile_list() const {
 
 EditWidget* game::get_name_edit() const {
     return m_gui ? dynamic_cast<EditWidget*>(m_gui->get_widget(name_edit)) : nullptr;
-}
-
-const char* game::text_of(const char* id) const {
-    const text_registry* texts = m_app ? m_app->get_text_registry() : nullptr;
-    return texts ? texts->get_text(id) : "";
-}
-
-void game::switch_group(int from, int to) {
-    m_gui->set_group_visible(from, false);
-    m_gui->set_group_disabled(from, true);
-    m_gui->set_group_visible(to, true);
-    m_gui->set_group_disabled(to, false);
 }
 
 void game::welcome_current_user() {
@@ -119,8 +106,7 @@ void game::open_name_entry(bool new_user) {
     m_name_return_group = profiles_group;
     m_name_entry_new_user = new_user;
     m_gui->set_group_disabled(profiles_group, true);
-    m_gui->set_group_visible(name_entry_group, true);
-    m_gui->set_group_disabled(name_entry_group, false);
+    show_and_enter(name_entry_group);
     EditWidget* edit = get_name_edit();
     if (edit && mWidgetManager)
         mWidgetManager->SetFocus(edit);
@@ -195,8 +181,7 @@ void game::cancel_name_entry(bool escape) {
 }
 
 void game::close_name_entry() {
-    m_gui->set_group_visible(name_entry_group, false);
-    m_gui->set_group_disabled(name_entry_group, true);
+    hide_and_leave(name_entry_group);
     m_gui->set_group_disabled(m_name_return_group, false);
     if (mWidgetManager)
         mWidgetManager->SetFocus(this);

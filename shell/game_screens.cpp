@@ -54,6 +54,23 @@ void game::show_and_enter(int group) {
     m_gui->set_group_disabled(group, false);
 }
 
+void game::switch_group(int from, int to) {
+    hide_and_leave(from);
+    show_and_enter(to);
+}
+
+void game::hide_widgets(std::initializer_list<int> ids) {
+    for (int id : ids) {
+        m_gui->set_widget_visible(id, false);
+        m_gui->set_widget_disabled(id, true);
+    }
+}
+
+const char* game::text_of(const char* id) const {
+    const text_registry* texts = m_app ? m_app->get_text_registry() : nullptr;
+    return texts ? texts->get_text(id) : "";
+}
+
 void game::delete_field() {
     delete m_field;
     m_field = nullptr;
@@ -98,8 +115,7 @@ void game::label_help_back_buttons(const char* text_id) {
 
 // A new player sees the first help page, with a play button, before the board of the first level.
 void game::start_first_level() {
-    user_profile* user = current_user();
-    if (!user || !user->next_level || !load_level(user->next_level->c_str(), false, false))
+    if (!load_next_level())
         return;
     if (m_app)
         m_app->set_game_speed(1.0f);
@@ -165,17 +181,17 @@ void game::replay() {
     else if (!m_field && user && user->next_level && user->next_level->length() > 0)
         level = *user->next_level;
     delete_field();
-    if (!user)
-        return;
-    g_string line("replay loads level: ");
-    line << level.c_str() << "\n";
-    log_message(0, line.c_str());
-    if (load_level(level.c_str(), false, false)) {
-        hide_and_leave(lost_group);
-        m_gui->set_group_disabled(play_group, false);
-    } else {
-        m_gui->set_widget_disabled(replay_button, true);
+    if (user) {
+        g_string line("replay loads level: ");
+        line << level.c_str() << "\n";
+        log_message(0, line.c_str());
+        if (load_level(level.c_str(), false, false)) {
+            hide_and_leave(lost_group);
+            m_gui->set_group_disabled(play_group, false);
+            return;
+        }
     }
+    m_gui->set_widget_disabled(replay_button, true);
 }
 
 // A backup left over from an artifact screen that was turned away from as a help page is

@@ -30,9 +30,8 @@ gui::~gui() {
         remove_group(0, nullptr);
     m_ids.clear();
     delete m_file_name;
-    if (m_mouse_ps && m_app->is_ps_running(m_mouse_ps))
-        m_app->remove_ps(m_mouse_ps);
-    m_mouse_ps = nullptr;
+    m_app->remove_ps(m_mouse_ps);
+    m_mouse_ps = ps_ref();
     m_app->release_resource(m_mouse_ps_template);
     m_mouse_ps_template = nullptr;
 }
@@ -67,8 +66,8 @@ void gui::remove_group(int g, Sexy::WidgetManager* manager) {
             if (ps_runs(ps)) {
                 // A kept system would otherwise stay in the particle manager for good.
                 if (ps->auto_kill_pars)
-                    m_app->set_ps_kept(ps->system, false);
-                m_app->stop_ps(ps->system, false);
+                    m_app->set_ps_kept(ps->system.get(), false);
+                m_app->stop_ps(ps->system.get(), false);
             }
             m_app->release_resource(ps->templ);
             delete ps;

@@ -308,7 +308,7 @@ private:
     int m_mb_tag = -1;
     uint8_t m_fade_restrict = 0;
     resource_entry* m_mouse_ps_template = nullptr;
-    particle_system* m_mouse_ps = nullptr;
+    ps_ref m_mouse_ps;
     int m_mouse_ps_sx = 0;
     int m_mouse_ps_sy = 0;
     float m_overbright_sin_alpha_speed = 0.0f;

@@ -38,6 +38,10 @@ public:
     float get_float(const std::string& key) const { return m_tree.get_float(path(key)); }
     uint8_t get_flag(const std::string& key) const { return get_int(key) != 0; }
     const char* get_text(const std::string& key) const { return m_tree.get_string(path(key)); }
+    // A count of numbered entries, held to those present (xml_config::get_count).
+    int get_count(const std::string& key, xml_config::numbered kind, const char* prefix) const {
+        return m_tree.get_count(path(key), kind, prefix);
+    }
     // A factor: values below 0.00001 give 1.0.
     float get_factor(const std::string& key) const {
         const float value = get_float(key);
@@ -252,11 +256,27 @@ void gui::load(Sexy::WidgetManager* manager, const char* file_name) {
     m_overbright_max_alpha = root.get_float("overbright_max_alpha");
     m_overbright_delay = std::max(root.get_float("overbright_delay"), 1.0f);
 
-    const int group_qty = root.get_int("groups_qty");
+    // Without groups nothing is ever shown: a count that is missing or not positive reads the
+    // groups the file holds.
+    int group_qty = root.get_count("groups_qty", xml_config::numbered::elements, "group_");
+    if (group_qty <= 0) {
+        group_qty = tree.get_numbered_end("root/", xml_config::numbered::elements, "group_");
+        g_string line("gui::load  ");
+        line << file_name << ": root/groups_qty is " << root.get_int("groups_qty") << ", not a group count; the "
+             << group_qty << " groups of the file are read\n";
+        log_message(2, line.c_str());
+    }
     for (int g = 0; g < group_qty; ++g)
         read_group(tree, g, manager);
 
+    // The screen the game opens on must exist, or nothing would ever be shown.
     m_start_group = root.get_int("start_group");
+    if (group_qty > 0 && (m_start_group < 0 || m_start_group >= group_qty)) {
+        g_string line("gui::load  ");
+        line << file_name << ": root/start_group " << m_start_group << " is no group, group 0 is used\n";
+        log_message(2, line.c_str());
+        m_start_group = 0;
+    }
     set_group_visible(m_start_group, true);
     set_group_disabled(m_start_group, false);
     m_mb_group_one_button = root.get_int("mb_group_one_button");
@@ -289,7 +309,7 @@ void gui::read_group(const xml_config& tree, int g, Sexy::WidgetManager* manager
     m_groups[index].fade_speed_override = keys.get_float("fade_speed_override") * overall;
     m_groups[index].fade_override_restrict = keys.get_flag("fade_override_restrict");
 
-    const int ps_qty = keys.get_int("ps_qty");
+    const int ps_qty = keys.get_count("ps_qty", xml_config::numbered::attributes, "ps_");
     for (int i = 0; i < ps_qty; ++i) {
         const std::string ps_key = "ps_" + std::to_string(i);
         auto* ps = new gui_ps;
@@ -328,7 +348,7 @@ void gui::read_group(const xml_config& tree, int g, Sexy::WidgetManager* manager
         m_groups[index].sounds->push_back(sound);
     }
 
-    const int widget_qty = keys.get_int("widgets_qty");
+    const int widget_qty = keys.get_count("widgets_qty", xml_config::numbered::elements, "widget_");
     for (int w = 0; w < widget_qty; ++w)
         read_widget(tree, index, w, scales, overall, manager);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "foundation/g_array.h"
+#include "foundation/ps_ref.h"
 
 class g_string;
 class gui_entry_list;
@@ -17,7 +18,7 @@ struct resource_entry;
 // One particle system of a group.
 struct gui_ps {
     resource_entry* templ = nullptr;   // the particle-system resource, held; null when not found
-    particle_system* system = nullptr; // the running system while it is known
+    ps_ref system;                     // the running system while it is known
     int x = 0, y = 0;                  // start position
     uint8_t active = 0;                // the group is shown
     int act_delay = 0;                 // start delay after entering

@@ -260,7 +260,7 @@ void gui::set_mouse_ps(bool on) {
     }
     if (is_mouse_ps_running())
         m_app->remove_ps(m_mouse_ps);
-    m_mouse_ps = nullptr;
+    m_mouse_ps = ps_ref();
 }
 
 bool gui::is_mouse_ps_running() const {
@@ -269,10 +269,10 @@ bool gui::is_mouse_ps_running() const {
 
 void gui::move_mouse_ps(int x, int y) {
     if (is_mouse_ps_running())
-        m_app->move_ps(m_mouse_ps, float(x + m_mouse_ps_sx), float(y + m_mouse_ps_sy), false);
+        m_app->move_ps(m_mouse_ps.get(), float(x + m_mouse_ps_sx), float(y + m_mouse_ps_sy), false);
 }
 
 void gui::draw_mouse_ps(Sexy::Graphics* g) {
     if (g && is_mouse_ps_running())
-        m_app->draw_ps(m_mouse_ps, g);
+        m_app->draw_ps(m_mouse_ps.get(), g);
 }

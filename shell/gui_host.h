@@ -9,6 +9,7 @@
 
 class anim;
 class particle_system;
+class ps_ref;
 struct resource_entry;
 
 namespace Sexy {
@@ -62,13 +63,15 @@ public:
     virtual bool is_sound_playing(int id) const = 0;
     virtual void set_sound_volume(int id, float volume) = 0;
 
-    // Starts an effect of a particle-system resource at (x, y) plus its offset; the system comes
-    // back only when it is kept or runs until stopped. Null for a null resource.
-    virtual particle_system* start_particle_effect(resource_entry* entry, float x, float y, bool keep) = 0;
-    // Whether the particle manager still holds the system (it frees finished ones by itself).
-    virtual bool is_ps_running(const particle_system* system) const = 0;
-    // Takes a held system out of the particle manager and frees it.
-    virtual void remove_ps(particle_system* system) = 0;
+    // Starts an effect of a particle-system resource at (x, y) plus its offset; the note of the
+    // system comes back only when it is kept or runs until stopped, else (and for a null
+    // resource) the empty note.
+    virtual ps_ref start_particle_effect(resource_entry* entry, float x, float y, bool keep) = 0;
+    // Whether the particle manager still holds the noted system (it frees finished ones by
+    // itself, and a new system may take a freed one's address).
+    virtual bool is_ps_running(const ps_ref& system) const = 0;
+    // Takes the noted system out of the particle manager and frees it, when it is still held.
+    virtual void remove_ps(const ps_ref& system) = 0;
     // The calls below take a system that is_ps_running holds.
     virtual void stop_ps(particle_system* system, bool kill) = 0;
     virtual void set_ps_kept(particle_system* system, bool kept) = 0;

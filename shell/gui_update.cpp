@@ -70,16 +70,16 @@ void gui::update_group_ps(int g, float elapsed) {
         if (!ps->active) {
             if (ps_runs(ps)) {
                 if (ps->auto_kill_pars)
-                    m_app->set_ps_kept(ps->system, false);
-                m_app->stop_ps(ps->system, ps->auto_kill_pars);
+                    m_app->set_ps_kept(ps->system.get(), false);
+                m_app->stop_ps(ps->system.get(), ps->auto_kill_pars);
             }
-            ps->system = nullptr;
+            ps->system = ps_ref();
         } else if (ps_runs(ps)) {
             if (ps->auto_stop && elapsed > float(ps->auto_stop_delay)) {
-                m_app->stop_ps(ps->system, false);
+                m_app->stop_ps(ps->system.get(), false);
                 // A kept system stays known so that hiding the group can still kill its particles.
                 if (!ps->auto_kill_pars)
-                    ps->system = nullptr;
+                    ps->system = ps_ref();
             }
         } else if (!(ps->act_once && ps->activated) && !ps->played_alone && elapsed > float(ps->act_delay)) {
             // An effect that is neither kept nor endless comes back without a system: the record
@@ -291,15 +291,15 @@ void gui::start_group_ps_at(int g, int i, int x, int y) {
 void gui::stop_group_ps(int g, int i, bool kill) {
     gui_ps* ps = ps_at(g, i);
     if (ps && ps_runs(ps)) {
-        m_app->stop_ps(ps->system, kill);
-        ps->system = nullptr;
+        m_app->stop_ps(ps->system.get(), kill);
+        ps->system = ps_ref();
     }
 }
 
 void gui::move_group_ps(int g, int i, int x, int y, bool drag, float scale) {
     gui_ps* ps = ps_at(g, i);
     if (ps && ps_runs(ps))
-        m_app->move_ps(ps->system, float(x) + scale * float(m_app->get_ps_offset_x(ps->templ)),
+        m_app->move_ps(ps->system.get(), float(x) + scale * float(m_app->get_ps_offset_x(ps->templ)),
                        float(y) + scale * float(m_app->get_ps_offset_y(ps->templ)), drag);
 }
 

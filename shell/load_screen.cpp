@@ -120,6 +120,13 @@ void load_screen::read_config(const xml_config& config) {
     m_gems_fade_out_time = read_at_least(config, "root/gems_fade_out_time", 1);
     m_gems_radius = config.get_float("root/gems_radius");
     m_gems_qty = read_at_least(config, "root/gems_qty", 1);
+    if (m_gems_qty > max_gems_qty) {
+        // The ring is drawn every frame: gems beyond one a degree only overlap and cost the frame.
+        g_string line("Loading screen xml config: root/gems_qty is ");
+        line << m_gems_qty << ", " << int(max_gems_qty) << " is used\n";
+        log_message(2, line.c_str());
+        m_gems_qty = max_gems_qty;
+    }
     m_arti_down_scale_time = read_at_least(config, "root/arti_down_scale_time", 1);
     m_arti_down_scale_size = config.get_int("root/arti_down_scale_size");
     m_label_r = config.get_int("root/label_r");

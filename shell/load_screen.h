@@ -48,6 +48,8 @@ public:
         slot_third_splash = 9,
         slot_count = 10,
     };
+    // The most gems the progress ring holds, one a degree.
+    static constexpr int max_gems_qty = 360;
 
     // Reads the title file (`config_path`) and starts the splash. The application is not owned
     // and must outlive the screen; its resource and text registries must exist.

@@ -141,7 +141,7 @@ TEST_F(effects_test, FlightsArcOverTheirLineAndTakeTheDefaultOrAtLeastOneUnit) {
         f->add_fly_effect(particles("ps/burst.ps"), 0, 100, 200, 300, c.duration, c.straight);
         const fly_effect& e = f->get_fly_effects().first()->payload;
         EXPECT_FLOAT_EQ(e.duration, c.expected_duration);
-        EXPECT_EQ(e.system, nullptr) << "a burst plays on by itself";
+        EXPECT_FALSE(e.system) << "a burst plays on by itself";
         EXPECT_EQ(e.x, 0);
         EXPECT_EQ(e.y, 100);
         at(c.expected_duration / 2.0f);
@@ -166,9 +166,10 @@ TEST_F(effects_test, AFinishedFlightStopsItsParticlesAndWaitsAtItsEndUntilTheyAr
     f->add_fly_effect(particles("ps/endless.ps"), 0, 0, 100, 0, 10, false);
     f->add_fly_effect(particles("ps/burst.ps"), 0, 0, 100, 0, 50, true);
     f->add_fly_effect(particles("ps/endless.ps"), 0, 0, 100, 0, 10, true);
-    particle_system* first = f->get_fly_effects().first()->payload.system;
-    particle_system* last = f->get_fly_effects().last()->payload.system;
-    ASSERT_TRUE(manager->contains(first));
+    const ps_ref first_ref = f->get_fly_effects().first()->payload.system;
+    const ps_ref last = f->get_fly_effects().last()->payload.system;
+    particle_system* first = first_ref.get();
+    ASSERT_TRUE(manager->contains(first_ref));
     ASSERT_TRUE(manager->contains(last));
 
     at(5.0f);
@@ -181,10 +182,10 @@ TEST_F(effects_test, AFinishedFlightStopsItsParticlesAndWaitsAtItsEndUntilTheyAr
     EXPECT_EQ(first->m_emitter_age, particle_system::age_stopped);
     EXPECT_EQ(f->get_fly_effects().first()->payload.x, 100);
 
-    manager->remove(first);
+    manager->remove(first_ref);
     f->update_fly_effects();
     ASSERT_EQ(f->get_fly_effects().size(), 2) << "the first goes once its particles have";
-    EXPECT_EQ(f->get_fly_effects().first()->payload.system, nullptr);
+    EXPECT_FALSE(f->get_fly_effects().first()->payload.system);
 
     f->clear_fly_effects();
     EXPECT_TRUE(f->get_fly_effects().empty());

@@ -71,9 +71,10 @@ TEST_F(particle_collection_test, an_endless_effect_runs_once_and_a_limited_one_s
 
     const int templates = manager().get_qty();
     effects.start(100.0f, 50.0f);
-    particle_system* glow = effects.get_instance(0);
+    const ps_ref glow_ref = effects.get_instance(0);
+    particle_system* glow = glow_ref.get();
     ASSERT_NE(glow, nullptr);
-    EXPECT_EQ(effects.get_instance(1), nullptr) << "a limited effect plays on by itself";
+    EXPECT_FALSE(effects.get_instance(1)) << "a limited effect plays on by itself";
     EXPECT_EQ(manager().get_qty(), templates + 2);
     EXPECT_FLOAT_EQ(glow->get_position().x, 104.0f) << "started at the point plus the entry's offset";
     EXPECT_FLOAT_EQ(glow->get_position().y, 48.0f);
@@ -86,21 +87,22 @@ TEST_F(particle_collection_test, an_endless_effect_runs_once_and_a_limited_one_s
 
     run(3);
     effects.start(0.0f, 0.0f);
-    EXPECT_EQ(effects.get_instance(0), glow) << "no second copy while the first runs";
+    EXPECT_EQ(effects.get_instance(0).get(), glow) << "no second copy while the first runs";
     EXPECT_EQ(manager().get_qty(), templates + 3) << "one more limited copy";
 
     // Once the running copy is gone, the next start makes a new one.
-    manager().remove(glow);
+    manager().remove(glow_ref);
     effects.start(0.0f, 0.0f);
     EXPECT_TRUE(manager().contains(effects.get_instance(0)));
+    EXPECT_FALSE(manager().contains(glow_ref)) << "even where the new copy took the old one's address";
     EXPECT_EQ(manager().get_qty(), templates + 4);
 
     particle_collection trail(m_app.get());
     trail.add("ps/trail.ps");
     trail.start(0.0f, 0.0f);
-    ASSERT_NE(trail.get_instance(0), nullptr);
-    EXPECT_TRUE(trail.get_instance(0)->is_following());
-    EXPECT_EQ(trail.get_instance(0)->get_path_mode(), particle_system::path_loop) << "mode 0 loops";
+    ASSERT_TRUE(manager().contains(trail.get_instance(0)));
+    EXPECT_TRUE(trail.get_instance(0).get()->is_following());
+    EXPECT_EQ(trail.get_instance(0).get()->get_path_mode(), particle_system::path_loop) << "mode 0 loops";
 }
 
 TEST_F(particle_collection_test, stop_ends_the_endless_effects_with_or_without_their_particles) {
@@ -111,21 +113,23 @@ TEST_F(particle_collection_test, stop_ends_the_endless_effects_with_or_without_t
     for (bool kill : {false, true}) {
         effects.start(10.0f, 10.0f);
         run(5);
-        particle_system* glow = effects.get_instance(0);
-        particle_system* burst = copy_of("ps/burst.ps");
+        const ps_ref glow_ref = effects.get_instance(0);
+        particle_system* glow = glow_ref.get();
+        const ps_ref burst_ref(copy_of("ps/burst.ps"));
+        particle_system* burst = burst_ref.get();
         ASSERT_TRUE(glow && burst) << kill;
         const int live = glow->get_live_count();
         ASSERT_GT(live, 0);
 
         effects.stop(kill);
-        EXPECT_EQ(effects.get_instance(0), nullptr);
+        EXPECT_FALSE(effects.get_instance(0));
         EXPECT_EQ(glow->m_emitter_age, particle_system::age_stopped) << kill;
         EXPECT_EQ(glow->get_live_count(), kill ? 0 : live) << kill;
         EXPECT_GE(burst->m_emitter_age, 0.0f) << "an effect of limited duration is never stopped";
         run(1);
-        EXPECT_EQ(manager().contains(glow), !kill) << "without kill its particles live out their lives";
-        manager().remove(burst);
-        manager().remove(glow);
+        EXPECT_EQ(manager().contains(glow_ref), !kill) << "without kill its particles live out their lives";
+        manager().remove(burst_ref);
+        manager().remove(glow_ref);
     }
 }
 
@@ -153,7 +157,7 @@ TEST_F(particle_collection_test, the_destructor_stops_its_effects_and_gives_its_
         ASSERT_NE(entry("ps/glow.ps"), nullptr) << "loaded on demand";
         effects.start(0.0f, 0.0f);
         run(5);
-        glow = effects.get_instance(0);
+        glow = effects.get_instance(0).get();
         ASSERT_NE(glow, nullptr);
         ASSERT_GT(glow->get_live_count(), 0);
     }

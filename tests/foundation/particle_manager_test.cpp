@@ -54,9 +54,9 @@ protected:
 TEST_F(particle_manager_test, HoldsAtMost190AndFreesFinishedSystems) {
     const auto endless = endless_template();
     const auto brief = short_template();
-    particle_system* finishing = m_manager.create_from_template(brief.get(), 5.0f, 6.0f);
-    ASSERT_NE(finishing, nullptr);
-    EXPECT_EQ(finishing->get_position().x, 5.0f);   // started where asked
+    const ps_ref finishing(m_manager.create_from_template(brief.get(), 5.0f, 6.0f));
+    ASSERT_NE(finishing.get(), nullptr);
+    EXPECT_EQ(finishing.get()->get_position().x, 5.0f);   // started where asked
     fill_with(endless.get());
     EXPECT_EQ(m_manager.get_qty(), 190);
     EXPECT_EQ(m_manager.create_from_template(endless.get(), 0.0f, 0.0f), nullptr);
@@ -76,35 +76,35 @@ TEST_F(particle_manager_test, HoldsAtMost190AndFreesFinishedSystems) {
 
 TEST_F(particle_manager_test, KeptAndOtherTimingsSurviveUpdates) {
     const auto brief = short_template();
-    particle_system* kept = m_manager.create_from_template(brief.get(), 0.0f, 0.0f);
-    kept->m_keep = 1;
-    particle_system* timing_1 = m_manager.create_from_template(brief.get(), 0.0f, 0.0f);
-    timing_1->m_upd_timing = 1;
-    particle_system* timing_2 = m_manager.create_from_template(brief.get(), 0.0f, 0.0f);
-    timing_2->m_upd_timing = 2;
-    particle_system* plain = m_manager.create_from_template(brief.get(), 0.0f, 0.0f);
+    const ps_ref kept(m_manager.create_from_template(brief.get(), 0.0f, 0.0f));
+    kept.get()->m_keep = 1;
+    const ps_ref timing_1(m_manager.create_from_template(brief.get(), 0.0f, 0.0f));
+    timing_1.get()->m_upd_timing = 1;
+    const ps_ref timing_2(m_manager.create_from_template(brief.get(), 0.0f, 0.0f));
+    timing_2.get()->m_upd_timing = 2;
+    const ps_ref plain(m_manager.create_from_template(brief.get(), 0.0f, 0.0f));
     EXPECT_EQ(m_manager.get_kept_qty(), 1);
 
     steps(10, 0);
     EXPECT_TRUE(m_manager.contains(kept));
     EXPECT_FALSE(m_manager.contains(plain));
     EXPECT_TRUE(m_manager.contains(timing_1));
-    EXPECT_EQ(timing_1->m_emitter_age, 0.0f);   // timing 0 never advanced it
+    EXPECT_EQ(timing_1.get()->m_emitter_age, 0.0f);   // timing 0 never advanced it
     steps(10, 1);
     EXPECT_FALSE(m_manager.contains(timing_1));
     EXPECT_TRUE(m_manager.contains(timing_2));   // no update ever reaches timing 2
-    EXPECT_EQ(timing_2->m_emitter_age, 0.0f);
+    EXPECT_EQ(timing_2.get()->m_emitter_age, 0.0f);
     EXPECT_EQ(m_manager.get_qty(), 2);
 }
 
 TEST_F(particle_manager_test, RemoveTakesOnlyHeldSystemsAndKeepsTheRest) {
     const auto endless = endless_template();
-    std::vector<particle_system*> held;
+    std::vector<ps_ref> held;
     for (int i = 0; i < 4; ++i)
-        held.push_back(m_manager.create_from_template(endless.get(), float(i), 0.0f));
+        held.emplace_back(m_manager.create_from_template(endless.get(), float(i), 0.0f));
     particle_system stranger(*endless);
-    m_manager.remove(&stranger);
-    m_manager.remove(nullptr);
+    m_manager.remove(ps_ref(&stranger));
+    m_manager.remove(ps_ref());
     EXPECT_EQ(m_manager.get_qty(), 4);
 
     m_manager.remove(held[1]);
@@ -112,9 +112,31 @@ TEST_F(particle_manager_test, RemoveTakesOnlyHeldSystemsAndKeepsTheRest) {
     EXPECT_FALSE(m_manager.contains(held[1]));
     for (int i : {0, 2, 3})
         EXPECT_TRUE(m_manager.contains(held[i])) << i;
-    EXPECT_EQ(m_manager.get_system(1), held[3]);   // the last one moved into the gap
+    EXPECT_EQ(m_manager.get_system(1), held[3].get());   // the last one moved into the gap
     m_manager.remove(held[1]);   // a second time: no longer held
     EXPECT_EQ(m_manager.get_qty(), 3);
+}
+
+// A system made after another was freed may take the freed one's address; a note of the freed
+// system never finds the new one, nor removes it.
+TEST_F(particle_manager_test, ANoteOfAFreedSystemNeverFindsTheSystemAtItsAddress) {
+    const auto endless = endless_template();
+    bool reused = false;
+    for (int attempt = 0; attempt < 50 && !reused; ++attempt) {
+        const ps_ref old(m_manager.create_from_template(endless.get(), 0.0f, 0.0f));
+        m_manager.remove(old);
+        EXPECT_FALSE(m_manager.contains(old));
+        const ps_ref fresh(m_manager.create_from_template(endless.get(), 0.0f, 0.0f));
+        if (fresh.get() == old.get()) {
+            reused = true;
+            EXPECT_NE(fresh.serial(), old.serial());
+            EXPECT_FALSE(m_manager.contains(old)) << "the new system at the old address is not the old one";
+            m_manager.remove(old);
+            EXPECT_TRUE(m_manager.contains(fresh)) << "nor is it removed through the old note";
+        }
+        m_manager.remove_all();
+    }
+    EXPECT_TRUE(reused) << "the allocator never gave an address back; the case was not reached";
 }
 
 TEST_F(particle_manager_test, CreateReadsTheFileAndAnUnreadableOneStillGivesASystem) {
@@ -130,8 +152,8 @@ TEST_F(particle_manager_test, CreateReadsTheFileAndAnUnreadableOneStillGivesASys
     steps(3);
     EXPECT_EQ(ps->get_live_count(), 3);
 
-    particle_system* broken = m_manager.create("missing.ps", 0.0f, 0.0f);
-    ASSERT_NE(broken, nullptr);
+    const ps_ref broken(m_manager.create("missing.ps", 0.0f, 0.0f));
+    ASSERT_TRUE(broken);
     EXPECT_EQ(m_log.text(), "ERROR: Can't open ps info file: missing.ps\n");
     steps(1);   // its zero duration stops it at once; with no particles it is freed
     EXPECT_FALSE(m_manager.contains(broken));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -540,6 +542,30 @@ TEST_F(particle_system_test, PolygonWindingIsHalfOpenInY) {
                             {5, 10, false}, {-1, 5, false}, {5, -1, false}, {9, 9, true}};
     for (const probe& p : probes)
         EXPECT_EQ(ps.is_inside_polygon(p.x, p.y), p.inside) << p.x << "," << p.y;
+}
+
+// A file may hold any point an int holds: the winding is exact there too (the cross products
+// need more than 64 bits).
+TEST_F(particle_system_test, PolygonWindingIsExactAtTheIntLimits) {
+    particle_file_writer file(still_header());
+    file.polygon({{INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}, {INT_MIN, INT_MIN}});
+    const particle_system square = system_from(file);
+    particle_file_writer sliver_file(still_header());
+    sliver_file.polygon({{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MAX - 1, INT_MAX}, {INT_MIN, INT_MIN}});
+    const particle_system sliver = system_from(sliver_file);
+    struct probe {
+        const particle_system* ps;
+        int x, y;
+        bool inside;
+    };
+    const probe probes[] = {
+        {&square, 0, 0, true},           {&square, INT_MIN, INT_MIN, true}, {&square, INT_MAX - 1, INT_MAX - 1, true},
+        {&square, INT_MAX, 0, false},    {&square, 0, INT_MAX, false},      {&sliver, 0, 0, false},
+        {&sliver, INT_MAX - 1, INT_MAX - 1, false}, {&sliver, INT_MIN + 1, INT_MIN + 2, false},
+        {&sliver, INT_MAX - 1, INT_MAX - 2, false},
+    };
+    for (const probe& p : probes)
+        EXPECT_EQ(p.ps->is_inside_polygon(p.x, p.y), p.inside) << p.x << "," << p.y;
 }
 
 // One particle, 8 x 2 pixels, turned a quarter by age x spin, drawn at (20, 20) plus the offset.

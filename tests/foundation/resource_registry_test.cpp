@@ -94,10 +94,13 @@ TEST_F(resource_registry_test, progress_counts_one_entry_per_step_whatever_it_ho
         {"1", {1.0f, 1.0f}},
         {"5", {0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 1.0f}},
         {"x", {1.0f}},
+        // Beyond the last entry present the walk stops there.
+        {"2147483647", {0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 1.0f}},
     };
     for (const progress_case& c : cases) {
         write_text(resources_file, std::string("<?xml version=\"1.0\"?>\n<root><game resource_qty=\"") + c.quantity +
-                                       "\"><0 name=\"img/a.png\" type=\"1\"/></game></root>\n");
+                                       "\"><0 name=\"img/a.png\" type=\"1\"/><4 name=\"img/b.png\" type=\"1\"/>"
+                                       "</game></root>\n");
         resource_registry registry(m_app.get(), resources_file);
         registry.start_precache("root/game");
         size_t steps = 0;
@@ -111,6 +114,10 @@ TEST_F(resource_registry_test, progress_counts_one_entry_per_step_whatever_it_ho
         EXPECT_FALSE(registry.precache_step()) << "nothing changes after the end";
         EXPECT_FLOAT_EQ(registry.get_progress(), c.after_steps.back()) << c.quantity;
     }
+    EXPECT_NE(logged().find("ERROR: XML count root/game/resource_qty is 2147483647 in file: content/resources.xml; "
+                            "reading up to the last entry present, 5\n"),
+              std::string::npos)
+        << logged();
 }
 
 TEST_F(resource_registry_test, find_and_release_count_references_and_reload_on_demand) {
@@ -222,7 +229,7 @@ TEST_F(resource_registry_test, alpha_images_give_their_blue_byte_or_a_popup) {
                             "Alpha image size mismatch: img/mask.png for image: img/a.png in resource: root/game/1",
                             "Can't load alpha image: img/none.png for image: img/b.png in resource: root/game/2",
                         }))
-        << "a missing image is reported by nothing";
+        << "a missing image shows no popup";
     const resource_entry* a = loaded_named(*registry, "img/a.png");
     ASSERT_NE(a->get_image(), nullptr) << "the image stays loaded";
     EXPECT_EQ(dynamic_cast<const Sexy::MemoryImage*>(a->get_image())->GetBits()[0], 0xFF102030u);
@@ -232,7 +239,8 @@ TEST_F(resource_registry_test, alpha_images_give_their_blue_byte_or_a_popup) {
     ASSERT_NE(missing, nullptr) << "recorded without object";
     EXPECT_EQ(missing->m_object, nullptr);
     EXPECT_EQ(missing->m_anim, nullptr);
-    EXPECT_EQ(logged(), "");
+    EXPECT_EQ(logged(), "ERROR: Can't load image: img/none.png in resource: root/game/3\n")
+        << "but its line names the file";
 }
 
 TEST_F(resource_registry_test, a_font_whose_descriptor_does_not_load_is_kept_after_a_popup) {
@@ -249,7 +257,8 @@ TEST_F(resource_registry_test, a_font_whose_descriptor_does_not_load_is_kept_aft
     }
     EXPECT_EQ(popups(), (std::vector<std::string>{"Can't load font: font/bad.txt in resource: root/game/1",
                                                   "Can't load font: font/none.txt in resource: root/game/2"}));
-    EXPECT_EQ(logged(), "");
+    EXPECT_EQ(logged(), "ERROR: Can't load font: font/bad.txt in resource: root/game/1\n"
+                        "ERROR: Can't load font: font/none.txt in resource: root/game/2\n");
 }
 
 TEST_F(resource_registry_test, sounds_play_by_id_at_most_once_per_frame) {
@@ -375,8 +384,9 @@ TEST_F(resource_registry_test, malformed_resource_lists_give_an_error_and_no_cra
         {"not XML", "resources", "Error, xml file 'content/resources.xml' invalid"},
         {"no header", "<root><game resource_qty=\"1\"><0 name=\"img/a.png\" type=\"1\"/></game></root>",
          "Error, xml file 'content/resources.xml' invalid"},
-        {"closes more than it opens", header + "<root><game resource_qty=\"1\"><0 name=\"img/a.png\" type=\"1\"/></game></root></root>",
-         "Error, xml file 'content/resources.xml' invalid"},
+        {"closes more than it opens (read, the stray closing skipped)",
+         header + "<root><game resource_qty=\"1\"><0 name=\"img/a.png\" type=\"1\"/></game></root></root>",
+         "XML closing tag without an open element ignored in file: content/resources.xml\n"},
         {"nested too deep", header + repeated("<a>", 2100), "Error, xml file 'content/resources.xml' invalid"},
         {"sound id is text", resources_xml({{"game", {"name=\"snd/x\" type=\"3\" id=\"loud\""}}}),
          "Can't load sound: snd/x in resource: root/game/0\n"},
@@ -461,7 +471,9 @@ TEST_F(resource_registry_test, particle_templates_stay_stopped_and_kept_in_the_m
     const resource_entry* spark = loaded_named(*registry, "ps/spark.ps");
     const particle_system* reference = spark->get_particle_system();
     ASSERT_NE(reference, nullptr);
-    EXPECT_TRUE(manager.contains(reference));
+    const ps_ref noted = spark->m_reference;
+    EXPECT_EQ(noted.get(), reference);
+    EXPECT_TRUE(manager.contains(noted));
     EXPECT_EQ(reference->m_keep, 1);
     EXPECT_EQ(reference->m_emitter_age, particle_system::age_stopped);
     EXPECT_EQ(reference->get_live_count(), 0);
@@ -485,7 +497,7 @@ TEST_F(resource_registry_test, particle_templates_stay_stopped_and_kept_in_the_m
     }
     EXPECT_EQ(manager.get_qty(), 2) << "templates are kept";
     registry->unload_group("root/game");
-    EXPECT_FALSE(manager.contains(reference));
+    EXPECT_FALSE(manager.contains(noted));
     EXPECT_EQ(manager.get_qty(), 1);
     registry.reset();
     EXPECT_EQ(manager.get_qty(), 0) << "the destructor gives the other template back";

@@ -75,10 +75,38 @@ TEST_F(text_registry_test, SelectsTheFilesLocaleForUpperCasingAndLogsIt) {
     text_registry registry(write(texts).c_str());
 
     EXPECT_STREQ(registry.get_locale(), "English_United States.1252");
-    EXPECT_EQ(m_log.text(), "selected locale: English_United States.1252\n");
+    EXPECT_EQ(m_log.text().substr(0, m_log.text().find("ERROR: XML count")),
+              "selected locale: English_United States.1252\n");
     g_string word("caf\xe9");
     word.to_upper();
     EXPECT_STREQ(word.c_str(), "CAF\xc9");
+}
+
+// A count beyond the entries (as in the fixture), however large, stops the walk at the last entry
+// present, with one error line.
+TEST_F(text_registry_test, ACountBeyondTheEntriesStopsAtTheLastOne) {
+    const std::string plain = texts;
+    for (const char* qty : {"8", "2147483647", "99999999999999999999"}) {
+        const std::string file = write(plain.substr(0, plain.find("qty=")) + "qty=\"" + qty + "\">" +
+                                       plain.substr(plain.find(">\n  <0")  + 1));
+        fixtures::log_capture log;
+        text_registry registry(file.c_str());
+        EXPECT_STREQ(registry.get_text("ID_LAST"), "last") << qty;
+        EXPECT_EQ(log.text(), "selected locale: English_United States.1252\nERROR: XML count root/qty is " +
+                                  std::string(qty[0] == '9' ? "2147483647" : qty) + " in file: " + file +
+                                  "; reading up to the last entry present, 7\n")
+            << qty;
+    }
+}
+
+// A file cut short inside its root element parses, but holds no count and no texts: it says so.
+TEST_F(text_registry_test, AFileCutBeforeItsCountSaysItHoldsNoTexts) {
+    const std::string file = write(std::string(texts).substr(0, std::string(texts).find(" qty=")));
+    fixtures::log_capture log;
+    text_registry registry(file.c_str());
+    EXPECT_STREQ(registry.get_text("ID_A"), "");
+    EXPECT_EQ(log.text(), "selected locale: English_United States.1252\nERROR: Text file " + file +
+                              " has no root/qty: it holds no texts\n");
 }
 
 TEST_F(text_registry_test, AnUnknownLocaleLeavesTheLocaleInForceAndLogsNoName) {

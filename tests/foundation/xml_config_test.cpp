@@ -252,6 +252,65 @@ TEST_F(xml_config_test, TheLaxReaderTakesWhatTheGameFilesHold) {
     EXPECT_EQ(m_log.text(), "");
 }
 
+// A closing tag with no element open closes nothing: the rest of the file reads as if it were not
+// there, with one error line for the file however many there are.
+TEST_F(xml_config_test, ClosingTagsWithNothingOpenAreSkippedWithOneErrorLine) {
+    struct stray_case {
+        const char* what;
+        std::string body;
+        const char* tree;
+    };
+    const stray_case cases[] = {
+        {"one appended to a file", "<root a=\"1\"><b c=\"2\"/></root></root>\n", "root(a=1)[b(c=2)]"},
+        {"more closings than openings", "<a/></a><b/>", "a() b()"},
+        {"several in a row", "<a/></a></b>/><c d=\"1\"/>", "a() c(d=1)"},
+        {"a closing at the top", "/>", ""},
+    };
+    for (const stray_case& c : cases) {
+        fixtures::log_capture log;
+        const std::string text = header + c.body;
+        xml_config tree("stray.xml", text.data(), int32_t(text.size()));
+        EXPECT_TRUE(tree.is_valid()) << c.what;
+        EXPECT_EQ(dump(tree), c.tree) << c.what;
+        EXPECT_EQ(log.text(), "ERROR: XML closing tag without an open element ignored in file: stray.xml\n") << c.what;
+    }
+}
+
+// Counts of numbered entries are held to the last entry present: gaps below it are walked, names
+// a path would not find ("w_07", "w_1x") are no entries.
+TEST_F(xml_config_test, CountsOfNumberedEntriesStopAtTheLastOnePresent) {
+    const std::string text = header +
+                             "<root qty=\"9\" few=\"2\" none=\"-4\" ps_qty=\"99\" ps_0=\"a\" ps_3_x=\"1\" ps_5x=\"2\">"
+                             "<w_0/><w_2/><w_07/><w_1x/><other_9/></root>";
+    struct count_case {
+        const char* path;
+        xml_config::numbered kind;
+        const char* prefix;
+        int count;
+        bool logged;
+    };
+    const count_case cases[] = {
+        {"root/qty", xml_config::numbered::elements, "w_", 3, true},
+        {"root/few", xml_config::numbered::elements, "w_", 2, false},
+        {"root/none", xml_config::numbered::elements, "w_", 0, false},
+        {"root/missing", xml_config::numbered::elements, "w_", 0, false},
+        {"root/ps_qty", xml_config::numbered::attributes, "ps_", 4, true},
+        {"root/qty", xml_config::numbered::elements, "", 0, true},
+    };
+    xml_config tree("count.xml", text.data(), int32_t(text.size()));
+    for (const count_case& c : cases) {
+        fixtures::log_capture log;
+        EXPECT_EQ(tree.get_count(c.path, c.kind, c.prefix), c.count) << c.path << " " << c.prefix;
+        EXPECT_EQ(!log.text().empty(), c.logged) << c.path << " " << c.prefix;
+        if (c.logged) {
+            EXPECT_EQ(log.text(), "ERROR: XML count " + std::string(c.path) + " is " +
+                                      std::to_string(tree.get_int(c.path)) +
+                                      " in file: count.xml; reading up to the last entry present, " +
+                                      std::to_string(c.count) + "\n");
+        }
+    }
+}
+
 TEST_F(xml_config_test, MalformedFilesGiveAnInvalidEmptyTreeAndAnErrorLine) {
     std::string noise;
     uint32_t state = 12345;
@@ -275,8 +334,6 @@ TEST_F(xml_config_test, MalformedFilesGiveAnInvalidEmptyTreeAndAnErrorLine) {
         {"truncated in the header", "<?xml version=\"1.", "XML header invalid in file: "},
         {"binary noise", noise, "XML header invalid in file: "},
         {"noise after a header", header + "<a>" + noise, nullptr},
-        {"more closings than openings", header + "<a/></a><b/>", "XML closing tag without an open element in file: "},
-        {"a closing at the top", header + "/>", "XML closing tag without an open element in file: "},
         {"a final slash at the top", header + "<a/>/", ""},
         {"nested too deep", header + deep, "XML elements nested too deep in file: "},
         {"nested to the limit", header + at_limit, ""},

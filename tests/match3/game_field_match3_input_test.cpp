@@ -21,7 +21,7 @@ public:
 protected:
     void play_sound(int id) const override { sounds.push_back(id); }
     bool floating_message_queued() const override { return message_on_screen; }
-    void queue_floating_message(const char* text) override {
+    void queue_floating_message(const char* text, bool /*force*/) override {
         messages.push_back(text);
         message_on_screen = true;
     }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/xml_config.h"
 #include "match3/game_field_match3.h"
@@ -42,6 +43,40 @@ inline const char bonus_file[] =
     "  <1 type=\"1\" category=\"2\" realize_at_floor=\"1\"/>\n"
     "  <2 type=\"2\" category=\"2\"/>\n"
     "</root>\n";
+
+// Lays a board out from text rows, the top row first, one character a cell: 2 to 9 a brick of
+// that colour, M the multicoloured brick (colour 2), L a letter brick, S a stone, K a brick with
+// a lock of level 3, k one with a lock of level 1, E an empty cell, B a bonus object (kind 0), F
+// a frozen brick of colour 2, D a brick of colour 3 dropping in, and . a brick of colour 9 (as
+// far as the level has colours, a colour of its own).
+inline void lay(game_field_match3& field, const std::vector<std::string>& rows) {
+    g_array<match3_cell>& cells = field.cells();
+    const int w = field.get_width(), h = field.get_height();
+    for (int row = 0; row < h && row < int(rows.size()); ++row) {
+        for (int x = 0; x < w && x < int(rows[size_t(row)].size()); ++x) {
+            match3_cell& c = cells[(h - 1 - row) * w + x];
+            g_array<float>* locks = c.lock_layers;
+            g_array<float>* ice = c.freeze_layers;
+            c = match3_cell();
+            c.lock_layers = locks;
+            c.freeze_layers = ice;
+            c.base_x = (float(x) - float(w - 1) / 2.0f) * field.get_kernw();
+            c.base_y = (float(h - 1 - row) - float(h - 1) / 2.0f) * field.get_kernh();
+            c.pos_x = c.base_x;
+            c.pos_y = c.base_y;
+            const char ch = rows[size_t(row)][size_t(x)];
+            c.colour = ch >= '2' && ch <= '9' ? ch - '0' : ch == '.' ? 9 : ch == 'D' ? 3 : 2;
+            c.object = ch == 'M' ? game_field_match3::multicoloured_bonus : ch == 'B' ? 0 : -1;
+            c.letter = ch == 'L' ? 65 : -1;
+            c.colour = ch == 'L' ? 1 : c.colour;
+            c.stone = ch == 'S';
+            c.lock = ch == 'K' ? 3 : ch == 'k' ? 1 : 0;
+            c.empty = ch == 'E';
+            c.frozen = ch == 'F';
+            c.dropping = ch == 'D';
+        }
+    }
+}
 
 class match3_test : public game_fixtures::game_test {
 protected:

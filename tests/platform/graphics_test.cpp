@@ -260,7 +260,7 @@ TEST(Graphics, BlitsAtEveryAlignmentAndStrideFollowTheBlendFormula) {
             p = random_pixel();
         for (uint32_t& p : dst)
             p = random_pixel();
-        for (int x = 0; x < std::min(image_w, 40); ++x) {
+        for (int x = 0; x < std::min(image_w, 80); ++x) {
             src[size_t(x)] |= 0xFF000000u;                   // the first row opaque
             src[size_t(image_w + x)] &= 0x00FFFFFFu;         // the second transparent
         }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 #include "platform/ButtonListener.h"
 #include "platform/ButtonWidget.h"
+#include "platform/SexyAppBase.h"
 #include "platform/WidgetManager.h"
 #include "platform/win.h"
 #include "widget_test_support.h"
@@ -195,6 +197,28 @@ TEST(WidgetManager, ThePressedWidgetCapturesDragsAndTheRelease) {
     EXPECT_FALSE(b.mIsDown);
     EXPECT_EQ(log, (Log{"B:Down 5,5 b0 c1", "B:Leave", "B:Down -15,5 b1 c1", "B:Up -15,5 b0 c1", "B:Up -15,5 b1 c1",
                         "A:Enter"}));
+}
+
+// Positions outside the window, up to the int limits a script can give, arrive on its nearest edge.
+TEST(WidgetManager, PointerPositionsAreClampedToTheWindow) {
+    Log log;
+    Sexy::SexyAppBase app;
+    app.mWidth = 40;
+    app.mHeight = 30;
+    WidgetManager manager(&app);
+    RecordingWidget a("A", &log, 0, 0, 10, 10), b("B", &log, 30, 20, 10, 10);
+    manager.AddWidget(&a);
+    manager.AddWidget(&b);
+    log.clear();
+    manager.MouseMove(INT_MIN, INT_MIN);
+    manager.MouseDown(INT_MIN, -5, 0);
+    manager.MouseMove(INT_MAX, INT_MAX);
+    manager.MouseUp(INT_MAX, INT_MIN, 0);
+    manager.MouseMove(100, 25);
+    EXPECT_EQ(log, (Log{"A:Enter", "A:Move 0,0", "A:Down 0,0 b0 c1", "A:Leave", "A:Drag 39,29", "A:Up 39,0 b0 c1",
+                        "B:Enter", "B:Move 9,5"}));
+    EXPECT_EQ(manager.mLastMouseX, 39);
+    EXPECT_EQ(manager.mLastMouseY, 25);
 }
 
 TEST(WidgetManager, ClickCountsFollowTheTickCountAndThePosition) {

@@ -92,14 +92,39 @@ TEST_F(app_test, AVolumeBelowOnePercentOrMissingIsFullVolume) {
     }
 }
 
-TEST_F(app_test, AMissingOrNonPositiveWindowSizeIsReplacedWithAnErrorLine) {
-    configure("mProdName=\"Sized\" mHeight=\"-5\"");
-    Sexy::app* application = start();
-    EXPECT_EQ(application->mWidth, Sexy::app::fallback_width);
-    EXPECT_EQ(application->mHeight, Sexy::app::fallback_height);
-    const std::string log = m_log->text();
-    EXPECT_NE(log.find("ERROR: Main config: root/mWidth is 0, not a window size; 1024 is used\n"), std::string::npos);
-    EXPECT_NE(log.find("ERROR: Main config: root/mHeight is -5, not a window size; 768 is used\n"), std::string::npos);
+// A side no display could show would have the screen allocated from it: it is replaced too.
+TEST_F(app_test, AMissingNonPositiveOrHugeWindowSizeIsReplacedWithAnErrorLine) {
+    struct size_case {
+        const char* attributes;
+        int width, height;
+        std::vector<std::string> lines;
+    };
+    const size_case cases[] = {
+        {"mHeight=\"-5\"", 1024, 768,
+         {"ERROR: Main config: root/mWidth is 0, not a window size; 1024 is used\n",
+          "ERROR: Main config: root/mHeight is -5, not a window size; 768 is used\n"}},
+        {"mWidth=\"2147483647\" mHeight=\"600\"", 1024, 600,
+         {"ERROR: Main config: root/mWidth is 2147483647, not a window size; 1024 is used\n"}},
+        {"mWidth=\"800\" mHeight=\"100000000000000000000\"", 800, 768,
+         {"ERROR: Main config: root/mHeight is 2147483647, not a window size; 768 is used\n"}},
+        {"mWidth=\"100000\" mHeight=\"100000\"", 1024, 768,
+         {"ERROR: Main config: root/mWidth is 100000, not a window size; 1024 is used\n",
+          "ERROR: Main config: root/mHeight is 100000, not a window size; 768 is used\n"}},
+        {"mWidth=\"8192\" mHeight=\"4320\"", 8192, 4320, {}},
+    };
+    for (const size_case& c : cases) {
+        configure(std::string("mProdName=\"Sized\" ") + c.attributes);
+        Sexy::app* application = start();
+        EXPECT_EQ(application->mWidth, c.width) << c.attributes;
+        EXPECT_EQ(application->mHeight, c.height) << c.attributes;
+        const std::string log = m_log->text();
+        for (const std::string& line : c.lines)
+            EXPECT_NE(log.find(line), std::string::npos) << c.attributes << "\n" << log;
+        if (c.lines.empty()) {
+            EXPECT_EQ(log.find("not a window size"), std::string::npos) << log;
+        }
+        TearDown();
+    }
 }
 
 TEST_F(app_test, AnUnparsableConfigurationShowsThePopupAndTheHookNeverLoads) {

@@ -8,6 +8,7 @@
 #include "platform/ButtonWidget.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/LabelWidget.h"
+#include "platform/WidgetManager.h"
 
 using game_fixtures::calls;
 using game_fixtures::next_field;
@@ -573,4 +574,106 @@ TEST_F(game_buttons_small_test, TheWebButtonOpensOnlyAWebAddressAndOnlyThroughTh
         EXPECT_EQ(m_app->GetHeadlessBackend()->mShellOpens, c.opened);
         stop();
     }
+}
+
+// One page serves as the third help page and as the artifact screen after a win: read as help it
+// offers nothing to keep or undo, and after a win it is left only by keeping or undoing.
+TEST_F(game_buttons_test, TheArtifactPageShowsOnlyTheButtonsOfTheWayItWasOpened) {
+    start(one_player(third_level));
+    auto usable = [this](int id) { return ui()->get_widget(id)->mVisible && !ui()->get_widget(id)->mDisabled; };
+    for (const auto& [from, button] : {std::pair{4, 4003}, std::pair{27, 9927004}}) {
+        SCOPED_TRACE(button);
+        open(from);
+        game()->ButtonDepress(button);
+        ASSERT_EQ(ui()->get_group(), 10);
+        for (int id : {10001, 10002, 10003})
+            EXPECT_FALSE(usable(id)) << id;
+        for (int id : {9910002, 9910003, 9910004})
+            EXPECT_TRUE(usable(id)) << id;
+    }
+    ASSERT_TRUE(game()->load_level(played_level, false, false));
+    open(6);
+    game()->ButtonDepress(56006);
+    ASSERT_EQ(ui()->get_group(), 10);
+    for (int id : {10001, 10002, 10003})
+        EXPECT_TRUE(usable(id)) << id;
+    for (int id : {9910002, 9910003, 9910004})
+        EXPECT_FALSE(usable(id)) << id;
+}
+
+// While the level editor is shown, every counted press reaches it too, and still acts as usual.
+TEST_F(game_buttons_small_test, AShownLevelEditorHearsEveryCountedPressBesideTheScreen) {
+    m_folder.write("content/game.xml", game_fixtures::game_file("cheats=\"1\""));
+    Sexy::game* g = start_faded_in();
+    ASSERT_NE(g->get_level_editor(), nullptr);
+    for (const bool visible : {false, true}) {
+        SCOPED_TRACE(visible);
+        game_fixtures::recording_editor::visible = visible;
+        enter(0);
+        const_cast<gui_group*>(g->get_gui()->get_group_info(0))->fade = 1.0f;
+        calls.clear();
+        g->ButtonDepress(3);
+        EXPECT_EQ(calls, visible ? std::vector<std::string>{"editor button_depress 3"} : std::vector<std::string>{});
+        EXPECT_EQ(g->get_gui()->get_group(), 3);
+    }
+    // A press the gate drops reaches nobody.
+    enter(0);
+    const_cast<gui_group*>(g->get_gui()->get_group_info(0))->fade = 0.5f;
+    calls.clear();
+    g->ButtonDepress(3);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(g->get_gui()->get_group(), 0);
+}
+
+// The interface comes up under a pointer that already rests on a button: that is no hover of the
+// player's, so it makes no sound; the next one does.
+TEST_F(game_buttons_test, TheButtonUnderThePointerWhenTheInterfaceComesUpMakesNoHoverSound) {
+    start(one_player(third_level), [this] {
+        Sexy::WidgetManager* manager = m_app->mWidgetManager;
+        manager->mMouseIn = true;
+        manager->mLastMouseX = 512;   // on Play
+        manager->mLastMouseY = 340;
+    });
+    const unsigned hover = unsigned(ui()->get_widget_entry(6)->sample_id_1);
+    ASSERT_TRUE(ui()->get_widget(6)->mIsOver) << "the pointer was over Play as it came up";
+    EXPECT_FALSE(m_app->get_resource_registry()->is_sound_blocked(hover));
+    game()->ButtonMouseEnter(6);
+    EXPECT_TRUE(m_app->get_resource_registry()->is_sound_blocked(hover));
+}
+
+// A profile may come without a next level; play and continue then load nothing.
+TEST_F(game_buttons_test, APlayerWithoutANextLevelStartsNothing) {
+    start(one_player(third_level));
+    delete user()->next_level;
+    user()->next_level = nullptr;
+    for (const auto& [group, id] : {std::pair{0, 6}, std::pair{24, 24020}, std::pair{13, 13020}}) {
+        SCOPED_TRACE(id);
+        open(group);
+        m_app->set_game_time(m_app->get_game_time() + 1000.0f);
+        game()->ButtonDepress(id);
+        EXPECT_EQ(ui()->get_group(), group);
+        EXPECT_EQ(game()->get_field(), nullptr);
+    }
+}
+
+// A new bonus with a help page of its own: the page comes first, with play buttons, and its back
+// button starts the level's clock.
+TEST_F(game_buttons_test, ABonusWithAHelpPageShowsItBeforePlayGoesOn) {
+    start(one_player(third_level));
+    next_field.bonus_choice_mode = 1;
+    next_field.offered_bonus[0] = 2;
+    next_field.bonus_choice_group = 35;
+    ASSERT_TRUE(game()->load_level(played_level, false, false));
+    open(25);
+    game()->ButtonDepress(26010);
+    EXPECT_EQ(ui()->get_group(), 35);
+    EXPECT_FALSE(shown(25));
+    EXPECT_EQ(static_cast<Sexy::ButtonWidget*>(ui()->get_widget(35002))->mLabel, text("ID_BTN_PLAY"));
+    EXPECT_GT(ui()->get_widget_entry(35003)->y, 4000);
+    set_fade(35, 1.0f);
+    calls.clear();
+    game()->ButtonDepress(35002);
+    EXPECT_EQ(ui()->get_group(), 1);
+    EXPECT_EQ(calls, std::vector<std::string>{"match3 reset_level_start_time"});
+    EXPECT_LT(ui()->get_widget_entry(35003)->y, 4000);
 }

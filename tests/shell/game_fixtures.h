@@ -114,6 +114,9 @@ public:
         return false;
     }
     void fast_unfreeze() override { record("fast_unfreeze"); }
+    void shuffle_board() override { record("shuffle_board"); }
+    void debug_cycle_object() override { record("debug_cycle_object"); }
+    void debug_cycle_colour() override { record("debug_cycle_colour"); }
     void reset_level_start_time() override { record("reset_level_start_time"); }
     int mark_tutorial_time() override {
         record("mark_tutorial_time");
@@ -167,13 +170,21 @@ public:
     void mouse_down(int, int, int, int) override { calls.push_back("editor mouse_down"); }
     void mouse_up(int, int, int, int) override { calls.push_back("editor mouse_up"); }
     void mouse_wheel(int) override { calls.push_back("editor mouse_wheel"); }
-    void key_down(int) override {}
-    void key_up(int) override {}
-    void button_depress(int) override {}
+    void key_down(int key) override { calls.push_back("editor key_down " + std::to_string(key)); }
+    void key_up(int key) override { calls.push_back("editor key_up " + std::to_string(key)); }
+    void button_depress(int id) override { calls.push_back("editor button_depress " + std::to_string(id)); }
     bool allow_key(int, int) override { return true; }
-    float get_map_position(int) override { return 0.0f; }
-    void set_map_position(int, float) override {}
-    void save_levels() override {}
+    // The checkpoints as the editor's table holds them.
+    static inline std::vector<float> positions;
+    float get_map_position(int level) override {
+        return level >= 0 && level < int(positions.size()) ? positions[size_t(level)] : 0.0f;
+    }
+    void set_map_position(int level, float fraction) override {
+        calls.push_back("editor set_map_position " + std::to_string(level) + " " + std::to_string(fraction));
+        if (level >= 0 && level < int(positions.size()))
+            positions[size_t(level)] = fraction;
+    }
+    void save_levels() override { calls.push_back("editor save_levels"); }
 };
 
 inline level_editor* make_editor(Sexy::app*) {
@@ -266,6 +277,7 @@ protected:
         calls.clear();
         next_field = {};
         recording_editor::visible = false;
+        recording_editor::positions.assign(50, 0.0f);
         Sexy::game::set_field_maker(Sexy::game::match3_class, make_match3);
         Sexy::game::set_field_maker(Sexy::game::memory_class, make_memory);
         Sexy::game::set_level_editor_maker(make_editor);

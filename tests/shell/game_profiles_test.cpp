@@ -13,6 +13,12 @@ namespace {
 
 using names_t = std::vector<std::string>;
 
+// A level editor that refuses every key while it is shown.
+class refusing_editor : public game_fixtures::recording_editor {
+public:
+    bool allow_key(int, int) override { return false; }
+};
+
 } // namespace
 
 TEST_F(screens_test, TheNameRulesHoldForTheOkButtonAndForEnter) {
@@ -204,4 +210,20 @@ TEST_F(screens_test, EnterInAnotherFieldOnlyMovesTheFocusAndEnterTestsTheCharact
     close_box();
     game()->profiles_button_depress(61);
     EXPECT_EQ(one_button_box(), "") << "the OK button needs the profile first";
+}
+
+TEST_F(screens_test, WhileTheLevelEditorIsShownItDecidesTheKeysOfTheNameField) {
+    Sexy::game::set_level_editor_maker([](Sexy::app*) -> level_editor* { return new refusing_editor(); });
+    m_folder.write("content/game.xml", game_fixtures::game_file("cheats=\"1\""));
+    start_with({{"Ann"}}, 0);
+    ASSERT_NE(game()->get_level_editor(), nullptr);
+    game()->profiles_button_depress(5);
+    game()->profiles_button_depress(55);
+    game_fixtures::recording_editor::visible = true;
+    EXPECT_FALSE(game()->AllowKey(63, 27));
+    EXPECT_EQ(ui()->get_group(), 9) << "Escape cancels nothing while the editor has the keys";
+    EXPECT_EQ(profiles()->get_user_qty(), 2);
+    game_fixtures::recording_editor::visible = false;
+    EXPECT_TRUE(game()->AllowKey(63, 27));
+    EXPECT_EQ(profiles()->get_user_qty(), 1);
 }

@@ -337,14 +337,15 @@ TEST_F(game_test, SettingsGiveTheQuestTextsTheCheatModeAndTheLoginAsThePlayerNam
     const name_case names[] = {
         {"ada", 1, "ada"}, {"ada", 0, "Player"}, {"", 1, "Player"}, {"j\xF6rg", 1, "Player"}, {"a<b>\"c", 1, "abc"},
     };
+    const char texts[] = "<?xml version=\"1.0\"?>\n<root locale=\"English_United States.1252\" qty=\"4\">\n"
+                         "  <0 id=\"ID_TXT_NEW_PLAYER\" text=\"Player\"/>\n"
+                         "  <1 id=\"ID_TXT_QUEST_0\" text=\"Moon Gate\"/>\n"
+                         "  <2 id=\"ID_TXT_QUEST_1\" text=\"Old Mill\"/>\n"
+                         "  <3 id=\"ID_TXT_QUEST_3\" text=\"Far Shore\"/>\n</root>\n";
     for (const name_case& c : names) {
         SCOPED_TRACE(c.login);
         win::set_user_name(c.login);
-        m_folder.write("content/text.xml",
-                       "<?xml version=\"1.0\"?>\n<root locale=\"English_United States.1252\" qty=\"3\">\n"
-                       "  <0 id=\"ID_TXT_NEW_PLAYER\" text=\"Player\"/>\n"
-                       "  <1 id=\"ID_TXT_QUEST_0\" text=\"Moon Gate\"/>\n"
-                       "  <2 id=\"ID_TXT_QUEST_1\" text=\"Old Mill\"/>\n</root>\n");
+        m_folder.write("content/text.xml", texts);
         m_folder.write("content/game.xml", "<?xml version=\"1.0\"?>\n<root use_system_player_name=\"" +
                                                std::to_string(c.use_login) + "\" cheats=\"1\">\n"
                                                "  <quest_text str_qty=\"3\"/>\n</root>\n");
@@ -361,6 +362,17 @@ TEST_F(game_test, SettingsGiveTheQuestTextsTheCheatModeAndTheLoginAsThePlayerNam
         SetUp();
     }
     win::reset_user_name();
+
+    // A count beyond the last quest text of the text file stops there, with an error line.
+    m_folder.write("content/text.xml", texts);
+    m_folder.write("content/game.xml",
+                   "<?xml version=\"1.0\"?>\n<root>\n  <quest_text str_qty=\"2147483647\"/>\n</root>\n");
+    Sexy::game* g = start();
+    ASSERT_EQ(g->get_quest_text_qty(), 4);
+    EXPECT_STREQ(g->get_quest_text(3), "Far Shore");
+    EXPECT_NE(log().find("ERROR: Game config: root/quest_text/str_qty is 2147483647, more than the 4 quest "
+                                 "texts (ID_TXT_QUEST_<n>) of the text file; 4 are read\n"),
+              std::string::npos);
 }
 
 TEST_F(game_test, FadedOutMusicComesBackAfterTheFadeTimeUnlessANewTrackStarted) {

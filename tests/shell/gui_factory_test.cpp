@@ -304,6 +304,8 @@ TEST_F(gui_factory_test, BadWidgetsAreSkippedAndTheRestIsBuilt) {
 
     EXPECT_EQ(log.text(),
               "Can't load gui mouse_ps!\n"
+              "ERROR: XML count root/group_0/widgets_qty is 9 in file: " + folder_path("gui.xml") + "; reading up to "
+              "the last entry present, 8\n"
               "ERROR: Duplicate id 5 for widget 1 in group 2\n");
     EXPECT_FALSE(ui.is_mouse_ps_running());
 }
@@ -330,6 +332,31 @@ TEST_F(gui_factory_test, TheWebButtonNeedsBothOfItsFiles) {
     EXPECT_EQ(log.text().find("ERROR"), std::string::npos);   // a missing web button is not an error
 }
 
+// A group count that is missing or not positive reads the groups the file holds, and a start
+// group outside them falls back to the first: either way the game opens on a screen.
+TEST_F(gui_factory_test, ABadGroupCountOrStartGroupStillOpensAScreen) {
+    struct start_case {
+        const char* root;
+        int groups;
+        const char* line;
+    };
+    const start_case cases[] = {
+        {"groups_qty=\"0\" start_group=\"1\"", 2, "root/groups_qty is 0, not a group count; the 2 groups of the file are read"},
+        {"start_group=\"1\"", 2, "root/groups_qty is 0, not a group count; the 2 groups of the file are read"},
+        {"groups_qty=\"-7\" start_group=\"1\"", 2, "root/groups_qty is -7, not a group count; the 2 groups of the file are read"},
+        {"groups_qty=\"2\" start_group=\"-1\"", 2, "root/start_group -1 is no group, group 0 is used"},
+        {"groups_qty=\"2\" start_group=\"2\"", 2, "root/start_group 2 is no group, group 0 is used"},
+    };
+    for (const start_case& c : cases) {
+        const size_t log_start = log.text().size();
+        gui& ui = load(gui_file(c.root, "<group_0 name=\"menu\"/>\n<group_1 name=\"options\"/>\n"));
+        EXPECT_EQ(ui.get_group_qty(), c.groups) << c.root;
+        EXPECT_GE(ui.get_group(), 0) << c.root;
+        EXPECT_NE(log.text().find(c.line, log_start), std::string::npos) << c.root << "\n" << log.text();
+        unload();
+    }
+}
+
 TEST_F(gui_factory_test, AnUnreadableFileLeavesAnInterfaceWithoutGroups) {
     for (const char* text : {"<root groups_qty=\"2\"/>", "not xml at all"}) {
         gui& ui = load(text);
@@ -352,14 +379,22 @@ TEST_F(gui_factory_test, AnUnreadableFileLeavesAnInterfaceWithoutGroups) {
     }
 }
 
+// Groups below the last one of the file are empty when missing; counts beyond the last one and a
+// start group that does not exist are mended with an error line each, so the game has a screen.
 TEST_F(gui_factory_test, GroupsMissingFromTheFileAreEmptyAndNumbersBeyondThemAreIgnored) {
     gui& ui = load(gui_file("groups_qty=\"4\" start_group=\"9\" mb_group_one_button=\"7\" mb_group_two_button=\"-3\"",
         "<group_2 widgets_qty=\"3\"><widget_0 type=\"7\" id=\"1\" img_0=\"missing\"/></group_2>\n"));
-    ASSERT_EQ(ui.get_group_qty(), 4);
+    ASSERT_EQ(ui.get_group_qty(), 3);
     EXPECT_EQ(ui.get_group_info(0)->entries->size(), 0);
     EXPECT_EQ(ui.get_group_info(0)->auto_action_type, 0);
     EXPECT_EQ(ui.get_group_info(2)->entries->size(), 1);
-    EXPECT_EQ(ui.get_group(), -1);   // the start group does not exist
+    const std::string file = folder_path("gui.xml");
+    EXPECT_NE(log.text().find("ERROR: XML count root/groups_qty is 4 in file: " + file +
+                              "; reading up to the last entry present, 3\n"),
+              std::string::npos);
+    EXPECT_NE(log.text().find("ERROR: gui::load  " + file + ": root/start_group 9 is no group, group 0 is used\n"),
+              std::string::npos);
+    EXPECT_EQ(ui.get_group(), 0);
 
     // Boxes in groups that do not exist open and close nothing; the interface goes on.
     ui.set_group_visible(2, true);

@@ -167,9 +167,9 @@ public:
     }
     void set_sound_volume(int id, float volume) override { volumes[id] = volume; }
 
-    particle_system* start_particle_effect(resource_entry* entry, float x, float y, bool keep) override {
+    ps_ref start_particle_effect(resource_entry* entry, float x, float y, bool keep) override {
         if (!entry)
-            return nullptr;
+            return ps_ref();
         const fake_resource* r = record(entry);
         auto ps = std::make_unique<fake_ps>();
         ps->templ = r->name;
@@ -178,13 +178,16 @@ public:
         ps->kept = keep;
         fake_ps* started = ps.get();
         systems.push_back(std::move(ps));
-        return keep || r->endless ? handle(started) : nullptr;
+        return keep || r->endless ? ps_ref(handle(started), 1) : ps_ref();
     }
-    bool is_ps_running(const particle_system* system) const override {
-        const fake_ps* ps = find_ps(system);
+    bool is_ps_running(const ps_ref& system) const override {
+        const fake_ps* ps = find_ps(system.get());
         return ps && ps->running;
     }
-    void remove_ps(particle_system* system) override { ps_of(system).running = false; }
+    void remove_ps(const ps_ref& system) override {
+        if (is_ps_running(system))
+            ps_of(system.get()).running = false;
+    }
     void stop_ps(particle_system* system, bool kill) override {
         ps_of(system).stopped = true;
         ps_of(system).killed = ps_of(system).killed || kill;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include <filesystem>
+#include <functional>
 
 #include "foundation/particle_host.h"
 #include "foundation/particle_manager.h"
@@ -51,8 +52,8 @@ protected:
     }
 
     // Starts the application in the installation with the profiles of `profile_text` (none when
-    // empty) and hands over to the game widget, as the end of loading does.
-    Sexy::game* start(const std::string& profile_text) {
+    // empty) and hands over to the game widget, as the end of loading does, after `before_game`.
+    Sexy::game* start(const std::string& profile_text, const std::function<void()>& before_game = {}) {
         m_start = std::make_unique<shell_fixtures::program_start>(
             VELMORA_INSTALL_DIR, std::vector<std::string>{"--headless", "--root", VELMORA_INSTALL_DIR});
         set_coding_flag(1);   // the build lays out a plain installation
@@ -73,6 +74,8 @@ protected:
         const std::string profiles = m_profiles.path() + "/user.xml";
         m_app->set_profile_manager(
             new profile_manager(m_app.get(), profiles.c_str(), "content/artifact.xml", 1.0f, 1.0f));
+        if (before_game)
+            before_game();
         m_app->start_game();
         return m_app->get_game();
     }

@@ -462,6 +462,13 @@ TEST_F(load_screen_test, MinimumsAreAppliedWithALineAndFewerSlotsLogNothingWhile
               std::string::npos);
     EXPECT_LT(many.size(), 2000u);
 
+    // So is a gem count the ring could not hold, which every frame would walk.
+    auto crowded = screen_of("content/gems.xml", title_file("gems_qty=\"2147483647\" splash_show_time=\"0\""));
+    EXPECT_NE(logged().find("ERROR: Loading screen xml config: root/gems_qty is 2147483647, 360 is used\n"),
+              std::string::npos);
+    load_one();
+    draw(*crowded, 0);
+
     // Three slots only: the splash reads slots 4, 8 and 9 on every draw without a word.
     write_text("content/three.xml",
                "<?xml version=\"1.0\"?>\n<root img_qty=\"3\" img_0=\"content/t/ref.png\" img_1=\"content/t/back.png\""

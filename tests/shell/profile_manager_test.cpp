@@ -389,7 +389,12 @@ TEST_F(profile_manager_test, UnparsableFileIsKeptAsBadAndTheTemplateRestored) {
         {"binary noise", std::string("\x00\xff\x13\x80<\x01\"/>\x7f\xfe", 11)},
         {"cut inside the header", "<?xml vers"},
         {"coded while plain files are read", coded},
-        {"an element closed twice", std::string(header) + "<root user_qty=\"0\"/>\n</a></b>"},
+        {"nested deeper than any profile", std::string(header) + [] {
+             std::string deep;
+             for (int i = 0; i < 3000; ++i)
+                 deep += "<a>";
+             return deep;
+         }()},
     };
     for (const damaged_case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -14,8 +11,6 @@
 #include "platform/WavReader.h"
 #include "shell_fixtures.h"
 
-extern char** environ;
-
 using shell_fixtures::installation;
 
 namespace {
@@ -23,18 +18,7 @@ namespace {
 // Runs the program with the arguments in `folder` as its working directory; its exit status, or
 // -1 when it could not be started or did not end normally.
 int run_program(const std::string& folder, const std::vector<std::string>& arguments) {
-    fixtures::scoped_cwd cwd(folder);
-    std::vector<char*> argv{const_cast<char*>(VELMORA_PROGRAM)};
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawn(&child, VELMORA_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+    return shell_fixtures::run_program(VELMORA_PROGRAM, folder, arguments);
 }
 
 } // namespace
@@ -165,21 +149,29 @@ TEST(program_test, ANewPlayerNamesThemselvesVisitsEveryScreenAndLeavesThroughExi
         int frame;
     };
     const shot shots[] = {
-        {"name_entry", 1420},   {"main_menu", 1490},        {"help_1", 1555},
-        {"help_2", 1620},       {"help_3", 1685},           {"help_4", 1750},
-        {"help_5", 1815},       {"help_6", 1880},           {"help_7", 1945},
-        {"help_8", 2010},       {"story_1", 2130},          {"story_2", 2195},
-        {"story_3", 2260},      {"help_before_play", 2325}, {"play_first_level", 2390},
-        {"in_game_menu", 2455}, {"leave_question", 2520},   {"high_scores", 2645},
-        {"level_selection", 2770}, {"play_relaxed_level", 2835}, {"exit_question", 3080},
+        {"name_entry", 1420},   {"main_menu", 1474},        {"help_1", 1523},
+        {"help_2", 1572},       {"help_3", 1621},           {"help_4", 1670},
+        {"help_5", 1719},       {"help_6", 1768},           {"help_7", 1817},
+        {"help_8", 1866},       {"story_1", 1971},          {"story_2", 2031},
+        {"story_3", 2091},      {"help_before_play", 2140}, {"play_first_level", 2645},
+        {"in_game_menu", 2695}, {"leave_question", 2745},   {"high_scores", 2845},
+        {"level_selection", 2945}, {"play_relaxed_level", 3445}, {"exit_question", 3645},
     };
+    // The run's sound tells how many frames it lasted.
+    const std::string sound = elsewhere / "session.wav";
     std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--input",
-                                          VELMORA_SOURCE_DIR "/tests/shell/new_player_session.txt"};
+                                          VELMORA_SOURCE_DIR "/tests/shell/new_player_session.txt",
+                                          "--audio-out", sound};
     for (const shot& s : shots) {
         arguments.push_back("--screenshot");
         arguments.push_back((pictures / (std::string(s.screen) + ".png")).string() + "@" + std::to_string(s.frame));
     }
     ASSERT_EQ(run_program(elsewhere.path(), arguments), 0);
+    // Exit's yes, in frame 3650, ended the game: the script's closing of the window in frame 9000
+    // was never reached.
+    std::unique_ptr<Sexy::WavReader> wav = Sexy::WavReader::OpenFile(sound);
+    ASSERT_NE(wav, nullptr);
+    EXPECT_LT(wav->GetFrames(), int64_t(3700) * 441) << "441 samples a frame";
 
     const std::string log = fixtures::read_file(documents / "Velmora/log/log.txt");
     const std::string plain = "ERROR: XML header invalid in file: content/game_app.xml\n";
@@ -205,6 +197,51 @@ TEST(program_test, ANewPlayerNamesThemselvesVisitsEveryScreenAndLeavesThroughExi
     const std::string record = profiles.substr(player, profiles.find("/>", player) - player);
     EXPECT_NE(record.find("\"Mira\""), std::string::npos) << record;
     EXPECT_NE(record.find("\"content/level/level_000.xml\""), std::string::npos) << record;
+}
+
+// A new player starts the first level, types the cheat keyword in play and walks the levels with
+// Page Up and Down and the keypad's plus and minus, by the input script kept beside this test.
+// Each key starts a new level; a picture of every level is left in build/tests/cheat_level_walk/.
+TEST(program_test, ACheatingPlayerWalksTheLevelsByTheKeyboard) {
+    fixtures::temp_dir elsewhere, documents;
+    fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
+    const std::filesystem::path pictures = std::filesystem::path(VELMORA_TEST_OUTPUT_DIR) / "cheat_level_walk";
+    std::filesystem::remove_all(pictures);
+    std::filesystem::create_directories(pictures);
+    struct shot {
+        const char* screen;
+        int frame;
+    };
+    const shot shots[] = {
+        {"level_0", 1845},  {"cheats_box", 1875}, {"level_0_cheating", 1915}, {"level_5", 1975},
+        {"level_10", 2035}, {"level_5_again", 2095}, {"level_6", 2155},         {"level_5_last", 2215},
+    };
+    std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "2220", "--input",
+                                          VELMORA_SOURCE_DIR "/tests/shell/cheat_level_walk.txt"};
+    for (const shot& s : shots) {
+        arguments.push_back("--screenshot");
+        arguments.push_back((pictures / (std::string(s.screen) + ".png")).string() + "@" + std::to_string(s.frame));
+    }
+    ASSERT_EQ(run_program(elsewhere.path(), arguments), 0);
+
+    const std::string log = fixtures::read_file(documents / "Velmora/log/log.txt");
+    const std::string plain = "ERROR: XML header invalid in file: content/game_app.xml\n";
+    EXPECT_EQ(log.find("ERROR: "), log.find(plain)) << log;
+    EXPECT_EQ(log.find("ERROR: ", log.find(plain) + plain.size()), std::string::npos) << log;
+    EXPECT_NE(log.find("cheats activated!\n"), std::string::npos) << log;
+    size_t levels = 0;
+    for (size_t at = log.find("creating game field"); at != std::string::npos; at = log.find("creating game field", at + 1))
+        ++levels;
+    EXPECT_EQ(levels, 6u) << "the played level and one for each of the five keys";
+
+    std::vector<uint32_t> previous;
+    for (const shot& s : shots) {
+        std::unique_ptr<Sexy::MemoryImage> image = ImageLib::LoadImage((pictures / (std::string(s.screen) + ".png")).string());
+        ASSERT_NE(image, nullptr) << s.screen;
+        std::vector<uint32_t> bits(image->GetBits(), image->GetBits() + image->GetWidth() * image->GetHeight());
+        EXPECT_NE(bits, previous) << s.screen;
+        previous = std::move(bits);
+    }
 }
 
 // What a new player hears: nothing through the splash and the loading screen, the menu music from

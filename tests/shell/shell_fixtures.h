@@ -2,6 +2,9 @@
 // byte-coded), and the process state of one start of the program on it (its own Documents
 // folder, a fixed clock, the command line), which hands back what the program logged.
 #pragma once
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,7 +17,26 @@
 #include "platform/win.h"
 #include "tests/foundation/foundation_fixtures.h"
 
+extern char** environ;
+
 namespace shell_fixtures {
+
+// Runs the program with the arguments in `folder` as its working directory; its exit status, or
+// -1 when it could not be started or did not end normally.
+inline int run_program(const char* program, const std::string& folder, const std::vector<std::string>& arguments) {
+    fixtures::scoped_cwd cwd(folder);
+    std::vector<char*> argv{const_cast<char*>(program)};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, program, nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
 
 // The start-up configuration an installation gets unless a test writes its own.
 inline const char game_app_xml[] =

@@ -3,7 +3,7 @@
 // Five of them are also drawn by pixman (pixman_bench.cpp), and the program ends with a table of
 // our times over pixman's. Build with optimisation (RelWithDebInfo or Release) and run
 // build/tools/bench/bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
-// (add --baseline for the SSE2 kernels alone).
+// (add --baseline for the SSE2 kernels alone, --avx2 for the AVX2 ones).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -139,12 +139,14 @@ BENCHMARK(BM_TextLine)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-// `--baseline` measures the four-pixel kernels alone, as on a processor without AVX2.
+// `--baseline` measures the four-pixel kernels alone, as on a processor without AVX2, and
+// `--avx2` the eight-pixel ones, as on one without AVX-512; the widest the processor has otherwise.
 int main(int argc, char** argv) {
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
-        if (std::string(argv[i]) == "--baseline")
-            Sexy::Raster::SetVectorWidth(4);
+        const std::string arg = argv[i];
+        if (arg == "--baseline" || arg == "--avx2")
+            Sexy::Raster::SetVectorWidth(arg == "--avx2" ? 8 : 4);
         else
             args.push_back(argv[i]);
     }

@@ -48,13 +48,13 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     }
 }
 
-// The median of the repetitions seen, or the reported one when only aggregates were reported.
-std::pair<double, int> RatioReporter::Median(const std::string& name) const {
+// The repetitions seen, or only the reported median when aggregates alone were reported.
+RatioReporter::Summary RatioReporter::Summarise(const std::string& name) const {
     if (auto t = mTimes.find(name); t != mTimes.end())
-        return {median(t->second), int(t->second.size())};
+        return {median(t->second), *std::min_element(t->second.begin(), t->second.end()), int(t->second.size())};
     if (auto m = mMedians.find(name); m != mMedians.end())
-        return m->second;
-    return {0, 0};
+        return {m->second.first, 0, m->second.second};
+    return {};
 }
 
 void RatioReporter::Finalize() {
@@ -62,18 +62,20 @@ void RatioReporter::Finalize() {
     std::string rows;
     char line[256];
     for (const Pair& p : mPairs) {
-        const auto [ta, na] = Median(p.first);
-        const auto [tb, nb] = Median(p.second);
-        if (na == 0 || nb == 0)
+        const Summary a = Summarise(p.first), b = Summarise(p.second);
+        if (a.runs == 0 || b.runs == 0)
             continue;
-        std::snprintf(line, sizeof line, "%-36s %12.1f %12.1f %8.2f %6d\n", p.label.c_str(), ta, tb, ta / tb,
-                      std::min(na, nb));
+        char minima[16] = "-";
+        if (a.min > 0 && b.min > 0)
+            std::snprintf(minima, sizeof minima, "%.2f", a.min / b.min);
+        std::snprintf(line, sizeof line, "%-36s %10.1f %10.1f %8.2f %8s %6d\n", p.label.c_str(), a.median, b.median,
+                      a.median / b.median, minima, std::min(a.runs, b.runs));
         rows += line;
     }
     if (rows.empty())
         return;
-    std::snprintf(line, sizeof line, "\n%-36s %12s %12s %8s %6s\n", "median time (us)", mFirstColumn.c_str(),
-                  mSecondColumn.c_str(), "ratio", "runs");
+    std::snprintf(line, sizeof line, "\n%-36s %10s %10s %8s %8s %6s\n", "median time (us)", mFirstColumn.c_str(),
+                  mSecondColumn.c_str(), "ratio", "of mins", "runs");
     GetOutputStream() << line << rows;
 }
 

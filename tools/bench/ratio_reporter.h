@@ -1,5 +1,6 @@
 // The console report of Google Benchmark, followed by a table that sets pairs of benchmarks side
-// by side: the median time of each over its repetitions and the ratio of the first to the second.
+// by side: the median time of each over its repetitions, the ratio of the first to the second, and
+// the ratio of their fastest repetitions (the runs least disturbed by the rest of the machine).
 // Run with --benchmark_repetitions=N --benchmark_enable_random_interleaving=true so that the
 // repetitions of the pair alternate and a drift of the machine's speed falls on both.
 #pragma once
@@ -27,7 +28,11 @@ public:
 private:
     std::string mFirstColumn, mSecondColumn;
     std::vector<Pair> mPairs;
-    std::pair<double, int> Median(const std::string& name) const;   // microseconds, repetitions
+    struct Summary {
+        double median = 0, min = 0;   // microseconds; min 0 when unknown
+        int runs = 0;
+    };
+    Summary Summarise(const std::string& name) const;
 
     std::map<std::string, std::vector<double>> mTimes;           // microseconds per repetition, by benchmark
     std::map<std::string, std::pair<double, int>> mMedians;      // as reported with aggregates only

@@ -51,7 +51,7 @@ const number_key root_numbers[] = {
     {"m_gui_decor_dt", 0}, {"m_gui_decor_len", 50}, {"m_gui_sphere_x", 78}, {"m_gui_sphere_y", 20},
     {"m_gui_sphere_fx_qty", 1}, {"m_gui_sphere_fx_dt", 60}, {"m_gui_establishing_delay", 10},
     {"m_gui_establishing_bg_time", 80}, {"m_field_overall_alpha_speed", 0.02},
-    {"m_gui_clock_angle_start", 1.5707963}, {"m_gui_clock_x", 166}, {"m_gui_clock_y", 610},
+    {"m_gui_clock_angle_start", 1.5707963}, {"m_gui_clock_x", 168}, {"m_gui_clock_y", 330},
     {"m_gui_clock_dt", 20}, {"m_gui_clock_len", 60}, {"m_gui_clock_start_y", -300},
     {"m_stone_restore_delay", 3000}, {"m_stone_restore_fade_time", 100},
     {"log_puzzle_calcs", 0}, {"m_puzzle_victory_delay", 150},

@@ -1,0 +1,335 @@
+// The match-3 drawing against a recording graphics context: which picture goes where, in which
+// colour and mode, and in which order.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/resource_entry.h"
+#include "match3/game_field_match3.h"
+#include "platform/Graphics.h"
+#include "platform/MemoryImage.h"
+#include "shell/app.h"
+#include "tests/match3/match3_fixtures.h"
+
+using match3_fixtures::match3_test;
+
+namespace {
+
+// One call of the context with the state it ran in.
+struct drawn {
+    std::string what;     // the picture's name, "fill" or "text:" and the text
+    int x = 0, y = 0;
+    int cel = -1;         // -1 for rotated images and fills
+    int alpha = 0;
+    bool additive = false;
+    bool colourised = false;
+    int src_h = 0;        // rotated images: the source rectangle's height
+    double angle = 0.0;
+};
+
+// A context that draws nothing and writes down what it was asked to draw.
+class recording_graphics : public Sexy::Graphics {
+public:
+    explicit recording_graphics(const std::map<const Sexy::Image*, std::string>* names)
+        : Sexy::Graphics(&m_dest), m_names(names) {}
+
+    void FillRect(int x, int y, int, int) override { record("fill", x, y, -1); }
+    void DrawString(const std::string& text, int x, int y) override { record("text:" + text, x, y, -1); }
+    void DrawImageCel(Sexy::Image* image, int x, int y, int cel) override { record(name(image), x, y, cel); }
+    void DrawImageRotated(Sexy::Image* image, int x, int y, double radians, int, int, const Sexy::Rect& src) override {
+        record(name(image), x, y, -1);
+        calls.back().src_h = src.mHeight;
+        calls.back().angle = radians;
+    }
+    void SetClipRect(int, int, int, int) override { record("clip", 0, 0, -1); }
+
+    std::vector<drawn> calls;
+    // The names of the calls, in order.
+    std::vector<std::string> order() const {
+        std::vector<std::string> names;
+        for (const drawn& d : calls)
+            names.push_back(d.what);
+        return names;
+    }
+    const drawn* find(const std::string& what, int nth = 0) const {
+        for (const drawn& d : calls)
+            if (d.what == what && nth-- == 0)
+                return &d;
+        return nullptr;
+    }
+
+private:
+    std::string name(const Sexy::Image* image) const {
+        auto it = m_names->find(image);
+        return it == m_names->end() ? "?" : it->second;
+    }
+    void record(const std::string& what, int x, int y, int cel) {
+        calls.push_back({what, x, y, cel, GetColor().mAlpha, GetDrawMode() == DRAWMODE_ADDITIVE, GetColorizeImages()});
+    }
+    Sexy::MemoryImage m_dest{1, 1};
+    const std::map<const Sexy::Image*, std::string>* m_names;
+};
+
+// A field whose pictures, state and board a test sets directly.
+class drawn_field : public game_field_match3 {
+public:
+    using game_field_match3::game_field_match3;
+    using game_field_match3::m_background;
+    using game_field_match3::m_brick_images;
+    using game_field_match3::m_cell_selected;
+    using game_field_match3::m_chained_cell_image;
+    using game_field_match3::m_chained_images;
+    using game_field_match3::m_chained_speed;
+    using game_field_match3::m_dim_alpha;
+    using game_field_match3::m_establishing_done;
+    using game_field_match3::m_field_alpha;
+    using game_field_match3::m_freezed_images;
+    using game_field_match3::m_grid;
+    using game_field_match3::m_grid_alpha;
+    using game_field_match3::m_gui_clock_image;
+    using game_field_match3::m_gui_sphere;
+    using game_field_match3::m_hint_bonus_active;
+    using game_field_match3::m_hint_move;
+    using game_field_match3::m_hint_on;
+    using game_field_match3::m_image_integrate;
+    using game_field_match3::m_image_lightmap;
+    using game_field_match3::m_intro_running;
+    using game_field_match3::m_moves;
+    using game_field_match3::m_pcomb_images;
+    using game_field_match3::m_selector_image;
+    using game_field_match3::m_sphere_alpha;
+    using game_field_match3::m_stone_destruction_image;
+    using game_field_match3::m_stone_image;
+    using game_field_match3::m_stone_restore_fade_time;
+    using game_field_match3::m_background_alpha;
+    using game_field_match3::m_background_decor;
+    using game_field_match3::m_decor_alpha;
+};
+
+class draw_test : public match3_test {
+protected:
+    // A picture of `cels` cels of 20 × 10 pixels in a row.
+    resource_entry* picture(const std::string& name, int cels = 1) {
+        auto image = std::make_unique<Sexy::MemoryImage>(20 * cels, 10);
+        image->mNumCols = cels;
+        auto entry = std::make_unique<resource_entry>();
+        entry->m_type = resource_image;
+        entry->m_object = static_cast<Sexy::Image*>(image.get());
+        m_names[image.get()] = name;
+        m_images.push_back(std::move(image));
+        m_entries.push_back(std::move(entry));
+        return m_entries.back().get();
+    }
+    // A field after its opening with a picture for every layer and plain bricks of colour 2.
+    std::unique_ptr<drawn_field> field() {
+        if (!m_app)
+            start();
+        const auto l = match3_fixtures::tree("content/level/test.xml", match3_fixtures::level_attributes());
+        const auto c = match3_fixtures::tree("content/level/common.xml", match3_fixtures::common_attributes(),
+                                             match3_fixtures::bricks_element);
+        auto f = std::make_unique<drawn_field>(m_app.get(), l.get(), c.get(), false);
+        fill(*f);
+        f->m_background = picture("background");
+        f->m_gui_sphere = picture("sphere");
+        f->m_grid = picture("grid");
+        f->m_gui_clock_image = picture("clock");
+        f->m_background_decor = picture("decor");
+        f->m_stone_image = picture("stone", 3);
+        f->m_chained_cell_image = picture("chained cell");
+        f->m_stone_destruction_image = picture("stone breaking", 4);
+        f->m_image_lightmap = picture("hover");
+        f->m_image_integrate = picture("streak");
+        f->m_selector_image = picture("selector");
+        for (int d = 0; d < 4; ++d)
+            f->m_pcomb_images[d] = picture("move " + std::to_string(d));
+        f->m_brick_images.clear();
+        for (int colour = 1; colour <= 5; ++colour)
+            f->m_brick_images.push_back(picture("brick " + std::to_string(colour), 8));
+        f->m_chained_images.clear();
+        f->m_freezed_images.clear();
+        for (int colour = 1; colour <= 5; ++colour) {
+            for (int k = 0; k < 4; ++k)
+                f->m_chained_images.push_back(picture("chain " + std::to_string(colour) + "." + std::to_string(k)));
+            for (int k = 0; k < 3; ++k)
+                f->m_freezed_images.push_back(picture("ice " + std::to_string(colour) + "." + std::to_string(k)));
+        }
+        f->m_establishing_done = true;
+        f->m_intro_running = false;
+        f->m_field_alpha = 1.0f;
+        f->m_grid_alpha = f->m_sphere_alpha = f->m_decor_alpha = 1.0f;
+        return f;
+    }
+    recording_graphics draw(drawn_field& f) {
+        recording_graphics g(&m_names);
+        f.draw(&g);
+        return g;
+    }
+    // The calls of one picture name, in order.
+    static int count(const recording_graphics& g, const std::string& what) {
+        int n = 0;
+        for (const drawn& d : g.calls)
+            n += d.what == what;
+        return n;
+    }
+    static int index_of(const recording_graphics& g, const std::string& what) {
+        for (size_t i = 0; i < g.calls.size(); ++i)
+            if (g.calls[i].what == what)
+                return int(i);
+        return -1;
+    }
+
+    std::map<const Sexy::Image*, std::string> m_names;
+    std::vector<std::unique_ptr<Sexy::MemoryImage>> m_images;
+    std::vector<std::unique_ptr<resource_entry>> m_entries;
+};
+
+} // namespace
+
+TEST_F(draw_test, TheLayersComeInTheirOrderFrameStonesBricksMarksOverlays) {
+    auto f = field();
+    g_array<match3_cell>& cells = f->cells();
+    const int w = f->get_width();
+    cells[0].stone = true;                                // (0, 0)
+    cells[1].lock = 1;                                    // (1, 0) locked, its backdrop showing
+    cells[1].lock_speed = 0.5f;
+    f->m_chained_speed = 0.5f;
+    cells[1].lock_layers = new g_array<float>();
+    cells[1].lock_layers->resize(4);
+    for (int k = 0; k < 4; ++k)
+        (*cells[1].lock_layers)[k] = 0.0f;
+    (*cells[1].lock_layers)[2] = 1.0f;
+    cells[w].frozen = true;                               // (0, 1) under ice
+    cells[w].freeze_layers = new g_array<float>();
+    cells[w].freeze_layers->resize(3);
+    for (int k = 0; k < 3; ++k)
+        (*cells[w].freeze_layers)[k] = 0.0f;
+    (*cells[w].freeze_layers)[0] = 1.0f;
+    cells[w + 1].hover_alpha = 1.0f;                      // (1, 1) under the pointer
+    cells[2].stone_breaking = true;                       // (2, 0)
+    cells[2].run_h = true;
+    cells[2].run_h_len = 3;
+    f->m_hint_on = true;
+    f->m_hint_move = 0;
+    f->m_moves.push_back({2, 3, 2, 2, 2});
+    f->m_cell_selected = true;
+    f->m_dim_alpha = 0.5f;
+
+    const recording_graphics g = draw(*f);
+    // Stones first (the brick a stone grows over beneath it), then column by column: (0,1) under
+    // ice, (1,0) chained, (1,1) glowing; then the breaking stone, the streak and the overlays.
+    const std::vector<std::string> expected = {
+        "background", "sphere", "grid", "clock", "decor",
+        "stone", "brick 2", "chained cell",
+        "brick 2", "ice 2.0", "brick 2", "brick 2",
+        "brick 2", "chain 2.2", "brick 2", "hover", "brick 2", "brick 2",
+        "brick 2", "brick 2", "brick 2", "brick 2",
+        "brick 2", "brick 2", "brick 2", "brick 2",
+        "stone breaking", "streak", "move 3", "selector", "fill"};
+    EXPECT_EQ(g.order(), expected);
+    EXPECT_FALSE(g.find("stone")->additive);
+    EXPECT_TRUE(g.find("hover")->additive);
+    EXPECT_TRUE(g.find("streak")->additive);
+    EXPECT_TRUE(g.find("selector")->additive);
+    EXPECT_FALSE(g.find("move 3")->colourised) << "the marks keep their own colours";
+    EXPECT_EQ(g.find("fill")->alpha, 127) << "the dimming darkens by half";
+}
+
+TEST_F(draw_test, DuringTheOpeningOnlyBlackAndTheFadingFrameShow) {
+    auto f = field();
+    f->m_establishing_done = false;
+    f->m_intro_running = true;
+    f->m_background_alpha = 1.0f;
+    f->m_decor_alpha = 0.25f;
+    f->m_dim_alpha = 0.001f;
+    const recording_graphics g = draw(*f);
+    const std::vector<std::string> expected = {"fill", "background", "sphere", "grid", "clock", "decor"};
+    EXPECT_EQ(g.order(), expected);
+    EXPECT_EQ(g.calls[0].alpha, 255);
+    EXPECT_EQ(g.find("decor")->alpha, 63);
+    EXPECT_FALSE(g.GetColorizeImages()) << "colourising is switched off again";
+}
+
+TEST_F(draw_test, FieldAlphaCelRangeAndStoneRestoreFade) {
+    auto f = field();
+    f->m_field_alpha = 0.5f;
+    g_array<match3_cell>& cells = f->cells();
+    cells[0].anim_frame = 7.5f;
+    cells[1].anim_frame = 8.0f;
+    const int w = f->get_width();
+    cells[w].stone = true;
+    cells[w].stone_hits = 1;
+    f->m_stone_restore_fade_time = 400;
+    m_app->set_game_time(1100.0f);
+    cells[w].stone_restore_start = 1000;                  // a quarter of its fade ago
+
+    const recording_graphics g = draw(*f);
+    const drawn* stone = g.find("stone");
+    ASSERT_NE(stone, nullptr);
+    EXPECT_EQ(stone->cel, 1);
+    EXPECT_EQ(stone->alpha, 31) << "a quarter of the field alpha";
+    // The brick calls: the one beneath the stone, then (0, 0), (0, 2), (0, 3), (1, 0).
+    ASSERT_NE(g.find("brick 2", 4), nullptr);
+    EXPECT_EQ(g.find("brick 2", 0)->alpha, 95) << "the brick beneath the growing stone: three quarters";
+    EXPECT_EQ(g.find("brick 2", 1)->cel, 7) << "7.5 shows cel 7";
+    EXPECT_EQ(g.find("brick 2", 1)->alpha, 127);
+    EXPECT_EQ(g.find("brick 2", 4)->cel, 0);
+    EXPECT_FLOAT_EQ(cells[1].anim_frame, 0.0f) << "8.0 is past the last cel and stored back as 0";
+    EXPECT_FLOAT_EQ(cells[0].anim_frame, 7.5f);
+}
+
+TEST_F(draw_test, CellsRememberWhereTheyWereDrawnAndBrickLessCellsKeepTheirPlace) {
+    auto f = field();
+    g_array<match3_cell>& cells = f->cells();
+    const recording_graphics g = draw(*f);
+    const drawn* first = g.find("brick 2");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(int(cells[0].pixel_x) - 10, first->x) << "centred on its pixel";
+    EXPECT_EQ(int(cells[0].pixel_y) - 5, first->y);
+    EXPECT_FLOAT_EQ(cells[0].pixel_w, 20.0f);
+    EXPECT_FLOAT_EQ(cells[0].pixel_h, 10.0f);
+
+    // A colour without a picture: nothing drawn, the place of the last frame kept.
+    cells[0].colour = 9;
+    cells[0].pos_x += 1.0f;
+    const float kept_x = cells[0].pixel_x;
+    const recording_graphics again = draw(*f);
+    EXPECT_EQ(count(again, "brick 2"), cells.size() - 1);
+    EXPECT_FLOAT_EQ(cells[0].pixel_x, kept_x);
+}
+
+TEST_F(draw_test, RunStreaksAndMoveMarksSitBetweenTheirCells) {
+    auto f = field();
+    g_array<match3_cell>& cells = f->cells();
+    cells[0].run_h = true;
+    cells[0].run_h_len = 3;
+    cells[1].run_v = true;
+    cells[1].run_v_len = 200;                             // longer than the cel: the whole cel
+    f->m_hint_bonus_active = true;
+    f->m_moves.push_back({2, 3, 2, 4, 0});
+    f->m_moves.push_back({0, 0, 1, 0, 3});
+    f->m_moves.push_back({0, 0, 1, 0, 4});                // no such direction: no mark
+
+    const recording_graphics g = draw(*f);
+    const drawn* row = g.find("streak", 0);
+    const drawn* column = g.find("streak", 1);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(row->src_h, std::min(10, int(f->get_kernw() * float(m_app->mWidth) * 0.5f * 2.0f)));
+    EXPECT_NEAR(row->angle, 1.5707963705062866, 1e-9);
+    EXPECT_EQ(column->src_h, 10);
+    EXPECT_NEAR(column->angle, 3.1415927410125732, 1e-9);
+
+    // (2, 3)-(2, 4) is marked at the field point of (2, 3.5) with the first picture.
+    ASSERT_EQ(count(g, "move 0"), 1);
+    ASSERT_EQ(count(g, "move 2"), 1);
+    EXPECT_EQ(count(g, "move 1") + count(g, "move 3"), 0) << "the single hint arrow waits while all show";
+    const float kw = f->get_kernw(), kh = f->get_kernh();
+    const float nx = (2.0f - 1.5f) * kw, ny = (3.5f - 1.5f) * kh;
+    const int px = int(f->pixel_x_of(nx)) ;
+    const int py = int(f->pixel_y_of(ny));
+    EXPECT_NEAR(g.find("move 0")->x, px - 10, 1);
+    EXPECT_NEAR(g.find("move 0")->y, py - 5, 1);
+}
