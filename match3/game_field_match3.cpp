@@ -96,6 +96,7 @@ game_field_match3::game_field_match3(Sexy::app* app, const xml_config* level, co
     }
 
     read_tuning(level, common);
+    check_motion_speeds();
     // The hit test divides by the cell pitch: a board without one cannot be played.
     if (!is_usable_pitch(m_kernw) || !is_usable_pitch(m_kernh)) {
         g_string line("game_field_match3: the cell pitch root/m_kernw, root/m_kernh of ");

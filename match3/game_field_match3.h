@@ -24,6 +24,7 @@
 #include "match3/match3_effects.h"
 #include "match3/match3_move.h"
 #include "match3/puzzle_brick.h"
+#include "match3/puzzle_sequence.h"
 
 class gui;
 class particle_collection;
@@ -72,8 +73,15 @@ public:
     void shuffle_board() override;
     // Every movable brick falls off the screen and is hidden.
     void drop_gems() override;
-    // One frame: the opening until it is complete, then the board's cells and the effects.
+    // One frame: the opening until it is complete, then the cell step, the cascades, the letters,
+    // the effects, the automatic hint and the reaction to a board without moves.
     void update(float steps) override;
+
+    // Letters and landings. check_floor opens the letter bricks and sets off the floor bonuses
+    // that rest in the bottom row; start_cell_bounce starts the landing bounce of cell i
+    // (normalised amplitude) unless it bounces already.
+    virtual void check_floor();
+    void start_cell_bounce(int i, float amplitude);
 
     // A colour for a new brick, 2 to m_brick_qty, skipping switched-off colours.
     int random_brick_colour(bool plain);
@@ -274,9 +282,39 @@ protected:
     void lay_tutorial_board();
     // The brick of cell (x, y) falls off the screen as a sprite.
     void throw_off(int x, int y);
-    // The frame's stages.
+    // The frame's stages, in their order: the board's cells (the step of one cell reports whether
+    // it is in motion after it), the puzzle's move check, the automatic hint, the reaction to a
+    // board without moves, and the opening or, after it, the board's fade and the clock.
+    void check_motion_speeds();
+    void play_frame(float steps, int frame_now);
+    bool update_cell(int x, int y, int frame_now, float steps);
+    void step_column_arrows(int x, int y, float steps);
+    void resolve_cell(int x, int y, int frame_now);
+    void explode_cell(int x, int y, int frame_now);
+    void refill_cell(int x, int y, int frame_now);
+    void hit_lock(match3_cell& c);
+    void step_swap(int x, int y, float steps, float* dx, float* dy);
+    void step_drop(int x, int y, float steps, float* dy);
+    void step_fall(int x, int y, float steps, float* dy);
+    float bounce_offset(match3_cell& c);
+    void test_swap_result(int x, int y);
+    void clear_swap_flags();
+    // Normalised units per update step at which a brick falls into cell (x, y).
+    float fall_speed_at(int x, int y) const;
+    void check_puzzle_move(bool in_motion);
+    void start_no_more_moves();
+    void update_autohint(int frame_now);
+    void react_to_no_more_moves();
+    void blow_grid();
+    void shake_screen();
     void update_opening(float steps);
-    void update_cell(int x, int y, float steps);
+    void complete_opening();
+    void bake_interface();
+    void update_play_display(float steps);
+    // A particle effect at the cell's screen centre, left to the particle manager.
+    void start_effect_at(resource_entry* effect, const match3_cell& c);
+    // Gives a held entry back before the destructor would, and forgets it.
+    void release_held(resource_entry*& entry);
     // The end of the level's steps.
     void check_puzzle_victory(gui* ui, float time);
     void level_time(int* minutes, int* seconds) const;
@@ -288,8 +326,6 @@ protected:
     void record_win(const char* log_line);
     void clear_news(gui* ui);
     void show_news(gui* ui);
-    void update_no_more_moves();
-    void update_autohint(float t);
     // The destructor's halves.
     void restore_interface();
     void free_cells();
@@ -585,6 +621,8 @@ protected:
     g_array<int> m_moves_made;                     // indices into m_moves of the moves made
     bool m_move_made = false;
     int m_chosen_sequence = -1;
+    g_array<puzzle_sequence>* m_puzzle_sequences = nullptr;   // the known solutions; may be null
+    bool m_solver_running = false;
 
     // Column arrows.
     resource_entry* m_ldfx_arrow_image = nullptr;
@@ -595,6 +633,7 @@ protected:
     float m_ldfx_alpha = 0.0f, m_ldfx_dec_alpha_speed = 0.0f;
     float m_ldfx_start_sep_perc = 0.0f, m_ldfx_arrow_sep_perc = 0.0f;
     float m_ldfx_last = 0.0f;
+    bool m_ldfx_burst = false;                     // this frame's cell step starts the arrows
 
     // Effects.
     effect_list<path_effect> m_path_effects;

@@ -1,174 +1,154 @@
-// One frame of the match-3 field: while the level opens, only the opening (the background dims,
-// the decoration, the clock, the grid and the sphere come in on their timings); once it is
-// complete, the board's cells step (swaps slide, new bricks drop in) and the effects run, and the
-// board fades in as the clock hand turns with the level time.
-#include <algorithm>
-#include <cmath>
-#include <numbers>
+// One frame of the match-3 field, in its fixed order. While the level opens, only the opening
+// runs. Then every cell steps (swaps, explosions, refills, falls); a board at rest is searched
+// for the runs the falls made, which starts the next wave of a cascade; letters enter and open;
+// the possible moves are listed; the effects run; the automatic hint comes and goes; a board
+// without moves reacts after its delay; and last the board fades in and the clock turns.
+//
+// The game time is read once, truncated, at the frame's start ("now" below); the level's timers
+// compare with it, the cell timers with the game time itself. Speeds are per 10-ms update step
+// times the frame's steps.
+#include <cstdlib>
 
 #include "fields/game_field_local.h"
-#include "match3/game_field_match3.h"
-#include "platform/rt.h"
+#include "foundation/g_string.h"
 #include "foundation/jitter.h"
-#include "foundation/resource_entry.h"
+#include "foundation/log_file.h"
+#include "match3/game_field_match3.h"
 #include "shell/app.h"
 #include "shell/game.h"
-#include "shell/gui.h"
 
 namespace {
 
-// Sounds of the frame.
-constexpr int sound_opening_done = 41;
-constexpr int sound_swap_back = 18;
 constexpr int sound_grid_blow = 1;
-constexpr int grid_blow_kind = 5;
+constexpr int sound_board_shuffled = 41;
 
-// A ramp over (dt, len) at elapsed time e: 0 before dt, 1 from dt + len on.
-float ramp(float e, float dt, float len) {
-    return e - dt >= len ? 1.0f : std::clamp((e - dt) / len, 0.0f, 1.0f);
-}
+// The bonus kind whose grid no-more-moves reaction 0 sets off.
+constexpr int grid_blow_kind = 5;
+constexpr int nmm_grid = 0;
+constexpr int nmm_shuffle = 1;
+
+// The slowest swap and fall the board runs with: a swap of at most ten seconds.
+constexpr float min_speed = 0.001f;
 
 } // namespace
 
-void game_field_match3::update_opening(float /*steps*/) {
-    const float e = now() - m_establishing_start;
-    m_background_alpha = ramp(e, 0.0f, m_gui_establishing_bg_time);
-    if (e >= m_gui_sphere_fx_dt && !m_sphere_fx_started)
-        m_sphere_fx_started = true;
-    m_decor_alpha = ramp(e, m_gui_decor_dt, m_gui_decor_len);
-    m_clock_alpha = ramp(e, m_gui_clock_dt, m_gui_clock_len);
-    m_grid_alpha = ramp(e, m_gui_grid_dt, m_gui_grid_len);
-    m_sphere_alpha = ramp(e, m_gui_sphere_dt, m_gui_sphere_len);
-    if (e - m_gui_add_sphere_dt >= m_gui_add_sphere_len) {
-        m_add_sphere_alpha = 0.0f;
-    } else {
-        const float q = std::clamp((e - m_gui_add_sphere_dt) / m_gui_add_sphere_len, 0.0f, 1.0f);
-        m_add_sphere_alpha = std::clamp(float(std::sin(std::numbers::pi * q * q * q * q)), 0.0f, 1.0f);
-    }
-    const bool done = e > m_gui_establishing_bg_time && e - m_gui_decor_dt > m_gui_decor_len &&
-                      e - m_gui_clock_dt > m_gui_clock_len && e - m_gui_grid_dt > m_gui_grid_len &&
-                      e - m_gui_sphere_dt > m_gui_sphere_len && e - m_gui_add_sphere_dt > m_gui_add_sphere_len;
-    if (!done)
-        return;
-    m_background_alpha = m_decor_alpha = m_clock_alpha = m_grid_alpha = m_sphere_alpha = 1.0f;
-    m_add_sphere_alpha = 0.0f;
-    m_establishing_done = true;
-    m_intro_running = false;
-    if (gui* ui = field_local::interface_of(m_app))
-        ui->set_group_visible(field_local::play_group, true);
-    reset_level_timer();
-    mark_tutorial_time();
-    play_sound(sound_opening_done);
+// A swap or a fall that never ends would keep the board in motion for ever: such speeds are
+// raised to the slowest one that still ends.
+void game_field_match3::check_motion_speeds() {
+    auto check = [](float* speed, const char* key) {
+        if (*speed >= min_speed)
+            return;
+        g_string line("game_field_match3: ");
+        line << key << " is below 0.001, 0.001 is used\n";
+        log_message(2, line.c_str());
+        *speed = min_speed;
+    };
+    check(&m_ex_speed, "root/m_ex_speed");
+    check(&m_fall_speed, "root/m_fall_speed");
 }
 
-void game_field_match3::update_cell(int x, int y, float steps) {
-    match3_cell& c = m_cells[index_of(x, y)];
-    float dx = 0.0f, dy = 0.0f;
-    if (c.moving) {
-        c.swap_progress += m_ex_speed * steps;
-        if (c.swap_progress >= 1.0f && c.swap_partner >= 0 && c.swap_partner < m_cells.size()) {
-            match3_cell& p = m_cells[c.swap_partner];
-            const int px = c.swap_partner % m_width, py = c.swap_partner / m_width;
-            c.swap_progress = p.swap_progress = 0.0f;
-            c.moving = p.moving = false;
-            std::swap(c.letter, p.letter);
-            set_cell_colour(x, y, c.swap_colour, c.letter);
-            set_cell_colour(px, py, p.swap_colour, p.letter);
-            p.pos_x = p.base_x;
-            p.pos_y = p.base_y;
-            std::swap(c.object, p.object);
-            std::swap(c.anim_frame, p.anim_frame);
-            std::swap(c.frozen, p.frozen);
-            std::swap(c.freeze_start, p.freeze_start);
-            std::swap(c.freeze_time, p.freeze_time);
-            for (int k = 0; k < 3 && k < c.freeze_layers->size() && k < p.freeze_layers->size(); ++k)
-                std::swap((*c.freeze_layers)[k], (*p.freeze_layers)[k]);
-        }
-        dx += (c.swap_to_x - c.base_x) * c.swap_progress;
-        dy += (c.swap_to_y - c.base_y) * c.swap_progress;
-    }
-    if (c.dropping) {
-        float v = m_fall_speed - float(x) * m_fall_shift_factor - float(y) * m_fall_shift_factor;
-        if (v < 0.0f)
-            v = m_fall_speed;
-        c.drop_offset -= v * steps;
-        if (c.drop_offset <= 0.0f) {
-            c.drop_offset = 0.0f;
-            c.dropping = false;
-            rt::rand();   // drawn and not used: the replay of a seed depends on it
-        }
-        dy += c.drop_offset;
-    }
-    c.pos_x = c.base_x + dx;
-    c.pos_y = c.base_y + dy;
-    if (c.selected) {
-        m_selector_x = c.pos_x;
-        m_selector_y = c.pos_y;
-    }
-    // The cell that started a swap tests it once the bricks have arrived: without a run they
-    // slide back, with one the board resolves at once.
-    if (!c.moving && c.swap_first && c.swap_partner >= 0 && c.swap_partner < m_cells.size()) {
-        const int px = c.swap_partner % m_width, py = c.swap_partner / m_width;
-        if (!is_in_run(x, y, 0, 0, false) && !is_in_run(px, py, 0, 0, false)) {
-            test_swap(x, y, px, py);
-            c.swap_first = false;
-            m_cells[c.swap_partner].swap_first = false;
-            play_sound(sound_swap_back);
-        } else {
-            resolve_matches();
-            for (int i = 0; i < m_cells.size(); ++i)
-                m_cells[i].swapping = m_cells[i].swap_partner_selected = false;
-        }
-        c.swap_first = false;
-    }
+void game_field_match3::update(float steps) {
+    const int frame_now = int(now());
+    if (!m_intro_running)
+        play_frame(steps, frame_now);
+    if (!m_establishing_done)
+        update_opening(steps);
+    else
+        update_play_display(steps);
 }
 
-// The reaction to a board without moves, once its delay has passed: the board is shuffled, or a
-// grid of cells is set off at the steps of the first grid-blow bonus (none without one).
-void game_field_match3::update_no_more_moves() {
-    if (!m_nmm_pending || float(m_nmm_start) >= now())
-        return;
-    m_nmm_pending = false;
-    jitter* shake = m_app && m_app->get_game() ? m_app->get_game()->get_jitter() : nullptr;
-    if (m_nmm_action == 1) {
-        shuffle_board();
-        if (shake)
-            shake->start();
-        play_sound(sound_opening_done);
-        return;
+void game_field_match3::play_frame(float steps, int frame_now) {
+    m_chained_count = 0;
+    for (int i = 0; i < m_cells.size(); ++i)
+        m_chained_count += m_cells[i].lock > 0;
+    m_ldfx_burst = frame_now - int(m_ldfx_last) > m_ldfx_timer_delay;
+    if (m_ldfx_burst)
+        m_ldfx_last = float(frame_now);
+
+    bool in_motion = false;
+    for (int x = 0; x < m_width; ++x)
+        for (int y = 0; y < m_height; ++y)
+            in_motion = update_cell(x, y, frame_now, steps) || in_motion;
+    m_ldfx_burst = false;
+
+    // A board at rest: the runs that falls and new bricks made start the next wave.
+    if (!in_motion && !is_any_cell_activated()) {
+        resolve_matches();
+        clear_swap_flags();
+        if (m_letter_gen_time < 0.0f)
+            m_letter_pending = false;
+        m_board_settled = true;
     }
-    if (m_nmm_action != 0)
-        return;
-    const bonus_type* grid = nullptr;
-    for (int i = 0; i < m_bonus_types.size() && !grid; ++i)
-        if (m_bonus_types[i].type == grid_blow_kind)
-            grid = &m_bonus_types[i];
-    if (!grid)
-        return;
-    // A step below one would never leave the first cell.
-    const int step = std::max(grid->param_0, 1);
-    resource_entry* ps = grid->ps && grid->ps->size() > 0 ? (*grid->ps)[0] : nullptr;
-    for (int x = 0; x < m_width; x += step)
-        for (int y = 0; y < m_height; y += step) {
-            match3_cell& c = m_cells[index_of(x, y)];
-            if (c.letter >= 0)
-                continue;
-            activate_cell(x, y, false, false);
-            if (grid->ps && grid->ps->size() > 0) {
-                if (m_app)
-                    m_app->start_particle_effect(ps, c.pixel_x, c.pixel_y, false);
-                play_sound(sound_grid_blow);
-            }
-        }
-    if (shake)
-        shake->start();
+    if (m_puzzle_mode)
+        check_puzzle_move(in_motion);
+    check_floor();
+    if (!m_puzzle_mode && is_any_cell_removing())
+        repick_new_brick_colours();
+    if (m_letter_gen_time > 0.0f && now() - m_letter_gen_time > m_letter_gen_delay_time)
+        m_letter_gen_time = -1.0f;
+    // New bricks are repaired once per settling of the board, or every frame when forced.
+    if (m_repair_fallings && !m_initial_fill && is_any_cell_removing() && (m_board_settled || m_forced_repair_fallings)) {
+        if (!m_puzzle_mode)
+            repair_special_cells();
+        m_board_settled = false;
+    }
+    find_all_moves();
+
+    update_float_scores(steps);
+    update_path_effects();
+    update_fly_effects();
+    update_flying_particles(steps);
+    update_sprite_effects(steps);
+    update_score_messages(steps);
+    update_tutorial(steps);
+    update_fs_images(steps);
+    update_screen_flashes(steps);
+
+    for (int i = 0; i < m_cells.size(); ++i)
+        m_cells[i].clicked = false;
+    if (!is_any_cell_removing())
+        m_initial_fill = false;
+    update_autohint(frame_now);
+    react_to_no_more_moves();
 }
 
-// The automatic hint: after a quiet while the first possible move is shown for a while, then the
-// wait starts again. A hint asked for (start_hint) is left to last until the board moves.
-void game_field_match3::update_autohint(float t) {
+// Once the board is at rest after a puzzle swap, the swaps made so far must begin one of the
+// stored solutions; when they leave every one, the board has no more moves.
+void game_field_match3::check_puzzle_move(bool in_motion) {
+    if (in_motion || is_any_cell_activated() || !m_move_made || !m_puzzle_sequences)
+        return;
+    m_move_made = false;
+    for (int s = 0; s < m_puzzle_sequences->size(); ++s) {
+        const g_array<uint32_t>* moves = (*m_puzzle_sequences)[s].moves;
+        if (!moves || moves->size() < m_moves_made.size())
+            continue;
+        bool same = true;
+        for (int k = 0; k < m_moves_made.size() && same; ++k)
+            same = int((*moves)[k]) == m_moves_made[k];
+        if (same) {
+            m_chosen_sequence = s;
+            return;
+        }
+    }
+    start_no_more_moves();
+    m_chosen_sequence = -1;
+}
+
+// The reaction is due after its delay; the message shows at once and replaces any on screen.
+void game_field_match3::start_no_more_moves() {
+    m_nmm_pending = true;
+    m_nmm_start = int(now() + float(m_nmm_action_activate_delay));
+    queue_floating_message(field_local::registry_text(m_app, "ID_TXT_GAME_NO_MORE_MOVES"), true);
+}
+
+// The first possible move shows after a quiet while, for a while, and comes back while the
+// board stays quiet; on puzzle levels the hint button shows it and this only takes it away. The
+// automatic hint takes away only the hint it showed itself: a hint asked for lasts until the board
+// moves after having come to rest.
+void game_field_match3::update_autohint(int frame_now) {
+    const float quiet = float(frame_now) - m_autohint_start;
     if (m_puzzle_mode) {
-        if (t - m_autohint_start > m_autohint_show_time)
+        if (quiet > m_autohint_show_time)
             m_hint_on = false;
         return;
     }
@@ -176,60 +156,65 @@ void game_field_match3::update_autohint(float t) {
         m_hint_on = false;
         m_hint_auto = false;
     }
-    if (t - m_autohint_start > m_autohint_show_after_time && m_moves.size() > 0 && !m_hint_on) {
+    if (quiet > m_autohint_show_after_time && m_moves.size() > 0 && !m_hint_on) {
         m_hint_move = 0;
         m_hint_on = true;
         m_hint_auto = true;
     }
-    if (t - m_autohint_start > m_autohint_show_after_time + m_autohint_show_time)
-        m_autohint_start = t;
+    if (quiet > m_autohint_show_after_time + m_autohint_show_time)
+        m_autohint_start = float(frame_now);
 }
 
-void game_field_match3::update(float steps) {
-    if (!m_establishing_done) {
-        update_opening(steps);
-        if (m_intro_running)
-            return;
+void game_field_match3::react_to_no_more_moves() {
+    if (!m_nmm_pending || (m_puzzle_mode && (m_solver_running || m_puzzle_victory_time >= 0)))
+        return;
+    if (!(float(m_nmm_start) < now()))
+        return;
+    m_nmm_pending = false;
+    if (m_nmm_action == nmm_shuffle) {
+        shuffle_board();
+        shake_screen();
+        play_sound(sound_board_shuffled);
+    } else if (m_nmm_action == nmm_grid) {
+        blow_grid();
     }
-    m_chained_count = 0;
-    for (int i = 0; i < m_cells.size(); ++i)
-        m_chained_count += m_cells[i].lock > 0;
-    for (int x = 0; x < m_width; ++x)
-        for (int y = 0; y < m_height; ++y)
-            update_cell(x, y, steps);
-    // A board at rest looks for the runs that bricks made by falling or dropping in.
-    if (!is_any_cell_in_motion() && !is_any_cell_activated()) {
-        resolve_matches();
-        for (int i = 0; i < m_cells.size(); ++i)
-            m_cells[i].swapping = m_cells[i].swap_partner_selected = false;
-        if (m_letter_gen_time < 0.0f)
-            m_letter_pending = false;
-        m_board_settled = true;
+}
+
+// Every p-th cell of every p-th column goes off, p the grid blow's step.
+void game_field_match3::blow_grid() {
+    int kind = -1;
+    for (int i = 0; i < m_bonus_types.size() && kind < 0; ++i)
+        if (m_bonus_types[i].type == grid_blow_kind)
+            kind = i;
+    if (kind < 0)
+        return;
+    const bonus_type& blow = m_bonus_types[kind];
+    int p = blow.param_0;
+    if (p < 1) {
+        // A step below 1 would never leave the first cell.
+        g_string line("game_field_match3: param_0 of grid blow bonus ");
+        line << kind << " is below 1, a step of 1 is used\n";
+        log_message(2, line.c_str());
+        p = 1;
     }
-    if (!m_puzzle_mode && is_any_cell_removing())
-        repick_new_brick_colours();
-    if (m_repair_fallings && !m_initial_fill && is_any_cell_removing() && (m_board_settled || m_forced_repair_fallings)) {
-        if (!m_puzzle_mode)
-            repair_special_cells();
-        m_board_settled = false;
+    resource_entry* effect = blow.ps && blow.ps->size() > 0 ? (*blow.ps)[0] : nullptr;
+    for (int x = 0; x < m_width; x += p) {
+        for (int y = 0; y < m_height; y += p) {
+            const match3_cell& c = m_cells[index_of(x, y)];
+            if (c.letter >= 0)
+                continue;
+            activate_cell(x, y, false, false);
+            if (blow.ps && blow.ps->size() > 0) {
+                start_effect_at(effect, c);
+                play_sound(sound_grid_blow);
+            }
+        }
     }
-    find_all_moves();
-    update_float_scores(steps);
-    update_path_effects();
-    update_fly_effects();
-    update_flying_particles(steps);
-    update_sprite_effects(steps);
-    update_score_messages(steps);
-    update_fs_images(steps);
-    update_screen_flashes(steps);
-    for (int i = 0; i < m_cells.size(); ++i)
-        m_cells[i].clicked = false;
-    if (!is_any_cell_removing())
-        m_initial_fill = false;
-    update_autohint(float(int(now())));
-    update_no_more_moves();
-    if (m_field_alpha < 1.0f)
-        m_field_alpha = std::clamp(m_field_alpha + m_field_overall_alpha_speed * steps, 0.0f, 1.0f);
-    m_clock_angle = m_gui_clock_angle_start - get_time_fraction() * float(std::numbers::pi);
-    update_clock_warning(false);
+    shake_screen();
+}
+
+void game_field_match3::shake_screen() {
+    Sexy::game* game = m_app ? m_app->get_game() : nullptr;
+    if (jitter* j = game ? game->get_jitter() : nullptr)
+        j->start();
 }

@@ -606,11 +606,11 @@ WIDE void wide_sample_row(const B& blender, const Source& src, const Walk& w) {
     const __m256i below_u = _mm256_set1_epi32(int(src.u_min - 1)), above_u = _mm256_set1_epi32(int(src.u_max + 1));
     const __m256i below_v = _mm256_set1_epi32(int(src.v_min - 1)), above_v = _mm256_set1_epi32(int(src.v_max + 1));
     const __m256i high = _mm256_set1_epi32(int(0xFFFF0000u)), weights = _mm256_set1_epi32(src.stride << 16 | 1);
-    auto in_window = [&] WIDE {
+    auto in_window = [&]() WIDE {
         return _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(vu, below_u), _mm256_cmpgt_epi32(above_u, vu)),
                                 _mm256_and_si256(_mm256_cmpgt_epi32(vv, below_v), _mm256_cmpgt_epi32(above_v, vv)));
     };
-    auto address = [&] WIDE {
+    auto address = [&]() WIDE {
         return _mm256_madd_epi16(_mm256_or_si256(_mm256_and_si256(vv, high), _mm256_srli_epi32(vu, 16)), weights);
     };
     const int* bits = reinterpret_cast<const int*>(src.bits);

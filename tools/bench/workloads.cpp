@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/Graphics.h"
+
 namespace bench {
 
 namespace {

@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Graphics.h"
-
 #include "platform/Color.h"
 #include "platform/MemoryImage.h"
 

@@ -85,6 +85,16 @@ void add_match3_level_keys(content_tree& tree, const level_info& level);
 // The map walk before a level (its keys "m_activate_map", "m_perc_start", "m_perc_end",
 // "m_map_scale" and "m_map_start_scale"): the story levels walk from the checkpoint before theirs.
 void add_map_walk_keys(content_tree& tree, xml_node_link* root, const level_info& level);
+// What one story level of the course asks of the player; the numbers rise along the course.
+struct course_step {
+    int brick_qty = 5;          // highest colour (colours 2 to brick_qty)
+    int lose_time = 0;          // game-clock units
+    int letters_on_field = 3;   // quest letters waiting on the board at a time
+    int letter_gen_delay = 100; // the pause before the next letter comes
+    int stone_shape = 0;        // its stone map (stone_map_name), 0 none
+};
+// Story level n's step (n clamped to the story).
+course_step course_step_of(int number);
 // "content/title.xml": the loading screen (its layout: title_layout.h).
 void build_title_file(content_tree& tree);
 
@@ -105,6 +115,8 @@ struct game_text {
 std::vector<game_text> game_texts();
 // The number of quest texts; the game's "root/quest_text/str_qty" must not exceed it.
 int quest_text_qty();
+// Quest text n in UTF-8, n below quest_text_qty.
+std::string quest_text(int n);
 // The locale text.xml names: English, code page 1252.
 const char* text_locale();
 

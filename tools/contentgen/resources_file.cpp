@@ -88,6 +88,7 @@ void build_resources_file(content_tree& tree) {
     group_writer on_demand(tree, "on_demand");
     on_demand.add_images(board_art());
     on_demand.add_images(level_background_art());
+    on_demand.add_images(stone_map_art());
     on_demand.close();
 
     group_writer game(tree, "game");
