@@ -100,6 +100,7 @@ void build_resources_file(content_tree& tree) {
     game.add_images(brick_art());
     game.add_images(field_art());
     game.add_images(match3_art());
+    game.add_images(quest_letter_art());
     game.add_images(gui_art());
     game.add_images(map_art());
     game.add_images(message_art());
