@@ -32,6 +32,7 @@
 #include "shell/gui.h"
 #include "shell/gui_entry.h"
 #include "shell/gui_group.h"
+#include "shell/profile_manager.h"
 #include "tests/foundation/foundation_fixtures.h"
 #include "tools/contentgen/content_art.h"
 #include "tools/contentgen/content_files.h"
@@ -741,6 +742,11 @@ TEST(content_check, gui_widgets_are_made_the_way_the_code_uses_them) {
             EXPECT_FALSE(w.text("fnt").empty()) << w.where();
         }
     }
+
+    // The profile reader cuts a stored name to what the name entry takes.
+    const gui_widget* name_entry = gui.find(63);
+    ASSERT_NE(name_entry, nullptr);
+    EXPECT_EQ(name_entry->number("max_chars"), profile_manager::max_name_length) << name_entry->where();
 
     // The code changes the pictures of these widgets only when they carry one already.
     const int code_set_pictures[] = {
