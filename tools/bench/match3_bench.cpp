@@ -46,9 +46,12 @@ game_field_match3* start_level(Sexy::app& app) {
     if (!game->load_level(file, false, false))
         return nullptr;
     gui* ui = game->get_gui();
-    const int group = ui->get_group();
-    ui->set_group_visible(group, false);
-    ui->set_group_disabled(group, true);
+    for (int g = 0; g < ui->get_group_qty(); ++g) {
+        if (g != Sexy::game::play_group && ui->get_group_fade(g) > 0.0f) {
+            ui->set_group_visible(g, false);
+            ui->set_group_disabled(g, true);
+        }
+    }
     ui->set_group_disabled(Sexy::game::play_group, false);
     auto* field = dynamic_cast<game_field_match3*>(game->get_field());
     auto resting = [field] {
@@ -87,12 +90,14 @@ void BM_Match3Frame(benchmark::State& state) {
     init_user_folders();
     coded_data_source::install();
     {
+        auto backend = std::make_unique<Sexy::HeadlessBackend>();
+        backend->mRefreshRate = 25;   // four update steps a frame
         Sexy::app app;
+        app.SetBackend(std::move(backend));
         game_field_match3* field = app.Init() ? start_level(app) : nullptr;
         if (!field) {
             state.SkipWithError("the installation's level did not start");
         } else {
-            app.GetHeadlessBackend()->SetFrameMs(40.0);
             int next = 0, waves = 0;
             for (auto _ : state) {
                 if (!field->is_any_cell_in_motion() && !field->is_any_cell_activated()) {

@@ -34,6 +34,7 @@ level_result level_player::play(int number, int max_frames) {
     if (!m_app->RunUntil([this] { return menu_ready(); }, 6000) || !start_level(story_level_file(number)))
         return result;
     m_app->RunUntil([&] { return !play_frame(result); }, max_frames);
+    result.last_group = m_app->get_game()->get_gui()->get_group();
     return result;
 }
 
@@ -54,10 +55,14 @@ bool level_player::start_level(const std::string& file) {
     profiles->select_user(profiles->get_user_qty() - 1, true);
     if (!game->load_level(file.c_str(), false, false) || !field())
         return false;
+    // Away with the main menu and the name entry over it: only play stays.
     gui* ui = game->get_gui();
-    const int menu = ui->get_group();
-    ui->set_group_visible(menu, false);
-    ui->set_group_disabled(menu, true);
+    for (int g = 0; g < ui->get_group_qty(); ++g) {
+        if (g != Sexy::game::play_group && ui->get_group_fade(g) > 0.0f) {
+            ui->set_group_visible(g, false);
+            ui->set_group_disabled(g, true);
+        }
+    }
     ui->set_group_disabled(Sexy::game::play_group, false);
     return true;
 }

@@ -18,6 +18,7 @@ struct level_result {
     float time_left = 0.0f;
     int score = 0;
     int moves = 0;            // swaps dragged
+    int last_group = -1;      // the interface group shown at the end
 };
 
 class level_player {
