@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -178,4 +179,69 @@ TEST_F(start_test, TheTutorialBoardIsWrittenOnlyWhereTheBoardHasCells) {
     for (int x = 0; x < 3; ++x)
         for (int y = 0; y < 3; ++y)
             EXPECT_EQ(f->get_cells()[y * 3 + x].colour, want[x][y]) << x << ", " << y;
+}
+
+TEST_F(start_test, LettersGoOntoFreeBricksAwayFromTheLeftColumnsAndNeverOntoAStoneWhileABrickIsFree) {
+    // The quest "AB", letters of 10 × 12 pixels, and a stone map that covers every cell a letter
+    // may go to on a board of 4 × 4 (columns 2 and 3 from row 1 up).
+    m_folder.write("content/text.xml", "<?xml version=\"1.0\"?>\n<root locale=\"English_United States.1252\" qty=\"1\">\n"
+                                       "  <0 id=\"ID_TXT_QUEST_0\" text=\"AB\"/>\n</root>\n");
+    m_folder.write("content/game.xml", "<?xml version=\"1.0\"?>\n<root cheats=\"0\">\n  <quest_text str_qty=\"1\"/>\n</root>\n");
+    auto picture = [this](const std::string& name, int w, int h, uint32_t pixel) {
+        ImageLib::Image image;
+        image.mWidth = w;
+        image.mHeight = h;
+        image.mBits.assign(size_t(w * h), pixel);
+        ASSERT_TRUE(ImageLib::SavePng(image, m_folder.path() + "/" + name));
+    };
+    picture("letters.png", 260, 12, 0xFFFFFFFFu);
+    picture("tile.png", 10, 12, 0xFFFFFFFFu);
+    ImageLib::Image map;
+    map.mWidth = map.mHeight = 4;
+    map.mBits.assign(16, 0xFF000000u);
+    for (int py = 0; py < 3; ++py)
+        for (int px = 2; px < 4; ++px)
+            map.mBits[size_t(py * 4 + px)] = 0xFFFFFFFFu;
+    ASSERT_TRUE(ImageLib::SavePng(map, m_folder.path() + "/stones.png"));
+    m_folder.write("content/resources.xml",
+                   "<?xml version=\"1.0\"?>\n<root>\n  <init resource_qty=\"3\">\n"
+                   "    <0 name=\"letters.png\" type=\"1\" rows=\"1\" cols=\"26\"/>\n"
+                   "    <1 name=\"tile.png\" type=\"1\"/>\n    <2 name=\"stones.png\" type=\"1\"/>\n  </init>\n</root>\n");
+    m_folder.write("content/level/quest_str.xml",
+                   "<?xml version=\"1.0\"?>\n<root default_kern_w=\"10\" sphere_r=\"1000\" letter_image=\"letters.png\""
+                   " letter_image_black=\"letters.png\" letter_image_closed=\"tile.png\" carrier_image=\"tile.png\""
+                   " space_image=\"tile.png\" common_closed_letter=\"tile.png\" base_closed_image=\"tile.png\">\n"
+                   "  <frame_from_symbol 65=\"1\" 66=\"2\"/>\n</root>\n");
+    start();
+    m_app->set_resource_registry(new resource_registry(m_app.get(), "content/resources.xml"));
+    m_app->get_resource_registry()->precache_group("root/init");
+    const std::string common = "quest_str_config=\"content/level/quest_str.xml\"";
+    auto f = build(match3_fixtures::level_attributes("m_on_field_letters_qty=\"2\" m_stone_map=\"stones.png\""),
+                   match3_fixtures::common_attributes(common));
+    f->start_level();
+    int letters = 0;
+    for (int i = 0; i < 16; ++i) {
+        const match3_cell& c = f->get_cells()[i];
+        if (c.letter <= 0)
+            continue;
+        ++letters;
+        EXPECT_FALSE(c.stone) << i;
+        EXPECT_GE(i, 4) << "never in the bottom row";
+        EXPECT_EQ(c.colour, 1);
+    }
+    EXPECT_EQ(letters, 2);
+
+    // On an open board the letters stand in columns 2 and 3, one in each, from row 1 up.
+    m_folder.write("content/resources.xml",
+                   "<?xml version=\"1.0\"?>\n<root>\n  <init resource_qty=\"2\">\n"
+                   "    <0 name=\"letters.png\" type=\"1\" rows=\"1\" cols=\"26\"/>\n"
+                   "    <1 name=\"tile.png\" type=\"1\"/>\n  </init>\n</root>\n");
+    auto open = build(match3_fixtures::level_attributes("m_on_field_letters_qty=\"2\""), match3_fixtures::common_attributes(common));
+    open->start_level();
+    std::vector<int> columns;
+    for (int i = 0; i < 16; ++i)
+        if (open->get_cells()[i].letter > 0)
+            columns.push_back(i % 4);
+    std::sort(columns.begin(), columns.end());
+    EXPECT_EQ(columns, (std::vector<int>{2, 3}));
 }
