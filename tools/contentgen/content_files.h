@@ -59,6 +59,8 @@ void build_common_file(content_tree& tree);
 void add_match3_settings(content_tree& tree);
 // "content/level/bonus.xml": the match-3 field's bonus table.
 void build_bonus_file(content_tree& tree);
+// "content/level/quest_str.xml": the quest letters.
+void build_quest_str_file(content_tree& tree);
 // The image font that fields draw their texts with, as common.xml names it.
 const char* field_font_name();
 
