@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fields/game_field_local.h"
+#include "fields/quest_str.h"
 #include "foundation/g_string.h"
 #include "foundation/log_file.h"
 #include "foundation/particle_collection.h"
@@ -129,9 +130,13 @@ game_field_match3::game_field_match3(Sexy::app* app, const xml_config* level, co
 
     // The quest string, the task, the artifacts, the ghosts and the combo meter are the level's
     // companions; each reads its own configuration file.
+    m_quest_str = new quest_str(m_app, common->get_int("root/quest_str_x"), common->get_int("root/quest_str_y"),
+                                common->get_string("root/quest_str_config"), level->get_int("root/quest_str_ao"));
     g_string quest(m_app && m_app->get_game() ? m_app->get_game()->get_quest_text(m_quest_str_text_num) : "");
     quest.unescape_newlines();
     m_quest_text = new g_string(quest);
+    if (m_on_field_letters_qty < 1)
+        m_quest_str->set_show_open(true);
 
     m_image_hilight = find_resource(common->get_string("root/bricks/m_image_hilight"), image_prefix, false);
     m_image_hilight_2 = find_resource(common->get_string("root/bricks/m_image_hilight_2"), image_prefix, false);
@@ -640,6 +645,7 @@ game_field_match3::~game_field_match3() {
     free_cells();
     stop_flying_particles();
     free_bonus_types();
+    delete m_quest_str;
     delete m_sphere_fx;
     m_path_effects.clear();
     m_sprite_effects.clear();

@@ -30,6 +30,9 @@ class gui;
 class particle_collection;
 class speeder;
 struct user_profile;
+namespace match3_draw {
+struct draw_frame;
+}
 
 class game_field_match3 : public game_field {
 public:
@@ -277,11 +280,15 @@ protected:
     void read_colour_quotas(const xml_config* level, const xml_config* common);
     // The level start's stones: a cell is a stone where the map's pixel is opaque white.
     void lay_stone_map();
+    void place_letters();
+    // A new brick in the top row becomes a letter brick while letters are missing on the board.
+    void spawn_letters();
     void place_start_bonus();
     void lay_puzzle_bricks(bool restart);
     void lay_tutorial_board();
     // The brick of cell (x, y) falls off the screen as a sprite.
     void throw_off(int x, int y);
+    void draw_board_letter(const match3_draw::draw_frame& f, const match3_cell& c, int letter_a);
     // The frame's stages, in their order: the board's cells (the step of one cell reports whether
     // it is in motion after it), the puzzle's move check, the automatic hint, the reaction to a
     // board without moves, and the opening or, after it, the board's fade and the clock.

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "foundation/resource_entry.h"
+#include "fields/quest_str.h"
 #include "match3/game_field_match3.h"
 #include "platform/rt.h"
 #include "shell/app.h"
@@ -81,6 +82,8 @@ void game_field_match3::explode_cell(int x, int y, int frame_now) {
     m_collected_score += n;
     m_last_score_time = frame_now;
     if (c.letter > 0) {
+        if (m_quest_str)
+            m_quest_str->open_letter(c.letter, int(c.pixel_x), int(c.pixel_y), false);
         const float v = fall_speed_at(x, y);
         const float screen_h = m_app ? float(m_app->mHeight) : 0.0f;
         resource_entry* image = c.colour >= 1 && c.colour - 1 < m_brick_images.size() ? m_brick_images[c.colour - 1] : nullptr;

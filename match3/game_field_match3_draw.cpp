@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fields/game_field_local.h"
+#include "fields/quest_str.h"
 #include "foundation/anim.h"
 #include "foundation/g_string.h"
 #include "foundation/jitter.h"
@@ -20,7 +21,7 @@
 #include "shell/app.h"
 #include "shell/game.h"
 
-namespace {
+namespace match3_draw {
 
 // Where the full-screen effects of the board are kept: the board's own square.
 constexpr int effects_clip_x = 332, effects_clip_y = 76, effects_clip_size = 616;
@@ -76,7 +77,43 @@ int checked_cel(float& anim_frame, const Sexy::Image* image) {
     return int(anim_frame);
 }
 
-} // namespace
+} // namespace match3_draw
+
+using namespace match3_draw;
+
+// A quest letter on its brick: its cel of the board's letter image, flashing with the brick, and
+// the letter's lightning turned over it.
+void game_field_match3::draw_board_letter(const draw_frame& f, const match3_cell& c, int letter_a) {
+    resource_entry* entry = m_quest_str->get_closed_image();
+    Sexy::Image* image = entry ? entry->get_image() : nullptr;
+    const int s = uint8_t(m_quest_str->get_symbol_frame(uint8_t(c.letter & 0xFF)));
+    if (!image || s >= image->mNumRows * image->mNumCols)
+        return;
+    Sexy::Graphics* g = f.g;
+    const int cw = image->GetCelWidth(), ch = image->GetCelHeight();
+    const int x = int(c.pixel_x - float(cw / 2) + float(f.jx)), y = int(c.pixel_y - float(ch / 2) + float(f.jy));
+    g->SetColor(white(letter_a));
+    if (m_quest_str->get_mode() != 1) {
+        g->DrawImageCel(image, x, y, s);
+        if (m_letter_flash_on) {
+            set_additive(g, true);
+            g->SetColor(white(alpha_of(c.flash_alpha)));
+            g->DrawImageCel(image, x, y, s);
+            set_additive(g, false);
+        }
+    } else {
+        g->DrawImageCel(image, x, y, 0);
+    }
+    if (Sexy::Image* bolt = m_letter_lightning ? m_letter_lightning->get_image() : nullptr) {
+        set_additive(g, true);
+        g->SetColor(white(alpha_of(c.lightning_alpha) * letter_a / 255));
+        const int bw = bolt->GetCelWidth(), bh = bolt->GetCelHeight();
+        g->DrawImageRotated(bolt, int(c.pixel_x - float(bw / 2) + float(f.jx)), int(c.pixel_y - float(bh / 2) + float(f.jy)),
+                            c.lightning_angle, bw / 2, bh / 2, bolt->GetCelRect(frame_of(m_letter_lightning, f.time)));
+        set_additive(g, false);
+    }
+    g->SetColor(white(alpha_of(m_field_alpha)));
+}
 
 void game_field_match3::draw(Sexy::Graphics* g) {
     if (!g || !m_app)
@@ -262,6 +299,8 @@ void game_field_match3::draw(Sexy::Graphics* g) {
                 }
                 g->SetColor(white(field_a));
             }
+            if (c.letter > 0 && m_quest_str)
+                draw_board_letter(f, c, cell_a);
             if (has_object && m_bonus_types[c.object].image) {
                 const bonus_type& b = m_bonus_types[c.object];
                 g->SetColor(white(c.frozen ? alpha_of(frozen_letter_a) : field_a));
@@ -349,6 +388,8 @@ void game_field_match3::draw(Sexy::Graphics* g) {
     draw_bonus_timers(g, f.time);
     draw_float_scores(g);
     draw_sprite_effects(g);
+    if (m_quest_str)
+        m_quest_str->draw(g);
     draw_path_effects(g);
 
     if (m_freezed_screen_image && m_freeze_alpha > 0.0001f) {

@@ -5,7 +5,39 @@
 #include <algorithm>
 
 #include "fields/game_field_local.h"
+#include "fields/quest_str.h"
 #include "match3/game_field_match3.h"
+#include "platform/rt.h"
+
+// At most one new letter a call: a brick dropping into the top row, picked among the first
+// dropping cells, becomes a letter brick while the board holds fewer letters than the level asks.
+void game_field_match3::spawn_letters() {
+    int letters = 0, dropping = 0;
+    for (int i = 0; i < m_cells.size(); ++i) {
+        letters += m_cells[i].letter > 0;
+        dropping += m_cells[i].dropping;
+    }
+    if (letters >= m_on_field_letters_qty || !m_quest_str)
+        return;
+    const int n = std::max(std::min(m_on_field_letters_qty - letters, dropping), 0);
+    for (int attempt = 0; attempt < n; ++attempt) {
+        const int k = std::clamp(rt::rand() * dropping / 32767, 0, n - 1);
+        int chosen = -1;
+        for (int i = 0, count = 0; i < m_cells.size() && chosen < 0; ++i)
+            if (m_cells[i].dropping && (++count >= k))
+                chosen = i;
+        if (chosen < 0)
+            continue;
+        const int x = chosen % m_width, y = chosen / m_width;
+        const match3_cell& c = m_cells[chosen];
+        if (y != m_height - 1 || c.letter > 0 || c.object >= 0 || column_has_letter(x))
+            continue;
+        const int s = m_quest_str->pick_letter_for_board();
+        if (s >= 0)
+            set_cell_colour(x, y, 1, s);
+        return;
+    }
+}
 
 void game_field_match3::check_floor() {
     if (is_any_cell_pending())

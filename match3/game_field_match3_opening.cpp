@@ -12,6 +12,8 @@
 #include "foundation/g_string.h"
 #include "foundation/resource_entry.h"
 #include "foundation/resource_registry.h"
+#include "fields/quest_str.h"
+#include "foundation/particle_collection.h"
 #include "match3/game_field_match3.h"
 #include "platform/Image.h"
 #include "platform/MemoryImage.h"
@@ -61,8 +63,11 @@ uint32_t compose(uint32_t under, const placed_picture& p, int x, int y) {
 void game_field_match3::update_opening(float /*steps*/) {
     const float e = now() - m_establishing_start;
     m_background_alpha = ramp(e, 0.0f, m_gui_establishing_bg_time);
-    if (e >= m_gui_sphere_fx_dt && !m_sphere_fx_started)
+    if (e >= m_gui_sphere_fx_dt && !m_sphere_fx_started) {
+        if (m_sphere_fx && m_quest_str)
+            m_sphere_fx->start(float(m_quest_str->get_x()), float(m_quest_str->get_y()));
         m_sphere_fx_started = true;
+    }
     m_decor_alpha = ramp(e, m_gui_decor_dt, m_gui_decor_len);
     m_clock_alpha = ramp(e, m_gui_clock_dt, m_gui_clock_len);
     m_grid_alpha = ramp(e, m_gui_grid_dt, m_gui_grid_len);
@@ -164,6 +169,8 @@ void game_field_match3::release_held(resource_entry*& entry) {
 void game_field_match3::update_play_display(float steps) {
     if (m_field_alpha < 1.0f)
         m_field_alpha = std::clamp(m_field_alpha + m_field_overall_alpha_speed * steps, 0.0f, 1.0f);
+    if (m_quest_str)
+        m_quest_str->set_alpha(m_field_alpha);
     m_clock_angle = m_gui_clock_angle_start - get_time_fraction() * float(std::numbers::pi);
     update_clock_warning(false);
 }

@@ -270,14 +270,32 @@ bool game_field_match3::start_hint() {
     return true;
 }
 
-// Puzzle levels hint from their stored solutions, which the puzzle solver keeps; without them a
-// puzzle gives no hint.
+// Puzzle levels hint from their stored solutions: the first move of the first one until a
+// solution has been followed, then the chosen solution's next move. Past a solution's last move
+// there is nothing to hint (the hint goes off instead of showing whatever lies past the list).
 bool game_field_match3::use_hint() {
-    if (m_puzzle_mode || m_hint_bonus_active)
+    if (!m_puzzle_mode) {
+        if (m_hint_bonus_active)
+            return false;
+        apply_bonus(hint_bonus);
+        --m_hint_count;
+        return true;
+    }
+    if (!m_puzzle_sequences || m_puzzle_sequences->size() == 0)
         return false;
-    apply_bonus(hint_bonus);
-    --m_hint_count;
-    return true;
+    m_hint_on = true;
+    m_hint_rest_seen = false;
+    m_hint_bonus_active = false;
+    m_autohint_start = now();
+    const int sequence = m_chosen_sequence < 0 ? 0 : m_chosen_sequence;
+    const int step = m_chosen_sequence < 0 ? 0 : m_moves_made.size();
+    const g_array<uint32_t>* moves =
+        sequence < m_puzzle_sequences->size() ? (*m_puzzle_sequences)[sequence].moves : nullptr;
+    if (moves && step < moves->size())
+        m_hint_move = int((*moves)[step]);
+    else
+        m_hint_on = false;
+    return false;
 }
 
 int game_field_match3::quota_colour(int c) {
@@ -354,7 +372,8 @@ void game_field_match3::repair_special_cells() {
         if (count_moves_near(x, y) > 0)
             return;
     // The colours after c0 up to the highest, then 2 up to c0: m_brick_qty steps, one of which
-    // (past the highest) tries nothing.
+    // (past the highest) tries nothing. A colour the level switched off is never dealt, so it is
+    // not tried either.
     auto cycle = [this](int c0) {
         std::vector<int> tried;
         int c = c0;
@@ -364,6 +383,8 @@ void game_field_match3::repair_special_cells() {
                 c = 1;
                 continue;
             }
+            if (c < m_colour_disabled.size() && m_colour_disabled[c])
+                continue;
             tried.push_back(c);
         }
         return tried;

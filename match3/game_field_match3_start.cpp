@@ -4,7 +4,9 @@
 // level with a fixed seed deals the same board every time.
 #include <algorithm>
 
+#include "fields/quest_str.h"
 #include "fields/tutorial_event.h"
+#include "foundation/g_string.h"
 #include "foundation/particle_manager.h"
 #include "foundation/resource_entry.h"
 #include "match3/game_field_match3.h"
@@ -73,6 +75,39 @@ void game_field_match3::lay_stone_map() {
                 c->stone = true;
 }
 
+// The level's first letters, each on a brick of a random cell from row 5 up that is free (no
+// letter, stone or lock), whose column holds no letter, and outside the two left columns; the
+// search climbs and wraps to row 1. When no cell qualifies, a letter goes onto the first free
+// cell from row 1 up rather than onto a stone or a lock.
+void game_field_match3::place_letters() {
+    const int n = m_cells.size();
+    const int w = m_width;
+    auto is_free = [this](int c) { return m_cells[c].letter <= 0 && !m_cells[c].stone && m_cells[c].lock <= 0; };
+    auto qualifies = [&](int c) { return is_free(c) && !column_has_letter(c % w) && c % w >= 2; };
+    for (int q = 0; q < m_on_field_letters_qty && m_quest_str; ++q) {
+        int c = rt::rand() * (n - 5 * w) / 32767 + 5 * w;
+        c = std::min(std::max(c, 5 * w), n - 1);
+        bool found = false;
+        for (int probe = 0; probe < n && !found; ++probe) {
+            if (qualifies(c)) {
+                found = true;
+                break;
+            }
+            if (++c >= n)
+                c = w;
+        }
+        for (int i = w; !found && i < n; ++i)
+            if (is_free(i)) {
+                c = i;
+                found = true;
+            }
+        const int letter = m_quest_str->pick_letter_for_board();
+        if (letter < 0)
+            break;
+        set_cell_colour(c % w, c / w, 1, letter);
+    }
+}
+
 // The start bonus goes into a random free cell, probing c, c + 1, c + 3, c + 6, ...; when no cell
 // is free it stays stored.
 void game_field_match3::place_start_bonus() {
@@ -138,7 +173,11 @@ void game_field_match3::start_level() {
     clear_float_scores();
     for (int i = 0; i < m_bonus_types.size(); ++i)
         m_bonus_types[i].start_time = -99999;
+    if (m_quest_str && m_quest_text)
+        m_quest_str->set_text(m_quest_text->c_str(), true);
     lay_stone_map();
+    if (!m_puzzle_mode)
+        place_letters();
     place_start_bonus();
     clear_fly_effects();
     m_selected_bonus = -1;
@@ -164,6 +203,15 @@ void game_field_match3::start_level() {
         m_chosen_sequence = -1;
         if (m_puzzle_bricks.size() > 0)
             lay_puzzle_bricks(false);
+        // A puzzle's quest display shows the level's name, each "#" a line break.
+        if (m_quest_str) {
+            g_string title(m_name ? m_name->c_str() : "");
+            title.hashes_to_newline_escapes();
+            title.unescape_newlines();
+            title.to_upper();
+            m_quest_str->set_text(title.c_str(), false);
+            m_quest_str->set_show_open(true);
+        }
     }
     // Puzzle holes neither drop in nor fall.
     for (int i = 0; i < m_cells.size(); ++i)

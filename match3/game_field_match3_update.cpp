@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "fields/game_field_local.h"
+#include "fields/quest_str.h"
 #include "foundation/g_string.h"
 #include "foundation/jitter.h"
 #include "foundation/log_file.h"
@@ -84,6 +85,8 @@ void game_field_match3::play_frame(float steps, int frame_now) {
     check_floor();
     if (!m_puzzle_mode && is_any_cell_removing())
         repick_new_brick_colours();
+    if (!m_puzzle_mode && !m_letter_pending)
+        spawn_letters();
     if (m_letter_gen_time > 0.0f && now() - m_letter_gen_time > m_letter_gen_delay_time)
         m_letter_gen_time = -1.0f;
     // New bricks are repaired once per settling of the board, or every frame when forced.
@@ -97,6 +100,8 @@ void game_field_match3::play_frame(float steps, int frame_now) {
     update_float_scores(steps);
     update_path_effects();
     update_fly_effects();
+    if (m_quest_str)
+        m_quest_str->update(steps);
     update_flying_particles(steps);
     update_sprite_effects(steps);
     update_score_messages(steps);

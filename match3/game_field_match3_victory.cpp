@@ -10,6 +10,7 @@
 #include "foundation/g_string.h"
 #include "foundation/log_file.h"
 #include "foundation/resource_registry.h"
+#include "fields/quest_str.h"
 #include "match3/game_field_match3.h"
 #include "shell/gui.h"
 #include "shell/gui_entry.h"
@@ -80,10 +81,13 @@ bool game_field_match3::is_board_cleared() const {
     return true;
 }
 
-bool game_field_match3::read_quest_progress(quest_progress* /*progress*/) const {
-    // No level has a quest display yet: its letters (closed, flying, opening) come with the
-    // board's letters, and until they do a normal level neither wins nor loses by itself.
-    return false;
+bool game_field_match3::read_quest_progress(quest_progress* progress) const {
+    if (!m_quest_str || !progress)
+        return false;
+    progress->closed = m_quest_str->get_closed_qty();
+    progress->flying = m_quest_str->get_flying_qty();
+    progress->end_progress = m_quest_str->get_end_progress();
+    return true;
 }
 
 void game_field_match3::level_time(int* minutes, int* seconds) const {

@@ -417,6 +417,11 @@ void profile_manager::restore() {
         tree.reset();
         std::string kept;
         if (restore_user_profile(kept)) {
+            if (!kept.empty()) {
+                g_string line("Profiles file ");
+                line << m_file_name->c_str() << " does not parse; a copy is kept as " << kept.c_str() << "\n";
+                log_message(2, line.c_str());
+            }
             log_message(0, "Restoring profiles config...\n");
             tree = std::make_unique<xml_config>(m_file_name->c_str());
         } else {
@@ -536,13 +541,16 @@ bool profile_manager::read_local_scores(const xml_config& tree) {
 }
 
 void profile_manager::make_storable(g_string& text) {
-    g_string kept;
-    for (const char* c = text.c_str(); *c; ++c) {
+    const char* c = text.c_str();
+    if (!std::strpbrk(c, "\"<>"))
+        return;
+    std::string kept;
+    kept.reserve(size_t(text.length()));
+    for (; *c; ++c) {
         if (*c != '"' && *c != '<' && *c != '>')
-            kept.append(*c);
+            kept += *c;
     }
-    if (kept.length() != text.length())
-        text = kept;
+    text = kept.c_str();
 }
 
 void profile_manager::free_table(g_array<score_entry>* table) {

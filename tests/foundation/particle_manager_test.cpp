@@ -117,26 +117,23 @@ TEST_F(particle_manager_test, RemoveTakesOnlyHeldSystemsAndKeepsTheRest) {
     EXPECT_EQ(m_manager.get_qty(), 3);
 }
 
-// A system made after another was freed may take the freed one's address; a note of the freed
-// system never finds the new one, nor removes it.
+// A system made after another was freed may take the freed one's address (the allocator decides,
+// so the test makes that note itself: the same address with the serial before). Such a note
+// never finds the new system, nor removes it.
 TEST_F(particle_manager_test, ANoteOfAFreedSystemNeverFindsTheSystemAtItsAddress) {
     const auto endless = endless_template();
-    bool reused = false;
-    for (int attempt = 0; attempt < 50 && !reused; ++attempt) {
-        const ps_ref old(m_manager.create_from_template(endless.get(), 0.0f, 0.0f));
-        m_manager.remove(old);
-        EXPECT_FALSE(m_manager.contains(old));
-        const ps_ref fresh(m_manager.create_from_template(endless.get(), 0.0f, 0.0f));
-        if (fresh.get() == old.get()) {
-            reused = true;
-            EXPECT_NE(fresh.serial(), old.serial());
-            EXPECT_FALSE(m_manager.contains(old)) << "the new system at the old address is not the old one";
-            m_manager.remove(old);
-            EXPECT_TRUE(m_manager.contains(fresh)) << "nor is it removed through the old note";
-        }
-        m_manager.remove_all();
-    }
-    EXPECT_TRUE(reused) << "the allocator never gave an address back; the case was not reached";
+    const ps_ref old(m_manager.create_from_template(endless.get(), 0.0f, 0.0f));
+    m_manager.remove(old);
+    EXPECT_FALSE(m_manager.contains(old));
+    const ps_ref fresh(m_manager.create_from_template(endless.get(), 0.0f, 0.0f));
+    EXPECT_NE(fresh.serial(), old.serial());
+    EXPECT_NE(fresh.serial(), 0u);
+    const ps_ref stale(fresh.get(), old.serial());
+    EXPECT_FALSE(m_manager.contains(stale)) << "the system at the old address is not the old one";
+    m_manager.remove(stale);
+    EXPECT_TRUE(m_manager.contains(fresh)) << "nor is it removed through the old note";
+    EXPECT_EQ(m_manager.get_qty(), 1);
+    EXPECT_FALSE(m_manager.contains(ps_ref()));
 }
 
 TEST_F(particle_manager_test, CreateReadsTheFileAndAnUnreadableOneStillGivesASystem) {

@@ -46,6 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         tree.get_string(path.c_str());
         tree.get_int(path.c_str());
         tree.get_float(path.c_str());
+        for (const char* prefix : {"", "group_", "widget_", "ps_"}) {
+            check(tree.get_count(path.c_str(), xml_config::numbered::elements, prefix) >= 0);
+            check(tree.get_count(path.c_str(), xml_config::numbered::attributes, prefix) >= 0);
+        }
         tree.set_string(path.c_str(), "v");
         tree.add_attribute(path.c_str(), "k");
         tree.add_node(path.c_str(), "n");

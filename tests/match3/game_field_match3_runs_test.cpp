@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "match3/game_field_match3.h"
+#include "match3/puzzle_sequence.h"
 #include "tests/match3/match3_fixtures.h"
 
 using match3_fixtures::lay;
@@ -25,6 +26,7 @@ public:
         return -1;
     }
     void apply_bonus(int bonus) override { applied.push_back(bonus); }
+    void switch_colour_off(int c) { m_colour_disabled[c] = true; }
 
 protected:
     void queue_floating_message(const char* text, bool force) override {
@@ -204,6 +206,51 @@ TEST_F(runs_test, HintsPickAMoveAndTheHintButtonAppliesTheHintBonus) {
     EXPECT_EQ(field->applied, std::vector<int>{game_field_match3::hint_bonus});
 }
 
+TEST_F(runs_test, APuzzleHintsTheNextMoveOfItsSolutionAndNothingPastItsEnd) {
+    // A puzzle whose one stored solution is the moves 3 then 1.
+    class puzzle_field : public game_field_match3 {
+    public:
+        using game_field_match3::game_field_match3;
+        ~puzzle_field() override {
+            for (int i = 0; i < solutions.size(); ++i)
+                delete solutions[i].moves;
+            m_puzzle_sequences = nullptr;
+        }
+        void store_solution() {
+            puzzle_sequence s;
+            s.moves = new g_array<uint32_t>();
+            s.moves->push_back(3);
+            s.moves->push_back(1);
+            solutions.push_back(s);
+            m_puzzle_sequences = &solutions;
+        }
+        void follow(int sequence, int moves_made) {
+            m_chosen_sequence = sequence;
+            m_moves_made.clear();
+            for (int i = 0; i < moves_made; ++i)
+                m_moves_made.push_back(0);
+        }
+        g_array<puzzle_sequence> solutions;
+    };
+    start();
+    const auto l = match3_fixtures::tree("content/level/test.xml", match3_fixtures::level_attributes("m_puzzle_mode=\"1\""));
+    const auto c = match3_fixtures::tree("content/level/common.xml", match3_fixtures::common_attributes(),
+                                         match3_fixtures::bricks_element);
+    puzzle_field field(m_app.get(), l.get(), c.get(), false);
+    EXPECT_FALSE(field.use_hint());
+    EXPECT_FALSE(field.is_hint_on());
+    field.store_solution();
+    EXPECT_FALSE(field.use_hint());
+    EXPECT_TRUE(field.is_hint_on());
+    EXPECT_EQ(field.get_hint_move(), 3);
+    field.follow(0, 1);
+    field.use_hint();
+    EXPECT_EQ(field.get_hint_move(), 1);
+    field.follow(0, 2);
+    field.use_hint();
+    EXPECT_FALSE(field.is_hint_on());
+}
+
 TEST_F(runs_test, NewBricksTakeColoursThatMakeNoRunAndAMoveIsRepairedNearThem) {
     // The three dropping bricks of the bottom row would make a run of 3 3 3.
     auto field = board({"4545", "5454", "4545", "DDD5"}, 4, 4);
@@ -217,6 +264,22 @@ TEST_F(runs_test, NewBricksTakeColoursThatMakeNoRunAndAMoveIsRepairedNearThem) {
     stuck->repair_special_cells();
     EXPECT_GT(stuck->count_moves_near(0, 0), 0);
     EXPECT_EQ(stuck->count_moves_near(9, 9), 0);
+
+    // The repair never deals a colour the level switched off: with every colour that would give
+    // a move off, the board stays as it was.
+    auto off = board({"4567", "5674", "6745", "D456"}, 4, 4);
+    int switched_off = 0;
+    for (int c = 2; c <= 9; ++c) {
+        off->cells()[0].colour = c;
+        if (c != 3 && off->count_moves_near(0, 0) > 0) {
+            off->switch_colour_off(c);
+            ++switched_off;
+        }
+    }
+    ASSERT_GT(switched_off, 0);
+    off->cells()[0].colour = 3;
+    off->repair_special_cells();
+    EXPECT_EQ(off->get_cells()[0].colour, 3);
 }
 
 TEST_F(runs_test, TheColourQuotaMovesOnFromAColourThatHasUsedItsShare) {

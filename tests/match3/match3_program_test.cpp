@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -117,4 +118,20 @@ TEST(match3_program_test, ALevelFromTheLevelSelectionShowsItsBoardAndTakesClicks
     EXPECT_NE(matched.cell(0, 1), settled.cell(0, 1));
     EXPECT_NE(matched.cell(2, 3), settled.cell(2, 3));
     EXPECT_EQ(matched.cell(4, 4), settled.cell(4, 4));
+
+    // The level has a fixed seed: started again in a new run by a new player, it shows the very
+    // same screen.
+    fixtures::temp_dir documents_again;
+    fixtures::scoped_env docs_again("VELMORA_DOCUMENTS", documents_again.path().c_str());
+    const std::string again = (pictures / "settled_again.png").string();
+    ASSERT_EQ(shell_fixtures::run_program(VELMORA_PROGRAM, elsewhere.path(),
+                                          {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "1941", "--input",
+                                           VELMORA_SOURCE_DIR "/tests/match3/match3_session.txt", "--screenshot",
+                                           again + "@1940"}),
+              0);
+    std::unique_ptr<Sexy::MemoryImage> first = ImageLib::LoadImage((pictures / "settled.png").string());
+    std::unique_ptr<Sexy::MemoryImage> second = ImageLib::LoadImage(again);
+    ASSERT_TRUE(first && second);
+    const size_t n = size_t(first->GetWidth() * first->GetHeight());
+    EXPECT_TRUE(std::equal(first->GetBits(), first->GetBits() + n, second->GetBits()));
 }

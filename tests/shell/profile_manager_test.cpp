@@ -596,8 +596,10 @@ TEST_F(profile_manager_test, TheDamagedFileIsNeverReplacedWithoutAWholeCopy) {
             EXPECT_FALSE(file_exists(bad_file()));
         EXPECT_FALSE(file_exists(m_file.string() + ".tmp"));
         EXPECT_FALSE(file_exists(bad_file() + ".tmp"));
-        if (c.kept && c.bytes == &incomplete) {
-            EXPECT_NE(log.find("is incomplete; a copy is kept as " + m_file.string() + c.kept + "\n"), std::string::npos)
+        if (c.kept) {
+            EXPECT_NE(log.find(std::string(c.bytes == &incomplete ? "is incomplete" : "does not parse") +
+                               "; a copy is kept as " + m_file.string() + c.kept + "\n"),
+                      std::string::npos)
                 << log;
         }
         if (c.old_copy == older::read_only)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -31,6 +32,7 @@
 #include "shell/gui.h"
 #include "shell/gui_entry.h"
 #include "shell/gui_group.h"
+#include "shell/profile_manager.h"
 #include "tests/foundation/foundation_fixtures.h"
 #include "tools/contentgen/content_art.h"
 #include "tools/contentgen/content_files.h"
@@ -741,6 +743,11 @@ TEST(content_check, gui_widgets_are_made_the_way_the_code_uses_them) {
         }
     }
 
+    // The profile reader cuts a stored name to what the name entry takes.
+    const gui_widget* name_entry = gui.find(63);
+    ASSERT_NE(name_entry, nullptr);
+    EXPECT_EQ(name_entry->number("max_chars"), profile_manager::max_name_length) << name_entry->where();
+
     // The code changes the pictures of these widgets only when they carry one already.
     const int code_set_pictures[] = {
         27, 7000, 11000, 19000, 20000, 29000, 30000, 39000, 25001, 26030, 26031, 26060, 26061, 26830, 26831,
@@ -1284,3 +1291,59 @@ TEST(content_check, every_track_the_interface_names_is_installed) {
 }
 
 } // namespace
+
+// The fifty story levels as one course: never fewer colours or stones, never more time per letter
+// than the level before, every stone map declared on demand with the board's bottom row free, and
+// the last level ending the journey.
+TEST(content_check, the_story_levels_rise_in_difficulty_along_the_course) {
+    installation install(false);
+    ASSERT_TRUE(install.generated()) << install.error();
+    std::unique_ptr<xml_config> resources = install.open("content/resources.xml");
+    const std::vector<declared> entries = declared_resources(*resources);
+    std::map<std::string, int> stones_of;
+    for (const art_image& map : stone_map_art()) {
+        const ImageLib::Image& pixels = art_pixels(map);
+        ASSERT_EQ(pixels.mWidth, 8);
+        ASSERT_EQ(pixels.mHeight, 8);
+        int stones = 0;
+        for (int i = 0; i < 64; ++i) {
+            const uint32_t pixel = pixels.mBits[size_t(i)];
+            EXPECT_TRUE(pixel == 0xFFFFFFFFu || pixel == 0xFF000000u) << map.name << " pixel " << i;
+            stones += pixel == 0xFFFFFFFFu;
+        }
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(pixels.mBits[size_t(7 * 8 + x)], 0xFF000000u) << map.name << ": a letter must reach the floor";
+        stones_of[map.name] = stones;
+        const declared* e = find_declared(entries, map.name);
+        ASSERT_NE(e, nullptr) << map.name;
+        EXPECT_EQ(e->group, "root/on_demand");
+    }
+
+    int colours = 0, stones = 0;
+    double per_letter = 1e9;
+    std::set<int> times;
+    for (int n = 0; n < story_level_qty(); ++n) {
+        SCOPED_TRACE(n);
+        std::unique_ptr<xml_config> level = install.open(story_level_file(n));
+        ASSERT_TRUE(level->is_valid());
+        const int lose_time = level->get_int("root/lose_time");
+        EXPECT_TRUE(lose_time >= 1000 && lose_time < 4320000 && lose_time % 100 == 0) << lose_time;
+        const std::string quest = quest_text(n);
+        const int letters = int(std::count_if(quest.begin(), quest.end(), [](char c) { return std::isalpha(uint8_t(c)); }));
+        const double seconds = (lose_time - 4000.0) / letters;
+        EXPECT_LE(seconds, per_letter + 100.0 / letters) << "more time per letter than the level before";
+        per_letter = std::min(per_letter, seconds);
+        const int brick_qty = level->get_int("root/brick_qty");
+        EXPECT_TRUE(brick_qty >= 5 && brick_qty <= 8 && brick_qty >= colours) << brick_qty;
+        colours = brick_qty;
+        const std::string map = value(*level, "root/m_stone_map");
+        const int here = map.empty() ? 0 : stones_of.at(map);
+        EXPECT_GE(here, stones);
+        stones = here;
+        EXPECT_GE(level->get_int("root/m_on_field_letters_qty"), 1) << "without letters no level is won";
+        EXPECT_EQ(level->get_int("root/m_last_level"), n == story_level_qty() - 1 ? 1 : 0);
+    }
+    EXPECT_EQ(colours, 8) << "the course ends with every gem";
+    EXPECT_GT(stones, 8);
+    EXPECT_LT(per_letter, 1000.0) << "the last levels leave under ten seconds a letter";
+}

@@ -45,6 +45,16 @@ int level_background_qty();
 std::string level_background_name(int scene);
 // The picture of the bonus object of kind 0 to 7.
 std::string bonus_object_name(int kind);
+// The quest letters' pictures: the letters A to Z, their edges, the closed tile, the carrier and
+// the space mark, each cel quest_letter_width × quest_letter_height.
+const std::vector<art_image>& quest_letter_art();
+constexpr int quest_letter_width = 34;
+constexpr int quest_letter_height = 40;
+// The story levels' stone maps, shapes 1 to stone_map_qty: 8 x 8 pixels, one per cell, opaque
+// white for a stone (stone_map_art.cpp). Declared on demand, like the backgrounds.
+const std::vector<art_image>& stone_map_art();
+int stone_map_qty();
+std::string stone_map_name(int shape);
 // The level editor's preview textures: board frame, grid, the seven pieces and the stone.
 const std::vector<art_image>& board_art();
 // The textures the particle systems draw their particles with (white, tinted by each particle).

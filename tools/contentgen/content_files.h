@@ -59,6 +59,8 @@ void build_common_file(content_tree& tree);
 void add_match3_settings(content_tree& tree);
 // "content/level/bonus.xml": the match-3 field's bonus table.
 void build_bonus_file(content_tree& tree);
+// "content/level/quest_str.xml": the quest letters.
+void build_quest_str_file(content_tree& tree);
 // The image font that fields draw their texts with, as common.xml names it.
 const char* field_font_name();
 
@@ -81,6 +83,16 @@ int story_level_qty();
 void build_level_file(content_tree& tree, const level_info& level);
 // The match-3 keys of a level of class 0 (match3_levels.cpp).
 void add_match3_level_keys(content_tree& tree, const level_info& level);
+// What one story level of the course asks of the player; the numbers rise along the course.
+struct course_step {
+    int brick_qty = 5;          // highest colour (colours 2 to brick_qty)
+    int lose_time = 0;          // game-clock units
+    int letters_on_field = 3;   // quest letters waiting on the board at a time
+    int letter_gen_delay = 100; // the pause before the next letter comes
+    int stone_shape = 0;        // its stone map (stone_map_name), 0 none
+};
+// Story level n's step (n clamped to the story).
+course_step course_step_of(int number);
 // "content/title.xml": the loading screen (its layout: title_layout.h).
 void build_title_file(content_tree& tree);
 
@@ -101,6 +113,8 @@ struct game_text {
 std::vector<game_text> game_texts();
 // The number of quest texts; the game's "root/quest_text/str_qty" must not exceed it.
 int quest_text_qty();
+// Quest text n in UTF-8, n below quest_text_qty.
+std::string quest_text(int n);
 // The locale text.xml names: English, code page 1252.
 const char* text_locale();
 

@@ -55,6 +55,7 @@ const std::vector<content_file>& content_files() {
             {"content/game.xml", build_game_file},
             {"content/level/common.xml", build_common_file},
             {"content/level/bonus.xml", build_bonus_file},
+            {"content/level/quest_str.xml", build_quest_str_file},
             {"content/gui.xml", build_gui_file},
         };
         for (const level_info& level : level_table())

@@ -55,6 +55,8 @@ const number_key root_numbers[] = {
     {"m_gui_clock_dt", 20}, {"m_gui_clock_len", 60}, {"m_gui_clock_start_y", -300},
     {"m_stone_restore_delay", 3000}, {"m_stone_restore_fade_time", 100},
     {"log_puzzle_calcs", 0}, {"m_puzzle_victory_delay", 150},
+    // The quest text stands in the orb at the top left.
+    {"quest_str_x", 168}, {"quest_str_y", 110},
 };
 
 const text_key root_texts[] = {
@@ -78,6 +80,7 @@ const text_key root_texts[] = {
     {"m_stone_res_ico_text", "ID_TXT_STONES_NEWS"},
     {"m_stone_mh_text", "ID_TXT_STONES_HELP"},
     {"bonus_config", "content/level/bonus.xml"},
+    {"quest_str_config", "content/level/quest_str.xml"},
 };
 
 const number_key brick_numbers[] = {

@@ -1,7 +1,11 @@
 // The match-3 keys of a level file, for every level of class 0: the time limit, the colours and
 // their switches, the letters kept on the board, the locks, the artifact and bonus switches, the
-// board's seed, the background and the music, the map walk. Later levels have more colours and a
-// little more time; every level has its own fixed seed, so its first board is always the same.
+// board's seed and stones, the background and the music, the map walk. The story levels follow
+// one course rule (course_step_of): each land adds difficulty, and every level has its own fixed
+// seed, so its first board is always the same.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <string>
 
 #include "tools/contentgen/content_art.h"
@@ -11,26 +15,51 @@
 
 namespace {
 
-// The colours of a level: 2 to brick_qty, from four gems on the first levels to all seven.
-int brick_qty_of(int number) {
-    return 5 + std::min(number / 10, 3);
+constexpr int levels_per_land = 5;
+
+// The letters the quest display opens: A to Z, whatever their case; blanks are not collected.
+int letter_qty(const std::string& text) {
+    return int(std::count_if(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }));
 }
 
-// Three minutes, and ten seconds more for each land.
-int lose_time_of(int number) {
-    return 18000 + 1000 * (number / 5);
+// Whole hundredths of a second rounded to whole seconds, as the level editor keeps them.
+int whole_seconds(double time) {
+    return int(std::lround(time / 100.0)) * 100;
 }
 
 } // namespace
 
+course_step course_step_of(int number) {
+    const int n = std::clamp(number, 0, story_level_qty() - 1);
+    const int land = n / levels_per_land;
+    course_step step;
+    // From four gems on the first ten levels to all seven from level 30.
+    step.brick_qty = 5 + std::min(n / 10, 3);
+    // Forty seconds, then per letter of the quest text from twenty seconds on the first level down
+    // to under eight on the last: long texts get their time, later levels less of it.
+    const int letters = n < quest_text_qty() ? letter_qty(quest_text(n)) : 10;
+    step.lose_time = whole_seconds(4000.0 + letters * (2000.0 - 25.0 * n));
+    // Three letters wait on the board at a time in the first two lands, then two.
+    step.letters_on_field = n < 10 ? 3 : 2;
+    step.letter_gen_delay = n < 25 ? 100 : 200;
+    // The first land is open; each land after it lays a wider stone map, the last two the widest.
+    step.stone_shape = land == 0 ? 0 : std::min(land, stone_map_qty());
+    return step;
+}
+
 void add_match3_level_keys(content_tree& tree, const level_info& level) {
     xml_node_link* root = tree.root();
     const int n = level.number;
+    const bool story = level.file == story_level_file(n);
+    const course_step step = course_step_of(n);
     tree.add_int(root, "random_seed", 1000 + n);
-    tree.add_int(root, "lose_time", lose_time_of(n));
-    tree.add_int(root, "brick_qty", brick_qty_of(n));
-    tree.add_int(root, "m_on_field_letters_qty", 2);
-    tree.add_int(root, "m_letter_gen_delay_time", 100);
+    // A mode level keeps the time of the first levels.
+    tree.add_int(root, "lose_time", story ? step.lose_time : course_step_of(0).lose_time);
+    tree.add_int(root, "brick_qty", story ? step.brick_qty : course_step_of(0).brick_qty);
+    tree.add_int(root, "m_on_field_letters_qty", step.letters_on_field);
+    tree.add_int(root, "m_letter_gen_delay_time", step.letter_gen_delay);
+    if (story && step.stone_shape > 0)
+        tree.add_text(root, "m_stone_map", stone_map_name(step.stone_shape));
     tree.add_int(root, "m_repair_fallings", 1);
     tree.add_int(root, "m_forced_repair_fallings", 0);
     tree.add_float(root, "m_chained_speed", 0.0);
@@ -42,7 +71,7 @@ void add_match3_level_keys(content_tree& tree, const level_info& level) {
     tree.add_text(root, "track", gui_content::play_track);
     tree.add_text(root, "m_background", level_background_name(n / 5));
     tree.add_int(root, "artifact_limit", 0);
-    tree.add_int(root, "m_last_level", 0);
+    tree.add_int(root, "m_last_level", story && n == story_level_qty() - 1 ? 1 : 0);
     tree.add_int(root, "m_activate_map", 0);
     tree.add_float(root, "m_perc_start", 0.0);
     tree.add_float(root, "m_perc_end", 0.0);

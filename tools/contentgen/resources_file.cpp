@@ -87,6 +87,7 @@ void build_resources_file(content_tree& tree) {
     group_writer on_demand(tree, "on_demand");
     on_demand.add_images(board_art());
     on_demand.add_images(level_background_art());
+    on_demand.add_images(stone_map_art());
     on_demand.close();
 
     group_writer game(tree, "game");
@@ -98,6 +99,7 @@ void build_resources_file(content_tree& tree) {
     game.add_images(brick_art());
     game.add_images(field_art());
     game.add_images(match3_art());
+    game.add_images(quest_letter_art());
     game.add_images(gui_art());
     for (const sound_effect& effect : sound_effects()) {
         xml_node_link* entry = game.add(effect.name, sound);

@@ -280,6 +280,10 @@ int quest_text_qty() {
     return int(std::size(quest_texts));
 }
 
+std::string quest_text(int n) {
+    return n >= 0 && n < quest_text_qty() ? quest_texts[n] : "";
+}
+
 const char* text_locale() {
     return "English_United States.1252";
 }
