@@ -241,6 +241,7 @@ public:
     void free_score_messages();
 
     // What tests and the other parts of the field read.
+    bool is_establishing_done() const { return m_establishing_done; }
     const g_array<match3_cell>& get_cells() const { return m_cells; }
     g_array<match3_cell>& cells() { return m_cells; }
     const g_array<bonus_type>& get_bonus_types() const { return m_bonus_types; }

@@ -372,7 +372,8 @@ void game_field_match3::repair_special_cells() {
         if (count_moves_near(x, y) > 0)
             return;
     // The colours after c0 up to the highest, then 2 up to c0: m_brick_qty steps, one of which
-    // (past the highest) tries nothing.
+    // (past the highest) tries nothing. A colour the level switched off is never dealt, so it is
+    // not tried either.
     auto cycle = [this](int c0) {
         std::vector<int> tried;
         int c = c0;
@@ -382,6 +383,8 @@ void game_field_match3::repair_special_cells() {
                 c = 1;
                 continue;
             }
+            if (c < m_colour_disabled.size() && m_colour_disabled[c])
+                continue;
             tried.push_back(c);
         }
         return tried;

@@ -26,6 +26,7 @@ public:
         return -1;
     }
     void apply_bonus(int bonus) override { applied.push_back(bonus); }
+    void switch_colour_off(int c) { m_colour_disabled[c] = true; }
 
 protected:
     void queue_floating_message(const char* text, bool force) override {
@@ -263,6 +264,22 @@ TEST_F(runs_test, NewBricksTakeColoursThatMakeNoRunAndAMoveIsRepairedNearThem) {
     stuck->repair_special_cells();
     EXPECT_GT(stuck->count_moves_near(0, 0), 0);
     EXPECT_EQ(stuck->count_moves_near(9, 9), 0);
+
+    // The repair never deals a colour the level switched off: with every colour that would give
+    // a move off, the board stays as it was.
+    auto off = board({"4567", "5674", "6745", "D456"}, 4, 4);
+    int switched_off = 0;
+    for (int c = 2; c <= 9; ++c) {
+        off->cells()[0].colour = c;
+        if (c != 3 && off->count_moves_near(0, 0) > 0) {
+            off->switch_colour_off(c);
+            ++switched_off;
+        }
+    }
+    ASSERT_GT(switched_off, 0);
+    off->cells()[0].colour = 3;
+    off->repair_special_cells();
+    EXPECT_EQ(off->get_cells()[0].colour, 3);
 }
 
 TEST_F(runs_test, TheColourQuotaMovesOnFromAColourThatHasUsedItsShare) {

@@ -5,6 +5,8 @@
 #include "foundation/g_string.h"
 #include "match3/game_field_match3.h"
 #include "shell/game.h"
+#include "shell/gui.h"
+#include "shell/gui_entry.h"
 #include "tests/match3/match3_fixtures.h"
 
 using match3_fixtures::bricks_element;
@@ -205,4 +207,31 @@ TEST_F(construction_test, TheBonusTableCountsItsCategoriesAndTheLevelsSwitches) 
     EXPECT_TRUE(switched->get_bonus_flags()[1]);
     EXPECT_FALSE(switched->get_bonus_flags()[3]);
     EXPECT_TRUE(switched->get_bonus_types()[3].dont_gen);
+}
+
+TEST_F(construction_test, TheHintButtonGoesBackWhereItWasAndAnEarlyStopMovesNothing) {
+    // The play group holds the hint button at (300, 200).
+    std::string ui = game_fixtures::interface_file();
+    const std::string play = "<group_1 widgets_qty=\"0\">\n";
+    ASSERT_NE(ui.find(play), std::string::npos);
+    ui.replace(ui.find(play), play.size(),
+               "<group_1 widgets_qty=\"1\">\n    <widget_0 type=\"1\" id=\"1009\" x=\"300\" y=\"200\" w=\"80\" h=\"30\"/>\n");
+    m_folder.write("content/gui.xml", ui);
+    start();
+    gui_entry* hint = game()->get_gui()->get_widget_entry(1009);
+    ASSERT_NE(hint, nullptr);
+
+    // A construction that stops early saved nothing and gives nothing back.
+    const auto level = match3_fixtures::tree("content/level/test.xml", level_attributes());
+    hint->x = 310;
+    delete new game_field_match3(m_app.get(), level.get(), nullptr, false);
+    EXPECT_EQ(hint->x, 310);
+    EXPECT_EQ(hint->y, 200);
+
+    // A puzzle moves the button off the screen; its field puts it back.
+    auto puzzle = build(level_attributes("m_puzzle_mode=\"1\""));
+    EXPECT_EQ(hint->x, -1024);
+    puzzle.reset();
+    EXPECT_EQ(hint->x, 310);
+    EXPECT_EQ(hint->y, 200);
 }

@@ -677,3 +677,20 @@ TEST_F(game_buttons_test, ABonusWithAHelpPageShowsItBeforePlayGoesOn) {
     EXPECT_EQ(calls, std::vector<std::string>{"match3 reset_level_start_time"});
     EXPECT_LT(ui()->get_widget_entry(35003)->y, 4000);
 }
+
+// Help from the in-game menu while a quest letter flies: the letters' effects are stopped (an
+// effect that ends by itself is left to end) and the letters stay as they are.
+TEST_F(game_buttons_test, HelpFromTheGameMenuStopsTheQuestLettersEffects) {
+    start(one_player(third_level));
+    next_field.quest_config = "content/level/quest_str.xml";
+    ASSERT_TRUE(game()->load_level(played_level, false, false));
+    quest_str* quest = field()->get_quest_str();
+    ASSERT_NE(quest, nullptr);
+    quest->set_text("MOON GATE", false);
+    int x = 0, y = 0;
+    ASSERT_TRUE(quest->hit_letter(300, 300, &x, &y, false));
+    open(2);
+    game()->ButtonDepress(11);
+    EXPECT_EQ(ui()->get_group(), 3);
+    EXPECT_EQ(quest->get_flying_qty(), 1);
+}

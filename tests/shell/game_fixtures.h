@@ -13,6 +13,7 @@
 
 #include "editor/level_editor.h"
 #include "fields/game_field.h"
+#include "fields/quest_str.h"
 #include "foundation/data_file.h"
 #include "foundation/resource_registry.h"
 #include "foundation/xml_config.h"
@@ -40,6 +41,7 @@ struct field_setup {
     int offered_bonus[2] = {0, 0};
     int bonus_choice_group = -1;
     bool has_task = false;       // get_task answers a stand-in that the game widget never looks into
+    const char* quest_config = nullptr;   // the field has quest letters of this configuration file
 };
 inline field_setup next_field;
 
@@ -57,6 +59,8 @@ public:
         m_time_limit = own_time_limit;
         m_next = level ? value(*level, "root/m_next_level") : "";
         m_setup.debug_level = m_setup.debug_level || debug;
+        if (m_setup.quest_config)
+            m_quest = std::make_unique<quest_str>(app, 100, 100, m_setup.quest_config, 0);
         record("built");
     }
     ~recording_field() override {
@@ -122,6 +126,7 @@ public:
         record("mark_tutorial_time");
         return game_field::mark_tutorial_time();
     }
+    quest_str* get_quest_str() override { return m_quest.get(); }
     task* get_task() override {
         static char stand_in;
         return m_setup.has_task ? reinterpret_cast<task*>(&stand_in) : nullptr;
@@ -147,6 +152,7 @@ private:
 
     std::string m_kind;
     field_setup m_setup;
+    std::unique_ptr<quest_str> m_quest;
     std::string m_next;
 };
 

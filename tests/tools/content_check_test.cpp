@@ -1345,5 +1345,5 @@ TEST(content_check, the_story_levels_rise_in_difficulty_along_the_course) {
     }
     EXPECT_EQ(colours, 8) << "the course ends with every gem";
     EXPECT_GT(stones, 8);
-    EXPECT_LT(per_letter, 1000.0) << "the last levels leave under ten seconds a letter";
+    EXPECT_LT(per_letter, 1300.0) << "the last levels leave under thirteen seconds a letter";
 }

@@ -24,8 +24,8 @@
 #include "shell/profile_manager.h"
 #include "shell/user_profile.h"
 
-#ifndef VELMORA_BENCH_INSTALL
-#define VELMORA_BENCH_INSTALL "install"
+#ifndef VELMORA_INSTALL_DIR
+#define VELMORA_INSTALL_DIR "install"
 #endif
 
 namespace {
@@ -60,7 +60,7 @@ void BM_MapFrame(benchmark::State& state) {
                                         "  <user_0 name=\"Ada\" next_level=\"content/level/level_012.xml\""
                                         " sfx_volume=\"0\" mus_volume=\"0\"/>\n</root>\n";
     std::error_code error;
-    std::filesystem::current_path(VELMORA_BENCH_INSTALL, error);
+    std::filesystem::current_path(VELMORA_INSTALL_DIR, error);
     if (error) {
         state.SkipWithError("no installation folder");
         return;

@@ -35,12 +35,12 @@ course_step course_step_of(int number) {
     course_step step;
     // From four gems on the first ten levels to all seven from level 30.
     step.brick_qty = 5 + std::min(n / 10, 3);
-    // Forty seconds, then per letter of the quest text from twenty seconds on the first level down
-    // to under eight on the last: long texts get their time, later levels less of it.
+    // Forty seconds, then per letter of the quest text from twenty-five seconds on the first level
+    // down to under thirteen on the last: long texts get their time, later levels less of it.
     const int letters = n < quest_text_qty() ? letter_qty(quest_text(n)) : 10;
-    step.lose_time = whole_seconds(4000.0 + letters * (2000.0 - 25.0 * n));
-    // Three letters wait on the board at a time in the first two lands, then two.
-    step.letters_on_field = n < 10 ? 3 : 2;
+    step.lose_time = whole_seconds(4000.0 + letters * (2500.0 - 25.0 * n));
+    // Three letters wait on the board at a time in the first five lands, then two.
+    step.letters_on_field = n < 25 ? 3 : 2;
     step.letter_gen_delay = n < 25 ? 100 : 200;
     // The first land is open; each land after it lays a wider stone map, the last two the widest.
     step.stone_shape = land == 0 ? 0 : std::min(land, stone_map_qty());

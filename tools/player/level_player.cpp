@@ -1,0 +1,130 @@
+#include "tools/player/level_player.h"
+
+#include "match3/game_field_match3.h"
+#include "platform/HeadlessBackend.h"
+#include "shell/app.h"
+#include "shell/game.h"
+#include "shell/gui.h"
+#include "shell/profile_manager.h"
+#include "shell/user_profile.h"
+#include "tools/contentgen/content_files.h"
+#include "tools/player/move_picker.h"
+
+namespace {
+
+constexpr int won_groups[] = {6, 11, 30};
+constexpr int lost_groups[] = {7, 29};
+// Frames a drag is given to start moving the bricks before the board counts as resting again.
+constexpr int frames_after_drag = 8;
+// Boxes over play (a tutorial, a story box, the map) are closed with Enter after this many frames.
+constexpr int frames_before_enter = 60;
+
+bool one_of(int group, const auto& groups) {
+    for (int g : groups)
+        if (g == group)
+            return true;
+    return false;
+}
+
+} // namespace
+
+level_result level_player::play(int number, int max_frames) {
+    level_result result;
+    result.level = number;
+    if (!m_app->RunUntil([this] { return menu_ready(); }, 6000) || !start_level(story_level_file(number)))
+        return result;
+    m_app->RunUntil([&] { return !play_frame(result); }, max_frames);
+    result.last_group = m_app->get_game()->get_gui()->get_group();
+    return result;
+}
+
+bool level_player::menu_ready() const {
+    Sexy::game* game = m_app->get_game();
+    gui* ui = game ? game->get_gui() : nullptr;
+    return ui && (ui->get_group() == 0 || ui->get_group() == Sexy::game::name_entry_group) &&
+           ui->get_group_fade(ui->get_group()) > 0.999f;
+}
+
+// A player of the tool's own whose next level is this one, then the level as Play starts it.
+bool level_player::start_level(const std::string& file) {
+    Sexy::game* game = m_app->get_game();
+    profile_manager* profiles = m_app->get_profile_manager();
+    if (!profiles)
+        return false;
+    profiles->add_user("Player Tool", file.c_str());
+    profiles->select_user(profiles->get_user_qty() - 1, true);
+    if (!game->load_level(file.c_str(), false, false) || !field())
+        return false;
+    // Away with the main menu and the name entry over it: only play stays.
+    gui* ui = game->get_gui();
+    for (int g = 0; g < ui->get_group_qty(); ++g) {
+        if (g != Sexy::game::play_group && ui->get_group_fade(g) > 0.0f) {
+            ui->set_group_visible(g, false);
+            ui->set_group_disabled(g, true);
+        }
+    }
+    ui->set_group_disabled(Sexy::game::play_group, false);
+    return true;
+}
+
+game_field_match3* level_player::field() const {
+    Sexy::game* game = m_app->get_game();
+    return game ? dynamic_cast<game_field_match3*>(game->get_field()) : nullptr;
+}
+
+bool level_player::board_at_rest() const {
+    game_field_match3* f = field();
+    return f && f->is_establishing_done() && !f->is_any_cell_in_motion() && !f->is_any_cell_activated() &&
+           !f->is_any_cell_removing();
+}
+
+bool level_player::play_frame(level_result& result) {
+    gui* ui = m_app->get_game()->get_gui();
+    const int group = ui->get_group();
+    game_field_match3* f = field();
+    const float now = m_app->get_game_time();
+    if (one_of(group, won_groups) || one_of(group, lost_groups)) {
+        result.ended = true;
+        result.won = one_of(group, won_groups);
+        result.time_used = m_started < 0.0f ? 0.0f : (now - m_started) / 100.0f;
+        profile_manager* profiles = m_app->get_profile_manager();
+        const user_profile* user = profiles->get_user(profiles->get_current_user_index());
+        result.score = result.won && user ? user->scores : (f ? f->get_level_score() : 0);
+        return false;
+    }
+    if (!f)
+        return true;
+    if (group != Sexy::game::play_group) {
+        // Something shows over play: give it time, then Enter.
+        if (++m_wait % frames_before_enter == 0)
+            m_app->GetHeadlessBackend()->KeyPress(13);
+        return true;
+    }
+    if (m_started < 0.0f && f->is_establishing_done())
+        m_started = now;
+    result.time_left = f->get_time_to_fail() / 100.0f;
+    if (m_wait > 0) {
+        --m_wait;
+        return true;
+    }
+    if (!board_at_rest())
+        return true;
+    const int move = move_picker::pick(f->get_cells(), f->get_width(), f->get_moves());
+    if (move < 0)
+        return true;
+    const match3_move& m = f->get_moves()[move];
+    drag(m.y1 * f->get_width() + m.x1, m.y2 * f->get_width() + m.x2);
+    ++result.moves;
+    m_wait = frames_after_drag;
+    return true;
+}
+
+// Down on the first cell and up on the second, the pointer moved between them in one frame.
+void level_player::drag(int from_cell, int to_cell) {
+    game_field_match3* f = field();
+    Sexy::HeadlessBackend* backend = m_app->GetHeadlessBackend();
+    backend->MouseMove(f->get_cell_x(from_cell), f->get_cell_y(from_cell));
+    backend->MouseDown(0);
+    backend->MouseMove(f->get_cell_x(to_cell), f->get_cell_y(to_cell));
+    backend->MouseUp(0);
+}

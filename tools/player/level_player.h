@@ -1,0 +1,43 @@
+// The player tool's driver of one level on the real program, headless: it loads the level for a
+// player of its own, and each time the board rests it drags the chosen possible move with the
+// mouse, through the backend's input queue, until a result screen shows.
+#pragma once
+
+#include <string>
+
+namespace Sexy {
+class app;
+}
+class game_field_match3;
+
+struct level_result {
+    int level = 0;
+    bool ended = false;       // a result screen showed
+    bool won = false;
+    float time_used = 0.0f;   // seconds of the level clock
+    float time_left = 0.0f;
+    int score = 0;
+    int moves = 0;            // swaps dragged
+    int last_group = -1;      // the interface group shown at the end
+};
+
+class level_player {
+public:
+    explicit level_player(Sexy::app* app) : m_app(app) {}
+
+    // Waits for the main menu, then plays story level `number`, at most `max_frames` frames.
+    level_result play(int number, int max_frames);
+
+private:
+    bool menu_ready() const;
+    bool start_level(const std::string& file);
+    game_field_match3* field() const;
+    // One frame of play: a drag when the board rests; false once a result screen shows.
+    bool play_frame(level_result& result);
+    void drag(int from_cell, int to_cell);
+    bool board_at_rest() const;
+
+    Sexy::app* m_app;
+    int m_wait = 0;           // frames to let pass before the next move
+    float m_started = -1.0f;  // game time play began
+};

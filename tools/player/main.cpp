@@ -1,0 +1,100 @@
+// player: a test tool, not part of the game. It plays one story level of an installation on the
+// real program, headless, by the rule of move_picker, and prints one line:
+//
+//   level N won|lost|unfinished time T s left L s score S moves M
+//
+//   player <installation folder> <level number> [frames per second, default 25] [screenshot.png]
+//
+// With a PNG file name the screen three seconds after the end (the result screen) is written there.
+// The player's profile lives in a fresh folder of its own, so nothing of a real player is read or
+// written. The status is 0 for a level that ended (won or lost), 1 for a bad command line or a
+// level that would not load, 2 for one still running after three times its time limit.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/coded_data_source.h"
+#include "foundation/user_folders.h"
+#include "foundation/xml_config.h"
+#include "match3/game_field_match3.h"
+#include "platform/HeadlessBackend.h"
+#include "platform/ImageLib.h"
+#include "platform/MemoryImage.h"
+#include "shell/app.h"
+#include "shell/game.h"
+#include "tools/player/level_player.h"
+
+namespace {
+
+void save_screen(const Sexy::MemoryImage& screen, const std::string& file) {
+    ImageLib::Image image;
+    image.mWidth = screen.GetWidth();
+    image.mHeight = screen.GetHeight();
+    image.mBits.assign(screen.GetBits(), screen.GetBits() + size_t(image.mWidth) * size_t(image.mHeight));
+    if (!ImageLib::SavePng(image, file))
+        std::fprintf(stderr, "player: cannot write %s\n", file.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: player <installation folder> <level number> [frames per second]\n");
+        return 1;
+    }
+    const std::string root = std::filesystem::absolute(argv[1]).string();
+    const int level = std::atoi(argv[2]);
+    const int fps = argc > 3 ? std::max(std::atoi(argv[3]), 1) : 25;
+    const std::string shot = argc > 4 ? std::filesystem::absolute(argv[4]).string() : "";
+
+    char documents[] = "/tmp/velmora_player_XXXXXX";
+    if (!mkdtemp(documents))
+        return 1;
+    setenv("XDG_DOCUMENTS_DIR", documents, 1);
+    std::error_code failed;
+    std::filesystem::current_path(root, failed);
+    if (failed) {
+        std::fprintf(stderr, "player: cannot enter %s\n", root.c_str());
+        return 1;
+    }
+
+    const std::vector<const char*> command_line = {argv[0], "--headless", "--root", root.c_str()};
+    Sexy::SexyAppBase::SetCommandLine(int(command_line.size()), command_line.data());
+    Sexy::game::set_field_maker(Sexy::game::match3_class, game_field_match3::make);
+    init_user_folders();
+    coded_data_source::install();
+    const xml_config* test = new xml_config(Sexy::app::main_config_file);
+    if (!test->is_valid())
+        Sexy::app::try_other_coding();
+    delete test;
+
+    level_result result;
+    {
+        // The game steps by the display's refresh rate: at 25 frames a second, four 10-ms steps a frame.
+        auto backend = std::make_unique<Sexy::HeadlessBackend>();
+        backend->mRefreshRate = fps;
+        Sexy::app app;
+        app.SetBackend(std::move(backend));
+        if (!app.Init() || !app.GetHeadlessBackend())
+            return 1;
+        level_player player(&app);
+        // Enough frames for three times the longest level clock of the course (250 seconds).
+        result = player.play(level, 3 * 250 * fps);
+        if (!shot.empty()) {
+            app.RunFrames(3 * fps);   // the result screen fades in
+            save_screen(app.GetHeadlessBackend()->GetScreen(), shot);
+        }
+    }
+    coded_data_source::uninstall();
+    std::filesystem::remove_all(documents, failed);
+
+    std::printf("level %d %s time %.1f s left %.1f s score %d moves %d\n", result.level,
+                result.ended ? (result.won ? "won" : "lost") : "unfinished", result.time_used, result.time_left,
+                result.score, result.moves);
+    if (!result.ended)
+        std::fprintf(stderr, "player: level %d still shows interface group %d\n", result.level, result.last_group);
+    return result.ended ? 0 : 2;
+}
