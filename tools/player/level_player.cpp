@@ -16,8 +16,10 @@ constexpr int won_groups[] = {6, 11, 30};
 constexpr int lost_groups[] = {7, 29};
 // Frames a drag is given to start moving the bricks before the board counts as resting again.
 constexpr int frames_after_drag = 8;
-// Boxes over play (a tutorial, a story box, the map) are closed with Enter after this many frames.
+// Boxes over play (a tutorial, a story box) are closed with Enter after this many frames; the
+// map's button is clicked as long after it wakes.
 constexpr int frames_before_enter = 60;
+constexpr int map_button = 23020;
 
 bool one_of(int group, const auto& groups) {
     for (int g : groups)
@@ -94,6 +96,13 @@ bool level_player::play_frame(level_result& result) {
     }
     if (!f)
         return true;
+    if (group == Sexy::game::map_group) {
+        // The map before the level: once the hero has arrived, its button leads into play.
+        const Sexy::Widget* button = ui->get_widget(map_button);
+        if (button && !button->mDisabled && ++m_wait % frames_before_enter == 0)
+            m_app->GetHeadlessBackend()->Click(button->mX + button->mWidth / 2, button->mY + button->mHeight / 2);
+        return true;
+    }
     if (group != Sexy::game::play_group) {
         // Something shows over play: give it time, then Enter.
         if (++m_wait % frames_before_enter == 0)
