@@ -87,6 +87,47 @@ inline __m128i blend_normal_x2(__m128i s, __m128i d) {
 inline __m128i add_term_x2(__m128i s) {
     return div255x8(_mm_mullo_epi16(_mm_andnot_si128(_mm_set1_epi64x(kAlphaLane), s), alphas(s)));
 }
+
+// Each pixel's alpha times 256 in both 16-bit halves of its word.
+inline __m128i alpha_high_bytes(__m128i s) {
+    const __m128i a = _mm_and_si128(s, _mm_set1_epi32(int(0xFF000000u)));
+    return _mm_or_si128(a, _mm_srli_epi32(a, 16));
+}
+
+// floor((m * a + k) / 255) for each byte m of four pixels, a the pixel's alpha (alpha_high_bytes):
+// the products are the high halves of (m * 256) * (a * 256), and floor(y / 255) for y up to 65534
+// is the high half of (y + 1) * 257, so the pixels are worked as they stand, without unpacking
+// (which would keep the shuffle unit busy). `odd` masks the bytes 1 and 3 that take part; `even_k`
+// and `odd_k` hold k + 1 for the 16-bit halves of bytes 0 and 2 and of bytes 1 and 3.
+inline __m128i times_alpha(__m128i m, __m128i a, __m128i odd, __m128i even_k, __m128i odd_k) {
+    const __m128i k257 = _mm_set1_epi16(257);
+    const __m128i pe = _mm_mulhi_epu16(_mm_slli_epi16(m, 8), a), po = _mm_mulhi_epu16(_mm_and_si128(m, odd), a);
+    const __m128i qe = _mm_mulhi_epu16(_mm_add_epi16(pe, even_k), k257);
+    const __m128i qo = _mm_mulhi_epu16(_mm_add_epi16(po, odd_k), k257);
+    return _mm_or_si128(qe, _mm_slli_epi16(qo, 8));
+}
+
+// What the additive blend adds to four untinted pixels: src.rgb * a / 255 rounded down, nothing to
+// the alpha.
+inline __m128i add_term_packed_x4(__m128i s) {
+    const __m128i one = _mm_set1_epi16(1);
+    return times_alpha(s, alpha_high_bytes(s), _mm_set1_epi32(0x0000FF00), one, one);
+}
+
+// The normal blend of four untinted pixels. With m = |s - d|, the blend is d + round(m * a / 255)
+// where s >= d and d - round(m * a / 255) where s < d (the 255 * d in s * a + d * (255 - a)
+// divides out, and the rounding is the same both ways), which needs one product per channel where
+// s * a + d * (255 - a) needs two. The alpha channel takes s as 255 and no rounding:
+// a + dst.a * (255 - a) / 255 = dst.a + (255 - dst.a) * a / 255, rounded down.
+inline __m128i blend_normal_packed_x4(__m128i s, __m128i d) {
+    const __m128i lit = _mm_or_si128(s, _mm_set1_epi32(int(0xFF000000u)));
+    const __m128i up = _mm_subs_epu8(lit, d), m = _mm_or_si128(up, _mm_subs_epu8(d, lit));
+    const __m128i down = _mm_cmpeq_epi8(up, _mm_setzero_si128());   // channels where s <= d
+    const __m128i q = times_alpha(m, alpha_high_bytes(s), _mm_set1_epi16(short(0xFF00)), _mm_set1_epi16(128),
+                                  _mm_set1_epi32(0x00010080));
+    // d - q as ~(~d + q), so that one add serves both directions.
+    return _mm_xor_si128(_mm_add_epi8(_mm_xor_si128(d, down), q), down);
+}
 #endif
 
 #if defined(VELMORA_WIDE_VECTORS)
@@ -129,7 +170,7 @@ WIDE inline __m256i add_term_packed_x8(__m256i s) {
                                       _mm256_set1_epi16(1));
     const __m256i e = _mm256_mulhi_epu16(_mm256_shuffle_epi8(s, _mm256_broadcastsi128_si256(even)), a);
     const __m256i o = _mm256_mulhi_epu16(_mm256_shuffle_epi8(s, _mm256_broadcastsi128_si256(odd)), a);
-    return _mm256_or_si256(_mm256_srli_epi16(e, 8), _mm256_and_si256(o, _mm256_set1_epi16(short(0xFF00))));
+    return _mm256_blendv_epi8(_mm256_srli_epi16(e, 8), o, _mm256_set1_epi32(0x0000FF00));   // green from o
 }
 
 // Lanes below `n` (0 < n < 8) set: the last, short group of a row.
@@ -212,24 +253,29 @@ public:
     void Span(uint32_t* dst, const uint32_t* src, int count) const {
         int i = 0;
 #if defined(__SSE2__)
-        // An untinted normal blend copies opaque pixels: 16 at a time, with one test for all.
-        for (; kCopies && i + 16 <= count; i += 16) {
+        // Sixteen pixels a step with one test for all: skipped when all are transparent, copied
+        // when all are opaque and untinted, else mixed without a test per four (the kernels give
+        // transparent and opaque pixels their exact results too).
+        for (; i + 16 <= count; i += 16) {
             const __m128i* in = reinterpret_cast<const __m128i*>(src + i);
             const __m128i s0 = _mm_loadu_si128(in), s1 = _mm_loadu_si128(in + 1);
             const __m128i s2 = _mm_loadu_si128(in + 2), s3 = _mm_loadu_si128(in + 3);
             const __m128i alpha_mask = _mm_set1_epi32(int(0xFF000000u));
             const __m128i all = _mm_and_si128(_mm_and_si128(_mm_and_si128(s0, s1), _mm_and_si128(s2, s3)), alpha_mask);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(all, alpha_mask)) == 0xFFFF) {
-                __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+            const __m128i any = _mm_and_si128(_mm_or_si128(_mm_or_si128(s0, s1), _mm_or_si128(s2, s3)), alpha_mask);
+            __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+            if (kCopies && _mm_movemask_epi8(_mm_cmpeq_epi32(all, alpha_mask)) == 0xFFFF) {
                 _mm_storeu_si128(out, s0);
                 _mm_storeu_si128(out + 1, s1);
                 _mm_storeu_si128(out + 2, s2);
                 _mm_storeu_si128(out + 3, s3);
-            } else {
-                Group(dst + i, s0);
-                Group(dst + i + 4, s1);
-                Group(dst + i + 8, s2);
-                Group(dst + i + 12, s3);
+            } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) != 0xFFFF) {
+                // Tinted pixels still skip a transparent four, which saves their costlier mix.
+                auto mix = [&](int k, __m128i s) { kColorize ? Group(dst + i + 4 * k, s) : Put(out + k, s); };
+                mix(0, s0);
+                mix(1, s1);
+                mix(2, s2);
+                mix(3, s3);
             }
         }
         for (; i + 4 <= count; i += 4)
@@ -250,17 +296,19 @@ public:
         if (kCopies && _mm_movemask_epi8(_mm_cmpeq_epi32(sa, alpha_mask)) == 0xFFFF)
             _mm_storeu_si128(out, s);
         else
-            _mm_storeu_si128(out, Mix(s, _mm_loadu_si128(out)));
+            Put(out, s);
     }
 
+    // Four pixels mixed in, whatever their alphas.
+    void Put(__m128i* out, __m128i s) const { _mm_storeu_si128(out, Mix(s, _mm_loadu_si128(out))); }
+
     __m128i Mix(__m128i s, __m128i d) const {
+        if (!kColorize)
+            return kAdditive ? _mm_adds_epu8(d, add_term_packed_x4(s)) : blend_normal_packed_x4(s, d);
         const __m128i zero = _mm_setzero_si128();
-        __m128i s_lo = _mm_unpacklo_epi8(s, zero), s_hi = _mm_unpackhi_epi8(s, zero);
-        if (kColorize) {
-            const __m128i colour = _mm_set1_epi64x(mColour);
-            s_lo = div255x8(_mm_mullo_epi16(s_lo, colour));
-            s_hi = div255x8(_mm_mullo_epi16(s_hi, colour));
-        }
+        const __m128i colour = _mm_set1_epi64x(mColour);
+        const __m128i s_lo = div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), colour));
+        const __m128i s_hi = div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), colour));
         if (kAdditive)
             return _mm_adds_epu8(d, _mm_packus_epi16(add_term_x2(s_lo), add_term_x2(s_hi)));
         return _mm_packus_epi16(blend_normal_x2(s_lo, _mm_unpacklo_epi8(d, zero)),
@@ -271,23 +319,28 @@ public:
 #if defined(VELMORA_WIDE_VECTORS)
     WIDE void WideSpan(uint32_t* dst, const uint32_t* src, int count) const {
         int i = 0;
-        // Opaque pixels copied 32 at a time, as in Span.
-        for (; kCopies && i + 32 <= count; i += 32) {
+        // Thirty-two pixels a step with one test for all, as in Span.
+        for (; i + 32 <= count; i += 32) {
             const __m256i* in = reinterpret_cast<const __m256i*>(src + i);
             const __m256i s0 = _mm256_loadu_si256(in), s1 = _mm256_loadu_si256(in + 1);
             const __m256i s2 = _mm256_loadu_si256(in + 2), s3 = _mm256_loadu_si256(in + 3);
-            const __m256i all = _mm256_and_si256(_mm256_and_si256(s0, s1), _mm256_and_si256(s2, s3));
-            if (_mm256_testc_si256(all, _mm256_set1_epi32(int(0xFF000000u)))) {
-                __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+            const __m256i alpha_mask = _mm256_set1_epi32(int(0xFF000000u));
+            __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+            if (kCopies && _mm256_testc_si256(_mm256_and_si256(_mm256_and_si256(s0, s1), _mm256_and_si256(s2, s3)),
+                                              alpha_mask)) {
                 _mm256_storeu_si256(out, s0);
                 _mm256_storeu_si256(out + 1, s1);
                 _mm256_storeu_si256(out + 2, s2);
                 _mm256_storeu_si256(out + 3, s3);
-            } else {
-                WideGroup(dst + i, s0);
-                WideGroup(dst + i + 8, s1);
-                WideGroup(dst + i + 16, s2);
-                WideGroup(dst + i + 24, s3);
+            } else if (!_mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(s0, s1), _mm256_or_si256(s2, s3)),
+                                           alpha_mask)) {
+                auto mix = [&](int k, __m256i s) WIDE {
+                    kColorize ? WideGroup(dst + i + 8 * k, s) : _mm256_storeu_si256(out + k, WideMix(s, _mm256_loadu_si256(out + k)));
+                };
+                mix(0, s0);
+                mix(1, s1);
+                mix(2, s2);
+                mix(3, s3);
             }
         }
         for (; i + 8 <= count; i += 8)

@@ -30,11 +30,17 @@ struct drawn {
     double angle = 0.0;
 };
 
+// The destination of the recording context, which never draws into it: made before the context.
+Sexy::MemoryImage* scratch_screen() {
+    static Sexy::MemoryImage screen(1, 1);
+    return &screen;
+}
+
 // A context that draws nothing and writes down what it was asked to draw.
 class recording_graphics : public Sexy::Graphics {
 public:
     explicit recording_graphics(const std::map<const Sexy::Image*, std::string>* names)
-        : Sexy::Graphics(&m_dest), m_names(names) {}
+        : Sexy::Graphics(scratch_screen()), m_names(names) {}
 
     void FillRect(int x, int y, int, int) override { record("fill", x, y, -1); }
     void DrawString(const std::string& text, int x, int y) override { record("text:" + text, x, y, -1); }
@@ -69,7 +75,6 @@ private:
     void record(const std::string& what, int x, int y, int cel) {
         calls.push_back({what, x, y, cel, GetColor().mAlpha, GetDrawMode() == DRAWMODE_ADDITIVE, GetColorizeImages()});
     }
-    Sexy::MemoryImage m_dest{1, 1};
     const std::map<const Sexy::Image*, std::string>* m_names;
 };
 
@@ -196,13 +201,13 @@ TEST_F(draw_test, TheLayersComeInTheirOrderFrameStonesBricksMarksOverlays) {
     cells[1].lock = 1;                                    // (1, 0) locked, its backdrop showing
     cells[1].lock_speed = 0.5f;
     f->m_chained_speed = 0.5f;
-    cells[1].lock_layers = new g_array<float>();
+    ASSERT_NE(cells[1].lock_layers, nullptr) << "every cell has its chain layers";
     cells[1].lock_layers->resize(4);
     for (int k = 0; k < 4; ++k)
         (*cells[1].lock_layers)[k] = 0.0f;
     (*cells[1].lock_layers)[2] = 1.0f;
     cells[w].frozen = true;                               // (0, 1) under ice
-    cells[w].freeze_layers = new g_array<float>();
+    ASSERT_NE(cells[w].freeze_layers, nullptr);
     cells[w].freeze_layers->resize(3);
     for (int k = 0; k < 3; ++k)
         (*cells[w].freeze_layers)[k] = 0.0f;

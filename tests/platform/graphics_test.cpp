@@ -291,6 +291,41 @@ TEST(Graphics, BlitsAtEveryAlignmentAndStrideFollowTheBlendFormula) {
     });
 }
 
+// Untinted blits of every channel value at every alpha (one image column per value, one row per
+// alpha) over destinations of fixed values and of values next to the source's, where the
+// rounding of each kernel's arithmetic would show.
+TEST(Graphics, UntintedBlitsOfEveryChannelAtEveryAlphaFollowTheBlendFormula) {
+    std::vector<uint32_t> src;
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t c = 0; c < 256; ++c)
+            src.push_back(a << 24 | c << 16 | (255 - c) << 8 | (c * 7 & 0xFFu));
+    MemoryImage image = image_of(256, 256, src);
+    auto clamp = [](int v) { return uint32_t(std::clamp(v, 0, 255)); };
+    std::vector<std::function<uint32_t(int)>> dests;   // destination pixel by source column
+    for (int v : {0, 1, 127, 128, 254, 255})
+        dests.push_back([v](int) { return uint32_t(v) * 0x01010101u; });
+    for (int delta : {-2, -1, 0, 1, 2})
+        dests.push_back([=](int c) {
+            return clamp(c) << 24 | clamp(c + delta) << 16 | clamp(255 - c - delta) << 8 | clamp((c * 7 & 255) + delta);
+        });
+    for_each_kernel_set([&](const char* kernels) {
+        for (int mode : {int(Graphics::DRAWMODE_NORMAL), int(Graphics::DRAWMODE_ADDITIVE)})
+            for (size_t k = 0; k < dests.size(); ++k) {
+                std::vector<uint32_t> dst(src.size());
+                for (size_t i = 0; i < dst.size(); ++i)
+                    dst[i] = dests[k](int(i % 256));
+                MemoryImage dest = image_of(256, 256, dst);
+                Graphics g(&dest);
+                g.SetDrawMode(mode);
+                g.DrawImage(&image, 0, 0);
+                for (size_t i = 0; i < dst.size(); ++i)
+                    ASSERT_EQ(dest.GetBits()[i], reference_blend(dst[i], src[i], mode == 1, false, Color::White))
+                        << kernels << ": mode " << mode << " destination " << k << " value " << i % 256 << " alpha "
+                        << i / 256;
+            }
+    });
+}
+
 TEST(Graphics, FillRectUsesTheColourItselfClampedToItsRange) {
     struct FillCase {
         const char* name;
