@@ -17,6 +17,7 @@
 #include "platform/MusicInterface.h"
 #include "platform/WidgetManager.h"
 #include "platform/win.h"
+#include "shell/after_render.h"
 #include "shell/app.h"
 #include "shell/gui.h"
 #include "shell/gui_entry.h"
@@ -186,6 +187,16 @@ void game::AddedToManager(WidgetManager* manager) {
             m_subt_fnt = registry->find(m_subt_fnt_name->c_str());
     }
 
+    // The overlay is added after the interface, so that it draws over every widget; with no size
+    // and no clipping it covers the whole window and never takes the mouse.
+    m_after_render = new after_render(m_app);
+    m_after_render->mClip = false;
+    m_after_render->SetDisabled(false);
+    m_after_render->SetVisible(true);
+    m_after_render->set_stamp_enabled(m_rf_enabled);
+    const std::string version = "v " + (m_app ? m_app->mProductVersion : std::string());
+    m_after_render->set_stamp(version.c_str(), publisher_site);
+    manager->AddWidget(m_after_render);
     manager->SetFocus(this);
     m_mute_hover_sound = false;
 
@@ -207,6 +218,11 @@ void game::RemovedFromManager(WidgetManager* manager) {
         m_gui = nullptr;
     }
     release_fonts();
+    if (m_after_render) {
+        manager->RemoveWidget(m_after_render);
+        delete m_after_render;
+        m_after_render = nullptr;
+    }
 }
 
 void game::release_fonts() {

@@ -73,6 +73,8 @@ public:
     static constexpr const char* common_level_file = "content/level/common.xml";
     static constexpr const char* gui_file = "content/gui.xml";
     static constexpr const char* debug_font_name = "content/font/Georgia18.txt";
+    // The publisher's site, shown with the version in the overlay's corner stamp.
+    static constexpr const char* publisher_site = "www.velmora-game.example";
     // The time limit of a level started untimed: 24 hours.
     static constexpr float untimed_time_limit = 8640000.0f;
 

@@ -10,6 +10,7 @@
 #include "foundation/resource_entry.h"
 #include "platform/Graphics.h"
 #include "platform/ImageFont.h"
+#include "shell/after_render.h"
 #include "shell/app.h"
 #include "shell/game.h"
 #include "shell/gui.h"
@@ -64,6 +65,8 @@ void game::Draw(Graphics* g) {
         draw_subtitle(g);
     }
     draw_map(g);
+    if (m_after_render)
+        m_after_render->draw_lines(g, 0);
     if (particle_manager* particles = m_app ? m_app->get_particle_manager() : nullptr)
         particles->draw_layer_0(g);
 }

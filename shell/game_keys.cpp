@@ -7,6 +7,7 @@
 #include "fields/game_field.h"
 #include "foundation/keyword_watcher.h"
 #include "foundation/log_file.h"
+#include "shell/after_render.h"
 #include "shell/game.h"
 #include "shell/gui.h"
 
@@ -208,6 +209,9 @@ void game::space_pressed(int group) {
 
 // Any key closes the tutorial box and goes back to play.
 void game::dismiss_tutorial_overlay() {
+    // The tutorial's frames end with its box.
+    if (m_after_render)
+        m_after_render->clear_lines();
     if (m_field)
         static_cast<void>(m_field->mark_tutorial_time());
     hide_and_leave(tutorial_group);

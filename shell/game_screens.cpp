@@ -13,6 +13,7 @@
 #include "foundation/text_registry.h"
 #include "platform/ButtonWidget.h"
 #include "platform/win.h"
+#include "shell/after_render.h"
 #include "shell/app.h"
 #include "shell/game.h"
 #include "shell/gui.h"
@@ -298,6 +299,9 @@ void game::show_remote_answer(bool answered) {
 }
 
 void game::close_tutorial_overlay() {
+    // The tutorial's frames end with its box.
+    if (m_after_render)
+        m_after_render->clear_lines();
     if (m_field)
         static_cast<void>(m_field->mark_tutorial_time());
     hide_and_leave(tutorial_group);

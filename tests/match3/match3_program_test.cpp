@@ -132,6 +132,10 @@ TEST(match3_program_test, ALevelFromTheLevelSelectionShowsItsBoardAndTakesClicks
     std::unique_ptr<Sexy::MemoryImage> first = ImageLib::LoadImage((pictures / "settled.png").string());
     std::unique_ptr<Sexy::MemoryImage> second = ImageLib::LoadImage(again);
     ASSERT_TRUE(first && second);
-    const size_t n = size_t(first->GetWidth() * first->GetHeight());
-    EXPECT_TRUE(std::equal(first->GetBits(), first->GetBits() + n, second->GetBits()));
+    // The board, that is: the pointer's trail beside it sparkles differently in every run.
+    const int w = first->GetWidth();
+    for (int y = 76; y < 692; ++y)
+        ASSERT_TRUE(std::equal(first->GetBits() + y * w + 332, first->GetBits() + y * w + 948,
+                               second->GetBits() + y * w + 332))
+            << "row " << y;
 }

@@ -323,7 +323,7 @@ protected:
         return m_app->get_game();
     }
     // A one-glyph image font and the resources file whose group "root/init" holds it, with the
-    // images of m_images.
+    // images of m_images and the same font under the names of m_font_names.
     void write_font() {
         ImageLib::Image image;
         image.mWidth = image.mHeight = 4;
@@ -333,6 +333,10 @@ protected:
         m_folder.write("font/plain.txt", "font-v1\nimage font/plain.png\nascent 3\nheight 4\ng 65 0 0 2 2 0 0 3\n");
         std::string entries = "    <0 name=\"font/plain.txt\" type=\"2\"/>\n";
         int n = 1;
+        for (const std::string& name : m_font_names) {
+            m_folder.write(name, "font-v1\nimage font/plain.png\nascent 3\nheight 4\ng 65 0 0 2 2 0 0 3\n");
+            entries += "    <" + std::to_string(n++) + " name=\"" + name + "\" type=\"2\"/>\n";
+        }
         for (const fixture_image& i : m_images) {
             ImageLib::Image solid;
             solid.mWidth = i.width;
@@ -355,6 +359,8 @@ protected:
         int rows = 1, cols = 1;
     };
     std::vector<fixture_image> m_images;
+    // Further names of the one-glyph font.
+    std::vector<std::string> m_font_names;
     profile_manager* profiles() const { return m_app->get_profile_manager(); }
     user_profile* user(int i) const { return profiles()->get_user(i); }
     // Makes `group` the current group, as a screen change does.

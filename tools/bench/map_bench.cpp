@@ -1,8 +1,8 @@
 // The map of levels, one frame: the installed game (build/install, its real content and
 // interface) on the headless backend with the map shown and the hero walking, a flock of birds,
-// the flashes and the four clouds in the air. A frame is one pass of the main loop (the game's
-// and the interface's updates, the map's lower layer, every widget of group 23) and the map's
-// upper layer (birds, clouds, frame and texts) drawn over it.
+// the flashes and the four clouds in the air. A frame is one pass of the main loop: the game's
+// and the interface's updates, the map's lower layer, every widget of group 23, and the overlay
+// with the map's upper layer (birds, clouds, frame and texts).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -16,7 +16,6 @@
 #include "foundation/particle_manager.h"
 #include "foundation/resource_registry.h"
 #include "foundation/xml_config.h"
-#include "platform/Graphics.h"
 #include "platform/SexyAppBase.h"
 #include "shell/app.h"
 #include "shell/game.h"
@@ -100,7 +99,6 @@ void BM_MapFrame(benchmark::State& state) {
     }
     profile_manager* profiles = application->get_profile_manager();
     user_profile* player = profiles->get_user(profiles->get_current_user_index());
-    Sexy::Graphics g(&application->GetScreenImage());
     int frame = 0;
     for (auto _ : state) {
         // The walk starts again now and then, and a flock is always in the air.
@@ -109,7 +107,6 @@ void BM_MapFrame(benchmark::State& state) {
         if (game->get_map_birds()->count() < 9)
             game->spawn_birds(true);
         application->RunFrames(1);
-        game->draw_map_overlay(&g);
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["birds"] = double(game->get_map_birds()->count());

@@ -512,18 +512,11 @@ ImageLib::Image frame_picture() {
     canvas c(W, H);
     cairo_t* cr = c.cr();
     art::set_radial(cr, W / 2.0, H / 2.0, H * 0.45, W / 2.0, H / 2.0, W * 0.72,
-                    {{0.0, rgba{0, 0, 0, 0}}, {1.0, rgba{0.03, 0.01, 0.08, 0.55}}});
+                    {{0.0, rgba{0, 0, 0, 0}}, {1.0, rgba{0.03, 0.01, 0.08, 0.32}}});
     cairo_paint(cr);
     const art::shape outer = gui_content::rounded(4, 4, W - 8, H - 8, 14);
     const art::shape inner = gui_content::rounded(16, 16, W - 32, H - 32, 8);
-    cairo_save(cr);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    gui_content::gold_rim(c, [&](cairo_t* ctx) {
-        cairo_set_fill_rule(ctx, CAIRO_FILL_RULE_EVEN_ODD);
-        outer(ctx);
-        inner(ctx);
-    }, inner, 0, H);
-    cairo_restore(cr);
+    gui_content::gold_rim(c, outer, inner, 0, H);
     for (const art::point corner : {art::point{18, 18}, art::point{W - 18.0, 18}, art::point{18, H - 18.0},
                                     art::point{W - 18.0, H - 18.0}}) {
         const art::shape jewel = gui_content::circle(corner.x, corner.y, 13);
