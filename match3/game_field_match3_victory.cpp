@@ -12,6 +12,8 @@
 #include "foundation/resource_registry.h"
 #include "fields/quest_str.h"
 #include "match3/game_field_match3.h"
+#include "shell/after_render.h"
+#include "shell/game.h"
 #include "shell/gui.h"
 #include "shell/gui_entry.h"
 #include "shell/profile_manager.h"
@@ -191,6 +193,8 @@ void game_field_match3::check_victory() {
     calc_level_stats(false);
     for (int w : won_pictures)
         show_level_picture(w);
+    if (Sexy::game* widget = m_app->get_game(); widget && widget->get_after_render())
+        widget->get_after_render()->set_quest_index(get_quest_str_text_num());
     leave_play(ui);
     enter_group(ui, is_last_level() ? last_won_group : won_group);
     show_post_miniscenario();

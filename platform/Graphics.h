@@ -51,8 +51,8 @@ public:
     int GetTransX() const { return mState.mTransX; }
     int GetTransY() const { return mState.mTransY; }
 
-    // The clip, the fill, the text and the two image calls the play fields use are virtual, so a
-    // test can record what a draw does and in which order.
+    // The clip, the fill, the text and the image calls the play fields and the overlay use are
+    // virtual, so a test can record what a draw does and in which order.
     virtual void SetClipRect(int x, int y, int width, int height);
     void SetClipRect(const Rect& rect) { SetClipRect(rect.mX, rect.mY, rect.mWidth, rect.mHeight); }
     void ClearClipRect();                 // the whole destination again
@@ -76,7 +76,7 @@ public:
     void DrawImage(Image* image, const Rect& dest, const Rect& src);
     virtual void DrawImageCel(Image* image, int x, int y, int cel);
     void DrawImageCel(Image* image, int x, int y, int col, int row);
-    void DrawImageCelStretched(Image* image, const Rect& dest, int cel);
+    virtual void DrawImageCelStretched(Image* image, const Rect& dest, int cel);
     void DrawImageStretched(Image* image, int x, int y, int width, int height);
     // The source rectangle rotated by `radians` about (x + rot_x, y + rot_y), the image's top-left at (x, y).
     virtual void DrawImageRotated(Image* image, int x, int y, double radians, int rot_x, int rot_y, const Rect& src);

@@ -38,9 +38,11 @@ after_render::after_render(app* application) : m_app(application) {
     m_lines = new overlay_line_list();
     if (resource_registry* registry = m_app ? m_app->get_resource_registry() : nullptr)
         m_stamp_font = registry->find(stamp_font_name);
+    load_quest_display();
 }
 
 after_render::~after_render() {
+    free_quest_display();
     delete m_lines;
     m_lines = nullptr;
     delete m_stamp;
@@ -212,6 +214,7 @@ void after_render::Draw(Graphics* g) {
     game* running = running_game();
     if (!running || !g)
         return;
+    draw_quest_display(g);
     draw_lines(g, 1);
     running->draw_map_overlay(g);
     running->draw_spline_debug(g);

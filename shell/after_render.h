@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/g_array.h"
 #include "platform/Widget.h"
 
 class g_string;
@@ -55,12 +56,30 @@ public:
     float get_fade() const { return m_fade; }
     float get_darken() const { return m_darken; }
 
+    // The quest text that flies into the layout box: kept when 0 <= i < the game's quest texts.
+    void set_quest_index(int i);
+    int get_quest_index() const { return m_quest_index; }
+    // Half widths of the lines of `text` (a line ends at a carriage return or the text's end; line
+    // feeds are skipped; blanks and deprecated symbols at a line's end have no width) and, with
+    // the letter-cell image, half the height of all lines.
+    void layout_quest_display(g_array<int>* lines, g_string* text, int* half_height) const;
+    // On the result screens: every quest text in the layout box, the current one flying letter by
+    // letter from its circle into its places there.
+    void draw_quest_display(Graphics* g);
+
 private:
     // The game widget, while it runs unpaused; null otherwise.
     game* running_game() const;
     void follow_result_screens(int group);
     void set_offset_from(int id);
     void draw_stamp(Graphics* g);
+    void load_quest_display();
+    void free_quest_display();
+    int kern(unsigned char c) const;
+    int letter_cel(unsigned char c) const;
+    bool deprecated(unsigned char c) const;
+    bool is_letter(unsigned char c) const;
+    void fit_into_circle(g_string* text) const;
 
     app* m_app = nullptr;
     int32_t m_offset_x = 0, m_offset_y = 0;   // displacement of the current quest text
@@ -73,6 +92,21 @@ private:
     bool m_stamp_enabled = false;
     g_string* m_stamp = nullptr;              // owned
     resource_entry* m_stamp_font = nullptr;   // held for the overlay's life
+
+    // The quest-word display, from "content/quest_str.xml".
+    resource_entry* m_space_image = nullptr;
+    resource_entry* m_letter_image = nullptr;
+    resource_entry* m_letter_image_closed = nullptr;
+    resource_entry* m_letter_image_black = nullptr;   // only its cel size is used
+    g_array<int>* m_kern_w = nullptr;                  // letter widths by character code
+    g_array<int>* m_frame_from_symbol = nullptr;       // letter cel by character code; below 0: none
+    g_array<int>* m_depr_symbol = nullptr;             // non-zero: drawn, but no letter
+    int m_bounding_w = 0, m_bounding_cx = 0, m_bounding_cy = 0;
+    int m_level_x = 0, m_level_y = 0;
+    int m_quest_index = 0;
+    float m_letter_scale = 1.0f, m_letter_h_scale = 1.0f;
+    float m_blackish_overall_alpha = 1.0f;
+    float m_sphere_r = 1000.0f;
 };
 
 } // namespace Sexy

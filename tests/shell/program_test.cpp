@@ -247,6 +247,57 @@ TEST(program_test, ACheatingPlayerWalksTheLevelsByTheKeyboard) {
     }
 }
 
+// A player who wins the first level by the cheat key sees its words stand in a round block in the
+// result screen's book and fly letter by letter into their places among all the quest texts, by
+// the input script kept beside this test; the three moments are left in
+// build/tests/cheat_win_quest_words/.
+TEST(program_test, AWonLevelsQuestWordsFlyIntoTheBookOfAllQuestTexts) {
+    fixtures::temp_dir elsewhere, documents;
+    fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
+    const std::filesystem::path pictures = std::filesystem::path(VELMORA_TEST_OUTPUT_DIR) / "cheat_win_quest_words";
+    std::filesystem::remove_all(pictures);
+    std::filesystem::create_directories(pictures);
+    struct shot {
+        const char* moment;
+        int frame;
+    };
+    const shot shots[] = {{"in_the_block", 2000}, {"flying", 2070}, {"in_the_book", 2400}};
+    std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "2410", "--input",
+                                          VELMORA_SOURCE_DIR "/tests/shell/cheat_win_quest_words.txt"};
+    for (const shot& s : shots) {
+        arguments.push_back("--screenshot");
+        arguments.push_back((pictures / (std::string(s.moment) + ".png")).string() + "@" + std::to_string(s.frame));
+    }
+    ASSERT_EQ(run_program(elsewhere.path(), arguments), 0);
+    const std::string log = fixtures::read_file(documents / "Velmora/log/log.txt");
+    EXPECT_EQ(log.find("Can't find image in quest_str"), std::string::npos) << log;
+    EXPECT_NE(log.find("game_field_match3::check_victory() win\n"), std::string::npos) << log;
+
+    // Gold letter pixels in the band of the block (the book's upper half) and in the box below.
+    auto gold = [](const Sexy::MemoryImage& image, int top, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 560; x < 950; ++x) {
+                const uint32_t p = image.GetBits()[y * image.GetWidth() + x];
+                const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                n += r > 200 && g > 140 && g < 215 && b < 110;
+            }
+        return n;
+    };
+    int block[3], box[3];
+    for (int i = 0; i < 3; ++i) {
+        std::unique_ptr<Sexy::MemoryImage> image = ImageLib::LoadImage((pictures / (std::string(shots[i].moment) + ".png")).string());
+        ASSERT_NE(image, nullptr) << shots[i].moment;
+        block[i] = gold(*image, 230, 310);
+        box[i] = gold(*image, 370, 650);
+    }
+    EXPECT_GT(block[0], 300) << "the words stand in their block";
+    EXPECT_LT(block[1], block[0]) << "some letters have left it";
+    EXPECT_GT(block[1], 0) << "others still wait";
+    EXPECT_EQ(block[2], 0) << "every letter has arrived";
+    EXPECT_GT(box[2], box[0]) << "the book's texts are revealed";
+}
+
 // What a new player hears: nothing through the splash and the loading screen, the menu music from
 // the main menu on (it fades in under the name entry, which the player confirms), and the click
 // of the Options button in the frame it is clicked. The pointer reaches the button more than a

@@ -2,20 +2,37 @@
 // top left: the letter pictures and effects, the advance of every character, the cel of each
 // letter A to Z, and the characters that are no letters to find. Every key is an attribute of
 // "root" except the per-character tables ("root/frame_from_symbol/" c, "root/depr_symbol/" c,
-// elements whose attributes are the character codes).
+// elements whose attributes are the character codes). "content/quest_str.xml" shows the quest
+// words of the result screens in the same letters, widths and tables.
 #include <string>
 
 #include "tools/contentgen/content_art.h"
 #include "tools/contentgen/content_files.h"
 #include "tools/contentgen/content_tree.h"
 
+namespace {
+
+// The advance of every character, the cel of each letter A to Z, and the symbols shown but never
+// counted as letters.
+void add_letter_tables(content_tree& tree, xml_node_link* root) {
+    tree.add_int(root, "default_kern_w", quest_letter_width - 4);
+    tree.add_int(root, "custom_kern_w_32", quest_letter_width / 2);
+    xml_node_link* frames = tree.add_node(root, "frame_from_symbol");
+    for (int c = 'A'; c <= 'Z'; ++c)
+        tree.add_int(frames, std::to_string(c).c_str(), c - 'A' + 1);
+    // Punctuation a quest text may hold is shown but never has to be found.
+    xml_node_link* deprecated = tree.add_node(root, "depr_symbol");
+    for (const char c : std::string(".,'!?-:;"))
+        tree.add_int(deprecated, std::to_string(int(c)).c_str(), 1);
+}
+
+} // namespace
+
 void build_quest_str_file(content_tree& tree) {
     xml_node_link* root = tree.root();
     // A letter flies into the text in just under a second; the end glow takes two.
     tree.add_int(root, "fly_time", 90);
     tree.add_float(root, "closed_alpha", 0.8);
-    tree.add_int(root, "default_kern_w", quest_letter_width - 4);
-    tree.add_int(root, "custom_kern_w_32", quest_letter_width / 2);
     tree.add_float(root, "sphere_r", 86.0);
     tree.add_float(root, "blackish_speed", 0.005);
     tree.add_text(root, "space_image", "content/image/quest/space.png");
@@ -33,11 +50,27 @@ void build_quest_str_file(content_tree& tree) {
     tree.add_int(root, "mode", 0);
     tree.add_int(root, "image_qty", 0);
     tree.add_text(root, "base_closed_image", "content/image/quest/closed_letter.png");
-    xml_node_link* frames = tree.add_node(root, "frame_from_symbol");
-    for (int c = 'A'; c <= 'Z'; ++c)
-        tree.add_int(frames, std::to_string(c).c_str(), c - 'A' + 1);
-    // Punctuation a quest text may hold is shown but never has to be found.
-    xml_node_link* deprecated = tree.add_node(root, "depr_symbol");
-    for (const char c : std::string(".,'!?-:;"))
-        tree.add_int(deprecated, std::to_string(int(c)).c_str(), 1);
+    add_letter_tables(tree, root);
+}
+
+// The journey book of the result screens (the right-hand panel, 530..976 by 84..684): the level's
+// words in full-size letters in a round block in its upper half, every quest text of the journey
+// in small letters in its lower half. The silhouettes are the letters themselves drawn in black.
+void build_quest_display_file(content_tree& tree) {
+    xml_node_link* root = tree.root();
+    add_letter_tables(tree, root);
+    tree.add_float(root, "sphere_r", 150.0);
+    tree.add_text(root, "space_image", "content/image/quest/space.png");
+    tree.add_text(root, "letter_image", "content/image/quest/letters.png");
+    tree.add_text(root, "letter_image_closed", "content/image/quest/letters.png");
+    tree.add_text(root, "letter_image_black", "content/image/quest/letter_edges.png");
+    xml_node_link* box = tree.add_node(root, "les");
+    tree.add_float(box, "letter_scale", 0.32);
+    tree.add_float(box, "letter_h_scale", 0.42);
+    tree.add_int(box, "bounding_w", 280);
+    tree.add_int(box, "bounding_cx", 753);
+    tree.add_int(box, "bounding_cy", 520);
+    tree.add_int(box, "level_x", 753);
+    tree.add_int(box, "level_y", 270);
+    tree.add_float(box, "blackish_overall_alpha", 0.7);
 }
