@@ -94,36 +94,37 @@ inline __m128i alpha_high_bytes(__m128i s) {
     return _mm_or_si128(a, _mm_srli_epi32(a, 16));
 }
 
-// What the additive blend adds to four untinted pixels, worked on the pixels as they stand (no
-// unpacking, which would keep the shuffle unit busy): floor(c * a / 255) is exactly
-// (c * 257) * (a * 256 + 1) >> 24, the high byte of a 16-bit high-half product. Masks and shifts
-// make c * 257 of blue and red, of green apart (alpha gets 0, so nothing is added to it).
-inline __m128i add_term_packed_x4(__m128i s) {
-    const __m128i a = _mm_or_si128(alpha_high_bytes(s), _mm_set1_epi16(1));
-    const __m128i even = _mm_and_si128(s, _mm_set1_epi32(0x00FF00FF));
-    const __m128i odd = _mm_and_si128(s, _mm_set1_epi32(0x0000FF00));
-    const __m128i e = _mm_mulhi_epu16(_mm_or_si128(even, _mm_slli_epi16(even, 8)), a);
-    const __m128i o = _mm_mulhi_epu16(_mm_or_si128(odd, _mm_srli_epi16(odd, 8)), a);
-    return _mm_or_si128(_mm_srli_epi16(e, 8), _mm_and_si128(o, _mm_set1_epi16(short(0xFF00))));
+// floor((m * a + k) / 255) for each byte m of four pixels, a the pixel's alpha (alpha_high_bytes):
+// the products are the high halves of (m * 256) * (a * 256), and floor(y / 255) for y up to 65534
+// is the high half of (y + 1) * 257, so the pixels are worked as they stand, without unpacking
+// (which would keep the shuffle unit busy). `odd` masks the bytes 1 and 3 that take part; `even_k`
+// and `odd_k` hold k + 1 for the 16-bit halves of bytes 0 and 2 and of bytes 1 and 3.
+inline __m128i times_alpha(__m128i m, __m128i a, __m128i odd, __m128i even_k, __m128i odd_k) {
+    const __m128i k257 = _mm_set1_epi16(257);
+    const __m128i pe = _mm_mulhi_epu16(_mm_slli_epi16(m, 8), a), po = _mm_mulhi_epu16(_mm_and_si128(m, odd), a);
+    const __m128i qe = _mm_mulhi_epu16(_mm_add_epi16(pe, even_k), k257);
+    const __m128i qo = _mm_mulhi_epu16(_mm_add_epi16(po, odd_k), k257);
+    return _mm_or_si128(qe, _mm_slli_epi16(qo, 8));
 }
 
-// The normal blend of four untinted pixels on the pixels as they stand. With m = |s - d|, the
-// blend is d + round(m * a / 255) where s >= d and d - round(m * a / 255) where s < d (the
-// 255 * d in s * a + d * (255 - a) divides out, and the rounding is the same both ways), which
-// needs one product per channel where s * a + d * (255 - a) needs two. The alpha channel takes s
-// as 255 and no rounding: a + dst.a * (255 - a) / 255 = dst.a + (255 - dst.a) * a / 255, rounded
-// down. Products m * a are high halves of (m * 256) * (a * 256); floor(z / 255) for z up to
-// 65535 is the high half of (z + 1) * 257.
+// What the additive blend adds to four untinted pixels: src.rgb * a / 255 rounded down, nothing to
+// the alpha.
+inline __m128i add_term_packed_x4(__m128i s) {
+    const __m128i one = _mm_set1_epi16(1);
+    return times_alpha(s, alpha_high_bytes(s), _mm_set1_epi32(0x0000FF00), one, one);
+}
+
+// The normal blend of four untinted pixels. With m = |s - d|, the blend is d + round(m * a / 255)
+// where s >= d and d - round(m * a / 255) where s < d (the 255 * d in s * a + d * (255 - a)
+// divides out, and the rounding is the same both ways), which needs one product per channel where
+// s * a + d * (255 - a) needs two. The alpha channel takes s as 255 and no rounding:
+// a + dst.a * (255 - a) / 255 = dst.a + (255 - dst.a) * a / 255, rounded down.
 inline __m128i blend_normal_packed_x4(__m128i s, __m128i d) {
     const __m128i lit = _mm_or_si128(s, _mm_set1_epi32(int(0xFF000000u)));
     const __m128i up = _mm_subs_epu8(lit, d), m = _mm_or_si128(up, _mm_subs_epu8(d, lit));
     const __m128i down = _mm_cmpeq_epi8(up, _mm_setzero_si128());   // channels where s <= d
-    const __m128i a = alpha_high_bytes(s), k257 = _mm_set1_epi16(257);
-    const __m128i pe = _mm_mulhi_epu16(_mm_slli_epi16(m, 8), a);
-    const __m128i po = _mm_mulhi_epu16(_mm_and_si128(m, _mm_set1_epi16(short(0xFF00))), a);
-    const __m128i qe = _mm_mulhi_epu16(_mm_add_epi16(pe, _mm_set1_epi16(128)), k257);
-    const __m128i qo = _mm_mulhi_epu16(_mm_add_epi16(po, _mm_set1_epi32(0x00010080)), k257);
-    const __m128i q = _mm_or_si128(qe, _mm_slli_epi16(qo, 8));
+    const __m128i q = times_alpha(m, alpha_high_bytes(s), _mm_set1_epi16(short(0xFF00)), _mm_set1_epi16(128),
+                                  _mm_set1_epi32(0x00010080));
     // d - q as ~(~d + q), so that one add serves both directions.
     return _mm_xor_si128(_mm_add_epi8(_mm_xor_si128(d, down), q), down);
 }
@@ -169,7 +170,7 @@ WIDE inline __m256i add_term_packed_x8(__m256i s) {
                                       _mm256_set1_epi16(1));
     const __m256i e = _mm256_mulhi_epu16(_mm256_shuffle_epi8(s, _mm256_broadcastsi128_si256(even)), a);
     const __m256i o = _mm256_mulhi_epu16(_mm256_shuffle_epi8(s, _mm256_broadcastsi128_si256(odd)), a);
-    return _mm256_or_si256(_mm256_srli_epi16(e, 8), _mm256_and_si256(o, _mm256_set1_epi16(short(0xFF00))));
+    return _mm256_blendv_epi8(_mm256_srli_epi16(e, 8), o, _mm256_set1_epi32(0x0000FF00));   // green from o
 }
 
 // Lanes below `n` (0 < n < 8) set: the last, short group of a row.
