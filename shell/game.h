@@ -379,6 +379,8 @@ private:
     // bonus choice, the tutorial box and the publisher's web page.
     void start_first_level();
     void help_back();
+    // The quest letters' flights stop while the board is hidden behind a menu page.
+    void stop_quest_effects();
     void replay();
     void back_up_artifact_levels();
     void restore_artifact_levels();
