@@ -99,11 +99,14 @@ void game::read_settings(const char* path) {
     }
     m_first_level = new g_string(first_level_file);
     read_default_player_name(*config);
+    load_gmsg(config);
     read_quest_texts(*config);
     m_cheats = config->get_int("root/cheats") != 0;
     m_activate_help_at_start_level = config->get_int("root/activate_help_at_start_level") != 0;
     m_hiscore_pulse_speed = 0.1f;
     m_rf_enabled = config->get_int("root/rf_enabled") != 0;
+    load_subtitles(config);
+    load_map(config);
     if (m_cheats && s_editor_maker)
         m_level_editor = s_editor_maker(m_app);
     delete config;
@@ -144,6 +147,7 @@ game::~game() {
     m_level_editor = nullptr;
     delete m_field;
     m_field = nullptr;
+    free_gmsg();
     delete m_jitter;
     m_jitter = nullptr;
     delete m_first_level;
@@ -156,6 +160,8 @@ game::~game() {
         delete m_quest_texts;
         m_quest_texts = nullptr;
     }
+    free_subtitles();
+    free_map();
     delete m_keyword_watcher;
     m_keyword_watcher = nullptr;
     log_message(0, "game::~game() end\n");
@@ -170,8 +176,15 @@ void game::AddedToManager(WidgetManager* manager) {
     user_profile* user = current_user();
     set_welcome_label(user && user->name ? user->name->c_str() : nullptr);
 
-    if (resource_registry* registry = m_app ? m_app->get_resource_registry() : nullptr)
+    if (resource_registry* registry = m_app ? m_app->get_resource_registry() : nullptr) {
         m_debug_font = registry->find(debug_font_name);
+        if (m_gmsg_fnt_name)
+            m_gmsg_fnt = registry->find(m_gmsg_fnt_name->c_str());
+        if (m_gmsg_img_fnt)
+            m_gmsg_img = registry->find(m_gmsg_img_fnt->c_str());
+        if (m_subt_fnt_name)
+            m_subt_fnt = registry->find(m_subt_fnt_name->c_str());
+    }
 
     manager->SetFocus(this);
     m_mute_hover_sound = false;
@@ -198,9 +211,11 @@ void game::RemovedFromManager(WidgetManager* manager) {
 
 void game::release_fonts() {
     resource_registry* registry = m_app ? m_app->get_resource_registry() : nullptr;
-    if (m_debug_font && registry)
-        registry->release(m_debug_font);
-    m_debug_font = nullptr;
+    for (resource_entry** held : {&m_debug_font, &m_gmsg_fnt, &m_gmsg_img, &m_subt_fnt}) {
+        if (*held && registry)
+            registry->release(*held);
+        *held = nullptr;
+    }
 }
 
 void game::set_welcome_label(const char* name) {

@@ -22,14 +22,19 @@
 #include "shell/gui_listener.h"
 
 class game_field;
+class gmsg_list;
 class gui;
 class jitter;
 class keyword_watcher;
 class level_editor;
+class map_bird_list;
+class map_flash_list;
 class profile_manager;
+class spline;
 class xml_config;
 template <class T>
 class g_array;
+struct map_checkpoint;
 struct resource_entry;
 struct user_profile;
 
@@ -245,6 +250,52 @@ public:
     float to_field_x(int x) const;
     float to_field_y(int y) const;
 
+    // The map of levels (group 23; game_map.cpp). load_map reads "root/map_spline/..." and the
+    // checkpoints of the first fifty level files; update_map runs once per frame in every group
+    // with the frame's steps; draw_map is the lower layer under the interface, draw_map_overlay
+    // and draw_spline_debug the upper one that the overlay draws.
+    static constexpr int map_checkpoint_qty = 50;
+    static constexpr int map_image_qty = 14;
+    void load_map(const xml_config* config);
+    void free_map();
+    void update_map(float steps);
+    void update_map_ambience(float step);
+    void spawn_birds(bool flock);
+    void add_map_flash(int x, int y);
+    void clear_map_birds();
+    void draw_map(Graphics* g);
+    void draw_map_overlay(Graphics* g);
+    void draw_spline_debug(Graphics* g);
+    const spline* get_map_spline() const { return m_map_spline; }
+    const map_flash_list* get_map_flashes() const { return m_map_flashes; }
+    const map_bird_list* get_map_birds() const { return m_map_birds; }
+    const g_array<map_checkpoint>* get_checkpoints() const { return m_checkpoints; }
+    // The bird cap: the configured number plus the flock followers alive.
+    int get_map_bird_cap() const { return m_map_max_birds; }
+    float get_cloud_alpha(int layer) const { return layer >= 0 && layer < 4 ? m_cloud_alpha[layer] : 0.0f; }
+    float get_map_text_alpha() const { return m_map_text_alpha; }
+
+    // Floating messages and the subtitle (game_messages.cpp), for the fields. A message is refused
+    // while another is on screen unless forced; it repeats as "root/gmsg/show_rep" says.
+    void add_gmsg(const char* text, bool force);
+    // Whether a message is on screen (showings still due do not count).
+    bool has_gmsg() const;
+    // Removes every message and cancels the due showings.
+    void clear_gmsg();
+    // Replaces the subtitle at once (the text is copied); null changes nothing.
+    void set_subtitle(const char* text);
+    void set_subtitle_alpha(float alpha) { m_subt_alpha = alpha; }
+    // The outer factor times the subtitle's own fade.
+    float get_subtitle_alpha() const { return m_subt_alpha * m_subt_fade; }
+    const gmsg_list* get_gmsg_list() const { return m_gmsg_list; }
+    const char* get_subtitle_text() const;
+    float get_subtitle_fade() const { return m_subt_fade; }
+    // The per-frame steps (the messages in play only) and drawing.
+    void update_gmsg(float steps);
+    void draw_gmsg(Graphics* g);
+    void update_subtitle(float steps);
+    void draw_subtitle(Graphics* g);
+
 private:
     // The registered constructor function of a level class; null for the plain field.
     static field_maker field_maker_for(int class_type);
@@ -402,6 +453,86 @@ private:
     bool m_rf_enabled = false;
     bool m_was_windowed = false;
     bool m_debug_text = false;
+
+    // The map of levels.
+    void load_map_path(const xml_config& config);
+    void load_map_images(const xml_config& config);
+    void load_checkpoints();
+    void update_map_walk(user_profile* user, float steps, float* t);
+    void update_map_sections(float t, float* k);
+    void update_hero_widget(int id, int offset_x, int offset_y, const user_profile& user, float t, float k);
+    void update_map_flashes();
+    void update_checkpoint_glints();
+    void release_map_images();
+    bool map_drawn() const;
+    // Map image i with its cel at the current time; null when the slot is missing or empty.
+    Image* map_image(int i, int* cel) const;
+    void draw_map_image(Graphics* g, int i, int x, int y, float alpha) const;
+    void draw_map_checkpoints(Graphics* g, float fade) const;
+    void draw_map_text(Graphics* g, int id, float factor) const;
+
+    spline* m_map_spline = nullptr;                     // owned
+    float m_hero_speed = 0.0f;                          // walk per update step
+    int32_t m_map_max_flash = 0;
+    int32_t m_map_flash_time = 0;                       // game-clock units, at least 1
+    int32_t m_map_gen_pause_max = 0;
+    int32_t m_map_gen_flash_qty = 0;
+    map_flash_list* m_map_flashes = nullptr;            // owned
+    int32_t m_map_max_birds = 0;
+    int32_t m_map_bird_time = 0;                        // game-clock units, at least 1
+    int32_t m_map_bird_gen_pause_max = 0;
+    map_bird_list* m_map_birds = nullptr;               // owned
+    int32_t m_map_cloud_x = 0, m_map_cloud_y = 0;
+    float m_map_cloud_fade_time = 0.0f;
+    float m_map_cloud_fade_delay = 0.0f;
+    float m_map_cloud_fade_shift = 0.0f;
+    g_array<g_string*>* m_map_image_names = nullptr;    // owned, with the names
+    g_array<resource_entry*>* m_map_images = nullptr;   // owned; held while the map is current
+    float m_map_text_alpha = 1.0f;
+    float m_map_text_alpha_speed = 0.01f;
+    float m_map_checkpoint_fade_pause = 1.0f;
+    float m_checkpoint_half_fade = 1.0f;
+    g_array<map_checkpoint>* m_checkpoints = nullptr;   // owned, one per level 0 to 49
+    int32_t m_flash_pause = 0, m_flash_gen_time = 0;
+    int32_t m_bird_pause = 0, m_bird_gen_time = 0;
+    float m_cloud_alpha[4] = {};
+    float m_cloud_start[4] = {};
+
+    // Floating messages and the subtitle.
+    void load_gmsg(const xml_config* config);
+    void load_subtitles(const xml_config* config);
+    void push_gmsg(const char* text);
+    void erase_gmsg_texts();
+    void free_gmsg();
+    void free_subtitles();
+
+    gmsg_list* m_gmsg_list = nullptr;                   // owned, with the texts
+    resource_entry* m_gmsg_fnt = nullptr;               // held while in the widget manager
+    float m_gmsg_speed = 0.0f;                          // pixels per update step
+    float m_gmsg_speed_a = 0.0f;                        // alpha per update step
+    int32_t m_gmsg_show_delay = 0;
+    int32_t m_gmsg_show_rep = 0;
+    int32_t m_gmsg_show_rep_pause = 0;
+    int32_t m_gmsg_rep_left = 0;
+    int32_t m_gmsg_rep_time = 0;
+    g_string* m_gmsg_last_text = nullptr;               // owned
+    resource_entry* m_gmsg_img = nullptr;               // held while in the widget manager
+    g_string* m_gmsg_img_fnt = nullptr;                 // owned
+    g_array<int32_t>* m_gmsg_kern_w = nullptr;          // owned, 256
+    g_array<int32_t>* m_gmsg_cels = nullptr;            // owned, 256; -1 no glyph
+    int32_t m_gmsg_sx = 0, m_gmsg_sy = 0;
+    g_string* m_gmsg_fnt_name = nullptr;                // owned
+    g_string* m_subt_fnt_name = nullptr;                // owned
+    resource_entry* m_subt_fnt = nullptr;               // held while in the widget manager
+    g_string* m_subt_text = nullptr;                    // owned; null when there is none
+    int32_t m_subt_col_0[4] = {255, 255, 255, 255};     // shadow: red, green, blue, alpha
+    int32_t m_subt_col_1[4] = {255, 255, 255, 255};     // text
+    int32_t m_subt_x = 0, m_subt_y = 0;
+    int32_t m_subt_start = 0;
+    int32_t m_subt_show_time = 1;                       // at least 1, also without a settings file
+    int32_t m_subt_alpha_time = 1;
+    float m_subt_fade = 0.0f;
+    float m_subt_alpha = 1.0f;
 };
 
 } // namespace Sexy

@@ -60,7 +60,10 @@ void game::Draw(Graphics* g) {
         if (field_drawn_in(m_gui->get_group()))
             m_field->draw(g);
         draw_debug_text(g);
+        draw_gmsg(g);
+        draw_subtitle(g);
     }
+    draw_map(g);
     if (particle_manager* particles = m_app ? m_app->get_particle_manager() : nullptr)
         particles->draw_layer_0(g);
 }

@@ -114,12 +114,14 @@ void game::UpdateF(float steps) {
         m_level_editor->update(steps);
     update_clock_and_field(steps);
     update_new_hiscore_box();
+    update_map(steps);
     update_help_labels();
     update_level_selection();
     update_bonus_choice();
     update_music_fade();
     update_particles(steps);
     m_jitter->update();
+    update_subtitle(steps);
     update_first_run_prompt();
     if (m_gui && mWidgetManager)
         m_gui->move_mouse_ps(mWidgetManager->mLastMouseX, mWidgetManager->mLastMouseY);
@@ -155,6 +157,7 @@ void game::update_clock_and_field(float steps) {
     if (m_field->is_bonus_choice_pending() && m_gui->get_group() == play_group)
         m_field->show_bonus_choice();
     m_field->check_victory();
+    update_gmsg(steps);
 }
 
 void game::update_new_hiscore_box() {

@@ -5,6 +5,7 @@
 #include "fields/game_field.h"
 #include "foundation/g_string.h"
 #include "foundation/log_file.h"
+#include "foundation/spline.h"
 #include "foundation/xml_config.h"
 #include "platform/LabelWidget.h"
 #include "platform/ListWidget.h"
@@ -134,12 +135,20 @@ void game::show_map() {
     m_gui->set_group_visible(map_group, true);
     m_gui->set_group_disabled(map_group, false);
 
+    // Birds and clouds are already under way when the map appears.
+    for (int i = 0; i < m_map_bird_time / 2 && m_app; ++i) {
+        update_map_ambience(1.0f);
+        m_app->set_game_time(m_app->get_game_time() + 1.0f);
+    }
+
     user_profile* user = current_user();
     if (!m_field || !user)
         return;
     user->map_perc_start = m_field->get_perc_start();
     user->map_perc_end = m_field->get_perc_end();
     user->map_walk = 0.0f;
+    if (m_map_spline)
+        m_map_spline->get_point(&user->map_hero_x, &user->map_hero_y, user->map_perc_start);
     user->map_scale = m_field->get_map_scale();
     user->map_start_scale = m_field->get_map_start_scale();
 }

@@ -322,7 +322,8 @@ protected:
         m_app->start_game();
         return m_app->get_game();
     }
-    // A one-glyph image font and the resources file whose group "root/init" holds it.
+    // A one-glyph image font and the resources file whose group "root/init" holds it, with the
+    // images of m_images.
     void write_font() {
         ImageLib::Image image;
         image.mWidth = image.mHeight = 4;
@@ -330,9 +331,30 @@ protected:
         std::filesystem::create_directories(std::filesystem::path(m_folder.path()) / "font");
         ASSERT_TRUE(ImageLib::SavePng(image, m_folder.path() + "/font/plain.png"));
         m_folder.write("font/plain.txt", "font-v1\nimage font/plain.png\nascent 3\nheight 4\ng 65 0 0 2 2 0 0 3\n");
-        m_folder.write("content/resources.xml", "<?xml version=\"1.0\"?>\n<root>\n  <init resource_qty=\"1\">\n"
-                                                "    <0 name=\"font/plain.txt\" type=\"2\"/>\n  </init>\n</root>\n");
+        std::string entries = "    <0 name=\"font/plain.txt\" type=\"2\"/>\n";
+        int n = 1;
+        for (const fixture_image& i : m_images) {
+            ImageLib::Image solid;
+            solid.mWidth = i.width;
+            solid.mHeight = i.height;
+            solid.mBits.assign(size_t(i.width * i.height), i.colour);
+            const std::filesystem::path file = std::filesystem::path(m_folder.path()) / i.name;
+            std::filesystem::create_directories(file.parent_path());
+            ASSERT_TRUE(ImageLib::SavePng(solid, file.string()));
+            entries += "    <" + std::to_string(n++) + " name=\"" + i.name + "\" type=\"1\" rows=\"" +
+                       std::to_string(i.rows) + "\" cols=\"" + std::to_string(i.cols) + "\"/>\n";
+        }
+        m_folder.write("content/resources.xml", "<?xml version=\"1.0\"?>\n<root>\n  <init resource_qty=\"" +
+                                                std::to_string(n) + "\">\n" + entries + "  </init>\n</root>\n");
     }
+    // An image of one colour for the resources file.
+    struct fixture_image {
+        std::string name;
+        uint32_t colour;
+        int width, height;
+        int rows = 1, cols = 1;
+    };
+    std::vector<fixture_image> m_images;
     profile_manager* profiles() const { return m_app->get_profile_manager(); }
     user_profile* user(int i) const { return profiles()->get_user(i); }
     // Makes `group` the current group, as a screen change does.

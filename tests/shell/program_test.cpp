@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "foundation/data_file.h"
 #include "platform/ImageLib.h"
 #include "platform/MemoryImage.h"
 #include "platform/WavReader.h"
+#include "shell/profile_manager.h"
+#include "shell/user_profile.h"
 #include "shell_fixtures.h"
 
 using shell_fixtures::installation;
@@ -359,4 +362,53 @@ TEST(program_test, PlayersAndOptionsChangedInOneRunHoldInTheNext) {
     EXPECT_EQ(log.find("ERROR: "), log.find(plain)) << log;
     EXPECT_EQ(log.find("ERROR: ", log.find(plain) + plain.size()), std::string::npos) << log;
     EXPECT_TRUE(log.ends_with("app::~app() end\nLog file closed")) << "the second run ended through Exit";
+}
+
+// A player who has won the first seven levels presses Play on the main menu: the eighth level
+// asks for the map, which fades in, and the hero walks from the seventh checkpoint to the eighth.
+// Screenshots at the start of the walk, half way and on arrival (frames 1435, 1555 and 1730 of
+// the run; the press is at 1400) are left in new_player_session's sibling folder map_walk.
+TEST(program_test, AfterSevenWonLevelsPlayShowsTheMapAndTheHeroWalksOn) {
+    fixtures::temp_dir elsewhere, documents;
+    fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
+    // The player's profile, written whole by the game's own profile manager.
+    std::filesystem::create_directories(documents / "Velmora/save");
+    {
+        const std::string file = documents / "Velmora/save/user.xml";
+        std::filesystem::copy_file(VELMORA_INSTALL_DIR "/save/user.xml", file);
+        const uint8_t coding = get_coding_flag();
+        set_coding_flag(1);   // the installation is plain
+        profile_manager profiles(nullptr, file.c_str(), VELMORA_INSTALL_DIR "/content/artifact.xml", 1.0f, 1.0f);
+        profiles.add_user("Ada", "content/level/level_007.xml");
+        for (int i = 0; i < 7; ++i)
+            (*profiles.get_user(0)->completed_level)[i] = 1;
+        profiles.save();
+        set_coding_flag(coding);
+    }
+    fixtures::write_file(elsewhere / "input.txt", "1400 click 512 340\n1760 quit\n");
+    const std::filesystem::path pictures = std::filesystem::path(VELMORA_TEST_OUTPUT_DIR) / "map_walk";
+    std::filesystem::remove_all(pictures);
+    std::filesystem::create_directories(pictures);
+    const std::pair<const char*, int> shots[] = {{"start", 1435}, {"half_way", 1555}, {"arrived", 1730}};
+    std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--input", "input.txt"};
+    for (const auto& [name, frame] : shots) {
+        arguments.push_back("--screenshot");
+        arguments.push_back((pictures / (std::string(name) + ".png")).string() + "@" + std::to_string(frame));
+    }
+    ASSERT_EQ(run_program(elsewhere.path(), arguments), 0);
+
+    const std::string log = fixtures::read_file(documents / "Velmora/log/log.txt");
+    const std::string plain = "ERROR: XML header invalid in file: content/game_app.xml\n";
+    EXPECT_EQ(log.find("ERROR: "), log.find(plain)) << log;
+    EXPECT_EQ(log.find("ERROR: ", log.find(plain) + plain.size()), std::string::npos) << log;
+    EXPECT_NE(log.find("creating game field of class: 0\n"), std::string::npos) << "the level started";
+    // The hero moves between the pictures; the map's frame, road and mist stay where they are.
+    std::vector<std::vector<uint32_t>> pictures_seen;
+    for (const auto& [name, frame] : shots) {
+        std::unique_ptr<Sexy::MemoryImage> image = ImageLib::LoadImage((pictures / (std::string(name) + ".png")).string());
+        ASSERT_NE(image, nullptr) << name;
+        pictures_seen.emplace_back(image->GetBits(), image->GetBits() + image->GetWidth() * image->GetHeight());
+    }
+    for (size_t i = 1; i < pictures_seen.size(); ++i)
+        EXPECT_NE(pictures_seen[i], pictures_seen[i - 1]) << shots[i].first;
 }

@@ -1,5 +1,6 @@
 // The images the content generator draws, by family: each family's source file (cursor_art.cpp,
-// brick_art.cpp, field_art.cpp, board_art.cpp, particle_art.cpp, title_art.cpp, gui_art.cpp) lists
+// brick_art.cpp, field_art.cpp, board_art.cpp, particle_art.cpp, title_art.cpp, gui_art.cpp, map_art.cpp,
+// message_art.cpp) lists
 // its images with their file names, cel grids and animations, and draws them with the art library.
 // The resource list declares them from these tables, and the installation holds each as a PNG file
 // of that name.
@@ -64,7 +65,10 @@ const std::vector<art_image>& particle_texture_art();
 const std::vector<art_image>& title_art();
 // The interface's pictures, every one the interface file names (gui_art.cpp).
 const std::vector<art_image>& gui_art();
-// Every family above, in that order.
+// The map of levels: its land, the road and what stands on it, the flash, the birds, the clouds,
+// the frame and the checkpoint markers (map_art.cpp; names and roles: map_layout.h).
+const std::vector<art_image>& map_art();
+// Every family above, in that order, then the floating messages' glyph sheet (message_art.h).
 std::vector<const art_image*> all_art();
 // The image's pixels, drawn on the first call and kept for the rest of the run.
 const ImageLib::Image& art_pixels(const art_image& image);

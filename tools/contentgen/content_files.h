@@ -12,6 +12,7 @@
 #include <vector>
 
 class content_tree;
+struct xml_node_link;
 
 // One file of the installation: its path inside the folder and the function that fills it.
 struct content_file {
@@ -83,6 +84,9 @@ int story_level_qty();
 void build_level_file(content_tree& tree, const level_info& level);
 // The match-3 keys of a level of class 0 (match3_levels.cpp).
 void add_match3_level_keys(content_tree& tree, const level_info& level);
+// The map walk before a level (its keys "m_activate_map", "m_perc_start", "m_perc_end",
+// "m_map_scale" and "m_map_start_scale"): the story levels walk from the checkpoint before theirs.
+void add_map_walk_keys(content_tree& tree, xml_node_link* root, const level_info& level);
 // What one story level of the course asks of the player; the numbers rise along the course.
 struct course_step {
     int brick_qty = 5;          // highest colour (colours 2 to brick_qty)

@@ -6,6 +6,7 @@
 
 #include "tools/artgen/gem.h"
 #include "tools/contentgen/gui_art.h"
+#include "tools/contentgen/map_layout.h"
 
 namespace gui_content {
 
@@ -289,17 +290,17 @@ ImageLib::Image logo(const picture& p) {
     return c.to_image();
 }
 
-// The mist over a map section: thick in the middle, thinning to nothing at its edges.
+// The mist over a land of the map: thick over its own ground, thinning to nothing where the
+// neighbouring lands take over, so that the mists of the lands ahead lie as one bank.
 ImageLib::Image map_cover(const picture& p) {
     canvas c(p.width, p.height);
-    const double w = p.width, h = p.height;
+    const map_land& land = map_lands_layout()[size_t(std::clamp(p.variant, 0, map_lands - 1))];
     const uint32_t seed = 100u + uint32_t(p.variant);
     art::paint_pixels(c, [&](double x, double y) {
-        const double ex = std::min(x, w - x) / (w * 0.22), ey = std::min(y, h - y) / (h * 0.18);
-        const double edge = smoothstep(0.0, 1.0, std::min(ex, ey));
-        const double n = art::fractal_noise(x / 70.0, y / 70.0, 4, seed);
-        const double a = edge * std::clamp(0.55 + 0.7 * (n - 0.5), 0.0, 1.0) * 0.92;
-        return art::mix(rgba{0.72, 0.7, 0.88, a}, rgba{0.97, 0.96, 1.0, a}, n);
+        const double share = map_land_share(p.variant, land.x + x, land.y + y);
+        const double n = art::fractal_noise((land.x + x) / 70.0, (land.y + y) / 70.0, 4, seed);
+        const double a = smoothstep(0.0, 0.85, share) * std::clamp(0.75 + 0.6 * (n - 0.5), 0.0, 1.0) * 0.93;
+        return art::mix(rgba{0.7, 0.7, 0.86, a}, rgba{0.97, 0.96, 1.0, a}, n);
     });
     return c.to_image();
 }

@@ -32,24 +32,6 @@ const std::vector<std::string>& tracks() {
     return list;
 }
 
-// The map's ten sections as a winding road: left to right along the top half, back right to
-// left along the bottom half, each section a fifth of the width.
-const std::vector<map_section>& map_sections() {
-    static const std::vector<map_section> list = [] {
-        std::vector<map_section> sections;
-        const int w = screen_width / 5;
-        for (int j = 0; j < 10; ++j) {
-            const int column = j < 5 ? j : 9 - j;
-            const int top = j < 5 ? 0 : screen_height / 2;
-            const int x = column * w;
-            const int emblem_y = top + (j < 5 ? 150 : 240);
-            sections.push_back({x, top, w, screen_height / 2, x + w / 2, emblem_y});
-        }
-        return sections;
-    }();
-    return list;
-}
-
 // --- widgets -------------------------------------------------------------------------------
 
 widget_spec make_widget(int type, int id, int x, int y, int w, int h) {

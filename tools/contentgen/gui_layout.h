@@ -158,14 +158,6 @@ extern const char* const map_track;
 extern const char* const victory_track;
 const std::vector<std::string>& tracks();
 
-// The map of levels: ten sections of five levels, each with its rectangle on the screen (the
-// mist that covers it until it is reached) and the centre of its emblem. The map's picture and
-// path are drawn to match.
-struct map_section {
-    int x, y, w, h;
-    int emblem_x, emblem_y;
-};
-const std::vector<map_section>& map_sections();
 
 // The particle systems the interface names.
 extern const char* const mouse_trail;   // the pointer's trail

@@ -5,6 +5,7 @@
 // The board fills x 332 to 948, y 76 to 692; the play screen's buttons keep to the column left of
 // it, below y 460, so that the field's own displays above them stay free.
 #include "tools/contentgen/gui_builder.h"
+#include "tools/contentgen/map_layout.h"
 
 namespace gui_content {
 
@@ -153,14 +154,16 @@ void map(model& m) {
     constexpr int never = 100000000;
     s.particles({road_trail, 0, 0, never, false, true});
     s.particles({burst, 0, 0, never, false, false});
-    const std::vector<map_section>& sections = map_sections();
-    for (int j = 0; j < 10; ++j) {
-        const map_section& c = sections[size_t(j)];
-        s.image(23060 + 20 * j, c.x, c.y, s.picture(picture_kind::map_cover, c.w, c.h, j));
+    // The mist lies over each land until the hero enters it; each land's emblem stands on the
+    // checkpoint of its first level.
+    const std::vector<map_land>& lands = map_lands_layout();
+    for (int j = 0; j < map_lands; ++j) {
+        const map_land& l = lands[size_t(j)];
+        s.image(23060 + 20 * j, l.x, l.y, s.picture(picture_kind::map_cover, l.w, l.h, j));
     }
-    for (int j = 0; j < 10; ++j) {
-        const map_section& c = sections[size_t(j)];
-        s.image(23070 + 20 * j, c.emblem_x - 32, c.emblem_y - 32, s.picture(picture_kind::emblem, 64, 64, j));
+    for (int j = 0; j < map_lands; ++j) {
+        const art::point at = map_checkpoint_point(map_levels_per_land * j);
+        s.image(23070 + 20 * j, int(at.x) - 32, int(at.y) - 32, s.picture(picture_kind::emblem, 64, 64, j));
     }
     s.image(23940, 0, 0, s.picture(picture_kind::hero_glow, 96, 96));
     s.image(23040, 0, -30, s.picture(picture_kind::hero, 56, 76));

@@ -4,6 +4,10 @@
 //          name              the text id of the level's name ("ID_TXT_LEVEL_NAME_" + number)
 //          m_next_level, m_prev_level   the neighbouring levels' file names
 //          quest_str_text_num           the level's number: its quest text and map checkpoint
+//          and for a match-3 level its keys (match3_levels.cpp), the map walk among them:
+//          m_activate_map               1: the map is shown, and the hero walks, before play
+//          m_perc_start, m_perc_end     the walk: from the previous checkpoint to the level's own
+//          m_map_scale, m_map_start_scale   the hero's scale at the walk's start and end
 //
 // Every level names a real successor (the last one the first), so a won level always leaves the
 // player a level to continue with. The fifty story levels are the ones the level selection
@@ -15,6 +19,7 @@
 #include "platform/rt.h"
 #include "tools/contentgen/content_files.h"
 #include "tools/contentgen/content_tree.h"
+#include "tools/contentgen/map_layout.h"
 
 namespace {
 
@@ -57,6 +62,21 @@ std::vector<level_info> level_table() {
         table.push_back({0, row.class_type, rt::format("content/level/level_%s.xml", row.mode),
                          rt::format("ID_TXT_LEVEL_NAME_%s", row.mode), row.name});
     return table;
+}
+
+// The fifty story levels lie on the map's road: each after the first is played once the hero has
+// walked to it from the checkpoint before. The first stands at the road's start, where there is
+// no walk to show (and the map hides the hero there): the story pages lead straight into it.
+// Other levels never show the map.
+void add_map_walk_keys(content_tree& tree, xml_node_link* root, const level_info& level) {
+    const int n = level.number;
+    const bool story = level.file == story_level_file(n) && n >= 0 && n < gui_content::map_checkpoints;
+    const int from = n > 0 ? n - 1 : 0;
+    tree.add_int(root, "m_activate_map", story && n > 0 ? 1 : 0);
+    tree.add_float(root, "m_perc_start", story ? gui_content::map_checkpoint_perc(from) : 0.0);
+    tree.add_float(root, "m_perc_end", story ? gui_content::map_checkpoint_perc(n) : 0.0);
+    tree.add_float(root, "m_map_scale", story ? gui_content::map_hero_scale(from) : 1.0);
+    tree.add_float(root, "m_map_start_scale", story ? gui_content::map_hero_scale(n) : 1.0);
 }
 
 std::string story_level_file(int number) {

@@ -72,11 +72,7 @@ void add_match3_level_keys(content_tree& tree, const level_info& level) {
     tree.add_text(root, "m_background", level_background_name(n / 5));
     tree.add_int(root, "artifact_limit", 0);
     tree.add_int(root, "m_last_level", story && n == story_level_qty() - 1 ? 1 : 0);
-    tree.add_int(root, "m_activate_map", 0);
-    tree.add_float(root, "m_perc_start", 0.0);
-    tree.add_float(root, "m_perc_end", 0.0);
-    tree.add_float(root, "m_map_scale", 1.0);
-    tree.add_float(root, "m_map_start_scale", 1.0);
+    add_map_walk_keys(tree, root, level);
     tree.add_int(root, "select_last_bonus", 0);
     tree.add_int(root, "quest_str_ao", 0);
     tree.add_int(root, "m_puzzle_mode", 0);

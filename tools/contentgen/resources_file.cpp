@@ -21,6 +21,7 @@
 #include "tools/contentgen/content_files.h"
 #include "tools/contentgen/content_tree.h"
 #include "tools/contentgen/gui_layout.h"
+#include "tools/contentgen/message_art.h"
 #include "tools/contentgen/title_layout.h"
 
 namespace {
@@ -101,6 +102,8 @@ void build_resources_file(content_tree& tree) {
     game.add_images(match3_art());
     game.add_images(quest_letter_art());
     game.add_images(gui_art());
+    game.add_images(map_art());
+    game.add_images(message_art());
     for (const sound_effect& effect : sound_effects()) {
         xml_node_link* entry = game.add(effect.name, sound);
         tree.add_int(entry, "id", effect.id);

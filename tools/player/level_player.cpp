@@ -2,6 +2,7 @@
 
 #include "match3/game_field_match3.h"
 #include "platform/HeadlessBackend.h"
+#include "platform/Widget.h"
 #include "shell/app.h"
 #include "shell/game.h"
 #include "shell/gui.h"
@@ -18,6 +19,8 @@ constexpr int lost_groups[] = {7, 29};
 constexpr int frames_after_drag = 8;
 // Boxes over play (a tutorial, a story box, the map) are closed with Enter after this many frames.
 constexpr int frames_before_enter = 60;
+// The map's Continue button, which leads from the map into play.
+constexpr int map_continue_button = 23020;
 
 bool one_of(int group, const auto& groups) {
     for (int g : groups)
@@ -94,6 +97,12 @@ bool level_player::play_frame(level_result& result) {
     }
     if (!f)
         return true;
+    if (group == Sexy::game::map_group) {
+        // The hero walks to the level on the map first: Continue once the map is fully in.
+        if (ui->get_group_fade(group) > 0.999f)
+            click(map_continue_button);
+        return true;
+    }
     if (group != Sexy::game::play_group) {
         // Something shows over play: give it time, then Enter.
         if (++m_wait % frames_before_enter == 0)
@@ -126,5 +135,16 @@ void level_player::drag(int from_cell, int to_cell) {
     backend->MouseMove(f->get_cell_x(from_cell), f->get_cell_y(from_cell));
     backend->MouseDown(0);
     backend->MouseMove(f->get_cell_x(to_cell), f->get_cell_y(to_cell));
+    backend->MouseUp(0);
+}
+
+// A click in the middle of an interface button, as a player gives it.
+void level_player::click(int button) {
+    const Sexy::Widget* widget = m_app->get_game()->get_gui()->get_widget(button);
+    if (!widget)
+        return;
+    Sexy::HeadlessBackend* backend = m_app->GetHeadlessBackend();
+    backend->MouseMove(widget->mX + widget->mWidth / 2, widget->mY + widget->mHeight / 2);
+    backend->MouseDown(0);
     backend->MouseUp(0);
 }
