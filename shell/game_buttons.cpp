@@ -6,6 +6,7 @@
 #include "editor/level_editor.h"
 #include "fields/game_field.h"
 #include "fields/quest_str.h"
+#include "foundation/spline.h"
 #include "foundation/text_registry.h"
 #include "shell/app.h"
 #include "shell/game.h"
@@ -350,6 +351,12 @@ bool game::act_on_score_button(int id) {
             show_remote_answer(profiles->remote_submit());
         return true;
     case 23020:
+        // In the map-path editor the button under the pointer lays the path's next point there.
+        if (m_spline_debug) {
+            if (m_map_spline)
+                m_map_spline->add_point(float(m_button_pointer_x), float(m_button_pointer_y));
+            return true;
+        }
         if (m_field)
             m_field->reset_level_start_time();
         hide_and_leave(map_group);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/spline.h"
 #include "foundation/text_registry.h"
 #include "installed_game_fixtures.h"
 #include "platform/ButtonWidget.h"
@@ -693,4 +694,21 @@ TEST_F(game_buttons_test, HelpFromTheGameMenuStopsTheQuestLettersEffects) {
     game()->ButtonDepress(11);
     EXPECT_EQ(ui()->get_group(), 3);
     EXPECT_EQ(quest->get_flying_qty(), 1);
+}
+
+// In the map-path editor of the cheat mode the map's button lays a point of the path where the
+// pointer was reported over it, and leaves the map open.
+TEST_F(game_buttons_small_test, InTheMapPathEditorTheMapButtonLaysAPointWhereThePointerIs) {
+    m_folder.write("content/game.xml", game_fixtures::game_file("cheats=\"1\""));
+    Sexy::game* g = start_faded_in();
+    ASSERT_NE(g->get_map_spline(), nullptr);
+    g->KeyChar('q');
+    ASSERT_TRUE(g->is_spline_debug());
+    const int points = g->get_map_spline()->get_qty();
+    enter(23);
+    const_cast<gui_group*>(g->get_gui()->get_group_info(23))->fade = 1.0f;
+    g->ButtonMouseMove(23020, 140, 260);
+    g->ButtonDepress(23020);
+    EXPECT_EQ(g->get_map_spline()->get_qty(), points + 1);
+    EXPECT_EQ(g->get_gui()->get_group(), 23);
 }
