@@ -71,6 +71,8 @@ public:
     // The level file new players start with.
     static constexpr const char* first_level_file = "content/level/level_000.xml";
     static constexpr const char* common_level_file = "content/level/common.xml";
+    // The game widget's settings, where the map-path editor also saves the path.
+    static constexpr const char* settings_file = "content/game.xml";
     static constexpr const char* gui_file = "content/gui.xml";
     static constexpr const char* debug_font_name = "content/font/Georgia18.txt";
     // The time limit of a level started untimed: 24 hours.
@@ -393,6 +395,7 @@ private:
     void debug_key(unsigned char key);
     bool map_path_key(unsigned char key);
     void step_checkpoint_edit_level(int by);
+    bool save_map_path();
     void interface_key(unsigned char key);
     void enter_pressed(int group);
     void escape_pressed(int group);
