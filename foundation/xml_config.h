@@ -89,6 +89,11 @@ public:
     // Writes the whole tree to the file in the game's layout, coded by the data-file layer;
     // false, with an error line and the old file untouched, when it could not be written.
     bool write(const char* file_name);
+    // Writes the tree back to the file it was opened with at once, for a caller that must know
+    // whether the file now holds it; the tree then counts as unchanged, so deleting it writes
+    // nothing more. False, as write, when it could not be written, and for a tree that was never
+    // read validly.
+    bool save();
     // The file's bytes as write stores them before coding; false when the tree holds a name or
     // value that would not read back as written (an empty or malformed name, a value with a
     // double quote, "<" or "/>", or elements nested too deep).

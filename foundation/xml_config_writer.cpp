@@ -126,3 +126,10 @@ bool xml_config::write(const char* file_name) {
     }
     return true;
 }
+
+bool xml_config::save() {
+    if (!m_valid)
+        return false;
+    m_changed = 0;
+    return write(get_name());
+}

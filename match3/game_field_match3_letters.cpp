@@ -8,6 +8,8 @@
 #include "fields/quest_str.h"
 #include "match3/game_field_match3.h"
 #include "platform/rt.h"
+#include "shell/app.h"
+#include "shell/game.h"
 
 // At most one new letter a call: a brick dropping into the top row, picked among the first
 // dropping cells, becomes a letter brick while the board holds fewer letters than the level asks.
@@ -49,6 +51,8 @@ void game_field_match3::check_floor() {
                 continue;
             if (c.letter > 0) {
                 activate_cell(x, 0, false, false);
+                if (Sexy::game* game = m_app ? m_app->get_game() : nullptr)
+                    game->set_subtitle(m_txt_letter_collected ? m_txt_letter_collected->c_str() : nullptr);
             }
             if (c.object >= 0 && c.object < m_bonus_types.size() && m_bonus_types[c.object].realize_at_floor)
                 activate_cell(x, 0, true, false);

@@ -335,7 +335,10 @@ public:
             } else if (!_mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(s0, s1), _mm256_or_si256(s2, s3)),
                                            alpha_mask)) {
                 auto mix = [&](int k, __m256i s) WIDE {
-                    kColorize ? WideGroup(dst + i + 8 * k, s) : _mm256_storeu_si256(out + k, WideMix(s, _mm256_loadu_si256(out + k)));
+                    if (kColorize)
+                        WideGroup(dst + i + 8 * k, s);
+                    else
+                        _mm256_storeu_si256(out + k, WideMix(s, _mm256_loadu_si256(out + k)));
                 };
                 mix(0, s0);
                 mix(1, s1);

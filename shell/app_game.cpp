@@ -11,7 +11,7 @@ void app::start_game() {
     if (m_game || !mWidgetManager)
         return;
     log_message(0, "app::LoadResourcesInMainThread() creating game class...\n");
-    m_game = new game(this, "content/game.xml");
+    m_game = new game(this, game::settings_file);
     m_game->Resize(0, 0, mWidth, mHeight);
     mWidgetManager->AddWidget(m_game);
     mWidgetManager->SetFocus(m_game);

@@ -71,6 +71,8 @@ public:
     // The level file new players start with.
     static constexpr const char* first_level_file = "content/level/level_000.xml";
     static constexpr const char* common_level_file = "content/level/common.xml";
+    // The game widget's settings, where the map-path editor also saves the path.
+    static constexpr const char* settings_file = "content/game.xml";
     static constexpr const char* gui_file = "content/gui.xml";
     static constexpr const char* debug_font_name = "content/font/Georgia18.txt";
     // The publisher's site, shown with the version in the overlay's corner stamp.
@@ -379,6 +381,8 @@ private:
     // bonus choice, the tutorial box and the publisher's web page.
     void start_first_level();
     void help_back();
+    // The quest letters' flights stop while the board is hidden behind a menu page.
+    void stop_quest_effects();
     void replay();
     void back_up_artifact_levels();
     void restore_artifact_levels();
@@ -395,6 +399,7 @@ private:
     void debug_key(unsigned char key);
     bool map_path_key(unsigned char key);
     void step_checkpoint_edit_level(int by);
+    bool save_map_path();
     void interface_key(unsigned char key);
     void enter_pressed(int group);
     void escape_pressed(int group);

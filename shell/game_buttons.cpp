@@ -5,7 +5,6 @@
 
 #include "editor/level_editor.h"
 #include "fields/game_field.h"
-#include "fields/quest_str.h"
 #include "foundation/spline.h"
 #include "foundation/text_registry.h"
 #include "shell/app.h"
@@ -223,9 +222,7 @@ bool game::act_on_play_button(int id) {
         m_gui->set_group_visible(play_group, false);
         show_and_enter(help_first_page);
         m_help_return_group = in_game_menu;
-        // Letters in flight would go on flying over the help.
-        if (quest_str* quest = m_field ? m_field->get_quest_str() : nullptr)
-            quest->stop_effects();
+        stop_quest_effects();
         return true;
     case 13:
         m_gui->message_box(text_of(exit_to_menu_question), false, exit_to_menu_tag);

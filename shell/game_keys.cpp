@@ -7,6 +7,8 @@
 #include "fields/game_field.h"
 #include "foundation/keyword_watcher.h"
 #include "foundation/log_file.h"
+#include "foundation/spline.h"
+#include "foundation/xml_config.h"
 #include "shell/after_render.h"
 #include "shell/game.h"
 #include "shell/gui.h"
@@ -121,9 +123,48 @@ bool game::map_path_key(unsigned char key) {
         m_spline_debug_pos = std::clamp(m_spline_debug_pos + (key == '+' ? step : -step), 0.0f, 1.0f);
         break;
     }
+    case 'w':
+        // New points come from the map's button, one where the pointer is.
+        if (m_map_spline)
+            m_map_spline->clear();
+        break;
+    case 'e':
+        return save_map_path();
     default:
         break;
     }
+    return true;
+}
+
+// The path goes into the settings file first, and the checkpoints into the level files only once
+// it is written, so the two never disagree. False when the settings file does not parse.
+bool game::save_map_path() {
+    xml_config config(settings_file);
+    if (!config.is_valid()) {
+        g_string line("Game XML for save map spline '");
+        line << settings_file << "' invalid!\n";
+        log_message(2, line.c_str());
+        return false;
+    }
+    // A settings file without a path gets one.
+    static_cast<void>(config.add_node("root", "map_spline"));
+    const int qty = m_map_spline ? m_map_spline->get_qty() : 0;
+    config.add_attribute("root/map_spline/", "qty");
+    config.set_int("root/map_spline/qty", qty);
+    // Points beyond the new count stay in the file: the map reads only as many as qty says.
+    for (int i = 0; i < qty; ++i) {
+        for (const char axis : {'x', 'y'}) {
+            g_string name;
+            name << i;
+            name.append(axis);
+            g_string path("root/map_spline/");
+            path << name.c_str();
+            config.add_attribute("root/map_spline/", name.c_str());
+            config.set_int(path.c_str(), axis == 'x' ? m_map_spline->get_x(i) : m_map_spline->get_y(i));
+        }
+    }
+    if (config.save())
+        m_level_editor->save_levels();
     return true;
 }
 

@@ -58,6 +58,7 @@ bool game::options_button_depress(int id) {
         show_and_enter(options_group);
         m_gui->set_group_visible(play_group, false);
         open_options(ingame_menu_group);
+        stop_quest_effects();
         return true;
     case cancel_button:
         cancel_options();

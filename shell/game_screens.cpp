@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fields/game_field.h"
+#include "fields/quest_str.h"
 #include "foundation/anim.h"
 #include "foundation/g_array.h"
 #include "foundation/log_file.h"
@@ -141,6 +142,11 @@ bool game::act_on_help_back(int id) {
         }
     }
     return false;
+}
+
+void game::stop_quest_effects() {
+    if (quest_str* quest = m_field ? m_field->get_quest_str() : nullptr)
+        quest->stop_effects();
 }
 
 void game::help_back() {

@@ -416,6 +416,27 @@ TEST_F(xml_config_test, TheDestructorWritesBackOnlyAValidChangedTree) {
     EXPECT_EQ(read_file(unreadable), "not xml at all");
 }
 
+// A save writes the tree at once and says so; the tree is then written only when it changes
+// again. A tree that was not read is never saved over its file.
+TEST_F(xml_config_test, ASaveWritesAtOnceAndLeavesNothingForTheDestructor) {
+    const std::string path = file("saved.xml", header + "<root a=\"1\"/>");
+    const std::string unreadable = file("unreadable.xml", "not xml at all");
+    {
+        xml_config tree(path.c_str());
+        tree.set_int("root/a", 2);
+        EXPECT_TRUE(tree.save());
+        EXPECT_FALSE(tree.is_changed());
+        EXPECT_EQ(xml_config(path.c_str()).get_int("root/a"), 2);
+        write_file(path, header + "<root a=\"3\"/>");
+    }
+    EXPECT_EQ(read_file(path), header + "<root a=\"3\"/>");
+    {
+        xml_config tree(unreadable.c_str());
+        EXPECT_FALSE(tree.save());
+    }
+    EXPECT_EQ(read_file(unreadable), "not xml at all");
+}
+
 TEST_F(xml_config_test, ReadAndWriteFailuresAreLoggedAndLeaveTheOldFile) {
     const std::string missing = m_dir / "missing.xml";
     {

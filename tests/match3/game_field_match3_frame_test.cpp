@@ -40,9 +40,25 @@ public:
     void react_now() { react_to_no_more_moves(); }
     void set_autohint_start(float t) { m_autohint_start = t; }
     void add_move(match3_move m) { m_moves.push_back(m); }
+    // A puzzle whose player has made `made` and whose known solutions are `sequences`; the
+    // sequences stay the caller's.
+    void set_puzzle(g_array<puzzle_sequence>* sequences, const std::vector<int>& made) {
+        m_puzzle_mode = true;
+        m_puzzle_sequences = sequences;
+        m_moves_made.clear();
+        for (int m : made)
+            m_moves_made.push_back(m);
+        m_move_made = true;
+    }
+    void forget_puzzle() { m_puzzle_sequences = nullptr; }
+    int chosen_sequence() const { return m_chosen_sequence; }
+    std::vector<std::string> messages;
 
 protected:
     void play_sound(int id) const override { sounds.push_back(id); }
+    void queue_floating_message(const char* text, bool force) override {
+        messages.push_back(std::string(force ? "forced " : "") + text);
+    }
 };
 
 // Bricks of five colours in a pattern without runs, rows 2 3 4 5 and 4 5 2 3 in turn, but for the
@@ -524,4 +540,39 @@ TEST_F(frame_test, AFixedSeedLevelPlayedByAScriptOfSwapsEndsTheSameAtEveryFrameR
         EXPECT_EQ(o.colours, outcomes[0].colours);
         EXPECT_EQ(o.score, outcomes[0].score);
     }
+}
+
+TEST_F(frame_test, APuzzleSwapMustBeginAKnownSolutionOrTheBoardHasNoMoreMoves) {
+    auto field = board("", "m_nmm_action=\"1\" m_nmm_action_activate_delay=\"50\"");
+    open(*field);
+    const std::vector<std::vector<uint32_t>> solutions = {{4, 2}, {3, 5, 1}, {3, 5}};
+    g_array<puzzle_sequence> sequences;
+    for (const auto& moves : solutions) {
+        puzzle_sequence s;
+        s.moves = new g_array<uint32_t>;
+        for (uint32_t m : moves)
+            s.moves->push_back(m);
+        sequences.push_back(s);
+    }
+    struct made_case {
+        std::vector<int> made;
+        int chosen;
+    };
+    const made_case cases[] = {{{3}, 1}, {{3, 5}, 1}, {{4, 2}, 0}, {{3, 5, 1}, 1}, {{5}, -1}, {{4, 2, 0}, -1}};
+    for (const made_case& c : cases) {
+        SCOPED_TRACE(c.made.size());
+        field->set_puzzle(&sequences, c.made);
+        field->messages.clear();
+        frame(*field, 1.0f);
+        EXPECT_EQ(field->chosen_sequence(), c.chosen);
+        EXPECT_EQ(field->nmm_pending(), c.chosen < 0);
+        EXPECT_EQ(field->messages.size(), c.chosen < 0 ? 1u : 0u);
+        // A check once per swap: the next frame leaves the choice alone.
+        frame(*field, 1.0f);
+        EXPECT_EQ(field->chosen_sequence(), c.chosen);
+        field->react_now();
+    }
+    field->forget_puzzle();
+    for (int i = 0; i < sequences.size(); ++i)
+        delete sequences[i].moves;
 }

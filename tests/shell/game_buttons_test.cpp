@@ -679,22 +679,30 @@ TEST_F(game_buttons_test, ABonusWithAHelpPageShowsItBeforePlayGoesOn) {
     EXPECT_LT(ui()->get_widget_entry(35003)->y, 4000);
 }
 
-// Help from the in-game menu while a quest letter flies: the letters' effects are stopped (an
-// effect that ends by itself is left to end) and the letters stay as they are.
-TEST_F(game_buttons_test, HelpFromTheGameMenuStopsTheQuestLettersEffects) {
-    start(one_player(third_level));
-    next_field.quest_config = "content/level/quest_str.xml";
-    ASSERT_TRUE(game()->load_level(played_level, false, false));
-    quest_str* quest = field()->get_quest_str();
-    ASSERT_NE(quest, nullptr);
-    quest->set_text("MOON GATE", false);
-    int x = 0, y = 0;
-    ASSERT_TRUE(quest->hit_letter(300, 300, &x, &y, false));
-    open(2);
-    game()->ButtonDepress(11);
-    EXPECT_EQ(ui()->get_group(), 3);
-    EXPECT_EQ(quest->get_flying_qty(), 1);
-}
+// Help or options from the in-game menu while a quest letter flies: the letters' effects are
+// stopped (an effect that ends by itself is left to end) and the letters stay as they are.
+class game_buttons_quest_test : public game_buttons_test {
+protected:
+    void expect_letters_kept_by(int button, int group) {
+        start(one_player(third_level));
+        next_field.quest_config = "content/level/quest_str.xml";
+        ASSERT_TRUE(game()->load_level(played_level, false, false));
+        quest_str* quest = field()->get_quest_str();
+        ASSERT_NE(quest, nullptr);
+        quest->set_text("MOON GATE", false);
+        int x = 0, y = 0;
+        ASSERT_TRUE(quest->hit_letter(300, 300, &x, &y, false));
+        open(2);
+        game()->ButtonDepress(button);
+        EXPECT_EQ(ui()->get_group(), group);
+        EXPECT_EQ(quest->get_flying_qty(), 1);
+    }
+};
+
+TEST_F(game_buttons_quest_test, HelpFromTheGameMenuStopsTheQuestLettersEffects) { expect_letters_kept_by(11, 3); }
+
+TEST_F(game_buttons_quest_test, OptionsFromTheGameMenuStopTheQuestLettersEffects) { expect_letters_kept_by(12, 5); }
+
 
 // In the map-path editor of the cheat mode the map's button lays a point of the path where the
 // pointer was reported over it, and leaves the map open.

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "foundation/spline.h"
 #include "foundation/text_registry.h"
+#include "foundation/xml_config.h"
 #include "installed_game_fixtures.h"
 #include "platform/EditWidget.h"
 #include "platform/LabelWidget.h"
@@ -377,4 +380,66 @@ TEST_F(game_keys_editor_test, TheMapPathEditorMovesAlongThePathAndItsCheckpoints
     EXPECT_EQ(calls, std::vector<std::string>{"editor key_down 107"});
     type("lq");
     EXPECT_FALSE(game()->is_spline_debug());
+}
+
+namespace {
+
+// The settings of game_keys_editor_test with a map path of three points.
+std::string settings_with_path() {
+    return "<?xml version=\"1.0\"?>\n<root cheats=\"1\">\n  <quest_text str_qty=\"0\"/>\n"
+           "  <map_spline qty=\"3\" 0y=\"20\" 0x=\"10\" 1y=\"40\" 1x=\"30\" 2y=\"60\" 2x=\"50\" hero_speed=\"0.001\"/>\n"
+           "</root>\n";
+}
+
+} // namespace
+
+// e saves the path into the settings file and then the checkpoints into the level files; after w
+// the file holds an empty path and keeps the points beyond it.
+TEST_F(game_keys_editor_test, TheMapPathSaveWritesTheSettingsThenTheLevels) {
+    m_folder.write("content/game.xml", settings_with_path());
+    start();
+    ASSERT_NE(game()->get_map_spline(), nullptr);
+    ASSERT_EQ(game()->get_map_spline()->get_qty(), 3);
+    const std::string settings = m_folder.path() + "/content/game.xml";
+    type("q");
+    calls.clear();
+    type("e");
+    EXPECT_EQ(calls, std::vector<std::string>{"editor save_levels"});
+    {
+        const xml_config saved(settings.c_str());
+        EXPECT_EQ(saved.get_int("root/map_spline/qty"), 3);
+        EXPECT_EQ(saved.get_int("root/map_spline/2x"), 50);
+        EXPECT_EQ(saved.get_int("root/map_spline/2y"), 60);
+        EXPECT_EQ(saved.get_int("root/cheats"), 1);
+    }
+    type("we");
+    EXPECT_EQ(game()->get_map_spline()->get_qty(), 0);
+    const xml_config saved(settings.c_str());
+    EXPECT_EQ(saved.get_int("root/map_spline/qty"), 0);
+    EXPECT_EQ(saved.get_int("root/map_spline/0x"), 10);
+    EXPECT_EQ(saved.get_int("root/map_spline/1y"), 40);
+}
+
+// A settings file that does not parse, or cannot be written, takes no path, and then the level
+// files keep their checkpoints too. The first ends the key's handling: the tutorial box stays.
+TEST_F(game_keys_editor_test, AMapPathSaveThatFailsLeavesEveryFileAsItWas) {
+    m_folder.write("content/game.xml", settings_with_path());
+    start();
+    ASSERT_TRUE(game()->load_level("content/level/a.xml", false, false));
+    type("q");
+    m_folder.write("content/game.xml", "not xml");
+    enter(26);
+    calls.clear();
+    type("e");
+    EXPECT_EQ(calls, std::vector<std::string>{});
+    EXPECT_EQ(game()->get_gui()->get_group(), 26);
+    EXPECT_NE(log().find("ERROR: Game XML for save map spline 'content/game.xml' invalid!\n"), std::string::npos);
+    EXPECT_EQ(fixtures::read_file(m_folder.path() + "/content/game.xml"), "not xml");
+
+    // The temporary file of the save cannot be made where a folder of its name stands.
+    m_folder.write("content/game.xml", settings_with_path());
+    std::filesystem::create_directories(m_folder.path() + "/content/game.xml.tmp");
+    type("we");
+    EXPECT_EQ(calls, std::vector<std::string>{"match3 mark_tutorial_time"}) << "w closed the box; no level was saved";
+    EXPECT_EQ(fixtures::read_file(m_folder.path() + "/content/game.xml"), settings_with_path());
 }

@@ -247,10 +247,9 @@ TEST(program_test, ACheatingPlayerWalksTheLevelsByTheKeyboard) {
     }
 }
 
-// A player who wins the first level by the cheat key sees its words stand in a round block in the
-// result screen's book and fly letter by letter into their places among all the quest texts, by
-// the input script kept beside this test; the three moments are left in
-// build/tests/cheat_win_quest_words/.
+// A player who wins the first level by the cheat key (the script of the cheat-win test) sees its words
+// stand in a round block in the result screen's book and fly letter by letter into their places
+// among all the quest texts; the three moments are left in build/tests/cheat_win_quest_words/.
 TEST(program_test, AWonLevelsQuestWordsFlyIntoTheBookOfAllQuestTexts) {
     fixtures::temp_dir elsewhere, documents;
     fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
@@ -261,9 +260,9 @@ TEST(program_test, AWonLevelsQuestWordsFlyIntoTheBookOfAllQuestTexts) {
         const char* moment;
         int frame;
     };
-    const shot shots[] = {{"in_the_block", 2000}, {"flying", 2070}, {"in_the_book", 2400}};
-    std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "2410", "--input",
-                                          VELMORA_SOURCE_DIR "/tests/shell/cheat_win_quest_words.txt"};
+    const shot shots[] = {{"in_the_block", 2080}, {"flying", 2150}, {"in_the_book", 2480}};
+    std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "2490", "--input",
+                                          VELMORA_SOURCE_DIR "/tests/shell/cheat_win.txt"};
     for (const shot& s : shots) {
         arguments.push_back("--screenshot");
         arguments.push_back((pictures / (std::string(s.moment) + ".png")).string() + "@" + std::to_string(s.frame));
@@ -296,6 +295,39 @@ TEST(program_test, AWonLevelsQuestWordsFlyIntoTheBookOfAllQuestTexts) {
     EXPECT_GT(block[1], 0) << "others still wait";
     EXPECT_EQ(block[2], 0) << "every letter has arrived";
     EXPECT_GT(box[2], box[0]) << "the book's texts are revealed";
+}
+
+// A new player starts the first level, types the cheat keyword in play and wins the level with t,
+// by the input script kept beside this test: the level is won and the player goes on to the
+// next one. The pictures are left in build/tests/cheat_win/.
+TEST(program_test, ACheatingPlayerWinsTheFirstLevelByTheKeyboard) {
+    fixtures::temp_dir elsewhere, documents;
+    fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
+    const std::filesystem::path pictures = std::filesystem::path(VELMORA_TEST_OUTPUT_DIR) / "cheat_win";
+    std::filesystem::remove_all(pictures);
+    std::filesystem::create_directories(pictures);
+    const std::vector<std::string> arguments = {
+        "--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "2100", "--input",
+        VELMORA_SOURCE_DIR "/tests/shell/cheat_win.txt",
+        "--screenshot", (pictures / "cheats_box.png").string() + "@1945",
+        "--screenshot", (pictures / "play.png").string() + "@1995",
+        "--screenshot", (pictures / "level_won.png").string() + "@2100"};
+    ASSERT_EQ(run_program(elsewhere.path(), arguments), 0);
+
+    const std::string log = fixtures::read_file(documents / "Velmora/log/log.txt");
+    const size_t cheats = log.find("cheats activated!\n");
+    const size_t won = log.find("game_field_match3::check_victory() win\n");
+    ASSERT_NE(cheats, std::string::npos) << log;
+    ASSERT_NE(won, std::string::npos) << log;
+    EXPECT_LT(cheats, won);
+    const std::string profiles = fixtures::read_file(documents / "Velmora/save/user.xml");
+    EXPECT_NE(profiles.find("\"content/level/level_001.xml\""), std::string::npos) << profiles;
+    std::unique_ptr<Sexy::MemoryImage> play = ImageLib::LoadImage((pictures / "play.png").string());
+    std::unique_ptr<Sexy::MemoryImage> result = ImageLib::LoadImage((pictures / "level_won.png").string());
+    ASSERT_NE(play, nullptr);
+    ASSERT_NE(result, nullptr);
+    const size_t pixels = size_t(play->GetWidth() * play->GetHeight());
+    EXPECT_FALSE(std::equal(play->GetBits(), play->GetBits() + pixels, result->GetBits()));
 }
 
 // What a new player hears: nothing through the splash and the loading screen, the menu music from

@@ -80,11 +80,12 @@ const effect_design sparkle = {
     {1.0f, 0.95f, 0.7f, 1.0f}, {1.0f, 0.75f, 0.3f, 0.0f}, 0.3f, 0.2f,
     "content/particle/star.png", true};
 
-// A brick bursting: hot sparks flung out, slowing, falling and cooling to red.
+// A brick bursting: hot sparks flung out, slowing, falling and cooling to red. They stay close
+// to the brick and linger long enough to be seen over the falling bricks.
 const effect_design explosion = {
-    900, one_step_burst, {0.3f, 0.55f}, 0.0f, full_turn, false,
-    {2.5f, 6.5f}, {6.0f, 10.0f}, {-6.0f, -4.0f}, {0.0f, 0.0f},
-    1.0f, 0.2f, 0.3f, 0.0f, 0.0f, 0.0f,
+    1600, one_step_burst, {0.4f, 0.75f}, 0.0f, full_turn, false,
+    {0.8f, 2.6f}, {6.0f, 10.0f}, {-2.4f, -1.6f}, {0.0f, 0.0f},
+    1.5f, 0.3f, 0.3f, 0.0f, 0.0f, 0.0f,
     {1.0f, 0.95f, 0.8f, 1.0f}, {1.0f, 0.45f, 0.1f, 0.0f}, 0.2f, 0.1f,
     "content/particle/spark.png", true};
 
