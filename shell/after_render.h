@@ -79,6 +79,7 @@ private:
     int letter_cel(unsigned char c) const;
     bool deprecated(unsigned char c) const;
     bool is_letter(unsigned char c) const;
+    void break_after_words(g_string* text) const;
     void fit_into_circle(g_string* text) const;
 
     app* m_app = nullptr;

@@ -147,11 +147,11 @@ void after_render::layout_quest_display(g_array<int>* lines, g_string* text, int
 }
 
 // One word per line: a break after every blank that follows a letter.
-static void break_after_words(g_string* text, const after_render* owner, bool (after_render::*letter)(unsigned char) const) {
+void after_render::break_after_words(g_string* text) const {
     bool seen_letter = false;
     for (int i = 0; i < text->length(); ++i) {
         const unsigned char c = (*text)[i];
-        if ((owner->*letter)(c)) {
+        if (is_letter(c)) {
             seen_letter = true;
         } else if (c == blank && seen_letter) {
             text->insert_symbol(i + 1, carriage_return);
@@ -300,7 +300,7 @@ void after_render::draw_quest_display(Graphics* g) {
     g_string t(current ? current : "");
     t.unescape_newlines();
     t.to_upper();
-    break_after_words(&t, this, &after_render::is_letter);
+    break_after_words(&t);
     fit_into_circle(&t);
     for (int i = 0; i < t.length(); ++i) {
         if (t[i] == '#') {

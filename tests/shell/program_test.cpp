@@ -247,9 +247,10 @@ TEST(program_test, ACheatingPlayerWalksTheLevelsByTheKeyboard) {
     }
 }
 
-// A player who wins the first level by the cheat key (the script of the cheat-win test) sees its words
-// stand in a round block in the result screen's book and fly letter by letter into their places
-// among all the quest texts; the three moments are left in build/tests/cheat_win_quest_words/.
+// A player who wins the first level by the cheat key (the script of the cheat-win test) sees its
+// words stand in a round block in the result screen's book and fly letter by letter into their
+// places among all the quest texts; the three moments are left in
+// build/tests/cheat_win_quest_words/.
 TEST(program_test, AWonLevelsQuestWordsFlyIntoTheBookOfAllQuestTexts) {
     fixtures::temp_dir elsewhere, documents;
     fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
