@@ -20,6 +20,7 @@ namespace Sexy {
 
 class app;
 class game;
+struct quest_pen;
 
 class after_render : public Widget {
 public:
@@ -81,6 +82,8 @@ private:
     bool is_letter(unsigned char c) const;
     void break_after_words(g_string* text) const;
     void fit_into_circle(g_string* text) const;
+    void draw_quest_box(const quest_pen& pen, const game& running, g_array<int>* places) const;
+    void draw_current_quest_text(const quest_pen& pen, const game& running, const g_array<int>& places);
 
     app* m_app = nullptr;
     int32_t m_offset_x = 0, m_offset_y = 0;   // displacement of the current quest text

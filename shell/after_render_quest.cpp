@@ -193,45 +193,66 @@ void after_render::fit_into_circle(g_string* text) const {
     }
 }
 
-void after_render::draw_quest_display(Graphics* g) {
-    game* running = m_app ? m_app->get_game() : nullptr;
-    gui* ui = running ? running->get_gui() : nullptr;
-    if (!g || !ui || !m_space_image || !m_letter_image || !m_letter_image_closed || !m_letter_image_black)
-        return;
-    Image* space = m_space_image->get_image();
-    Image* letters = m_letter_image->get_image();
-    Image* closed = m_letter_image_closed->get_image();
-    const Image* cell = m_letter_image_black->get_image();
-    if (!space || !letters || !closed || !cell || !in_display_group(ui->get_group()))
-        return;
-    const int jx = running->get_jitter() ? running->get_jitter()->get_x() : 0;
-    const int jy = running->get_jitter() ? running->get_jitter()->get_y() : 0;
-    const float ls = m_letter_scale;
-    const int cw = cell->GetCelWidth(), ch = cell->GetCelHeight();
-    const int cels = letters->mNumCols * letters->mNumRows;
-    const int a1 = alpha((1.0f - m_darken) * 255.0f * m_reveal * m_fade);
-    const int a2 = alpha((1.0f - m_darken) * 255.0f * m_fade);
-    const int ab = alpha(m_darken * 255.0f * m_fade * m_blackish_overall_alpha);
-    const int space_cel = m_space_image->m_anim ? m_space_image->m_anim->get_frame(m_app->get_game_time()) : 0;
-    auto draw_letter = [&](int f, int x, int y, int w, int h, int a) {
+// The pen of one draw: the letter pictures, the cell size and the jitter every position moves by.
+struct quest_pen {
+    Graphics* g;
+    Image* letters;
+    Image* closed;
+    Image* space;
+    int space_cel;
+    int cw, ch, cels;
+    int jx, jy;
+    int ab;   // the silhouettes' alpha
+
+    bool has_cel(int f) const { return f >= 0 && f < cels; }
+    // Letter cel f stretched into the rectangle, then its silhouette over it.
+    void letter(int f, int x, int y, int w, int h, int a) const {
         const Rect box(x + jx, y + jy, w, h);
         g->SetColor(Color(255, 255, 255, a));
         g->DrawImageCelStretched(letters, box, f);
         g->SetColor(Color(0, 0, 0, ab));
         g->DrawImageCelStretched(closed, box, f);
-    };
-    auto draw_space = [&](int x, int y) {
+    }
+    void blank_mark(int x, int y) const {
         g->SetColor(Color::White);
         g->DrawImageCel(space, x + jx, y + jy, space_cel);
-    };
-    g->SetColorizeImages(true);
+    }
+};
 
-    // Pass 1: every quest text in the layout box; the current one's letters only leave their places.
+void after_render::draw_quest_display(Graphics* g) {
+    game* running = m_app ? m_app->get_game() : nullptr;
+    gui* ui = running ? running->get_gui() : nullptr;
+    if (!g || !ui || !m_space_image || !m_letter_image || !m_letter_image_closed || !m_letter_image_black)
+        return;
+    const Image* cell = m_letter_image_black->get_image();
+    quest_pen pen{g, m_letter_image->get_image(), m_letter_image_closed->get_image(), m_space_image->get_image(), 0,
+                  0, 0, 0, 0, 0, 0};
+    if (!pen.letters || !pen.closed || !pen.space || !cell || !in_display_group(ui->get_group()))
+        return;
+    pen.space_cel = m_space_image->m_anim ? m_space_image->m_anim->get_frame(m_app->get_game_time()) : 0;
+    pen.cw = cell->GetCelWidth();
+    pen.ch = cell->GetCelHeight();
+    pen.cels = pen.letters->mNumCols * pen.letters->mNumRows;
+    pen.jx = running->get_jitter() ? running->get_jitter()->get_x() : 0;
+    pen.jy = running->get_jitter() ? running->get_jitter()->get_y() : 0;
+    pen.ab = alpha(m_darken * 255.0f * m_fade * m_blackish_overall_alpha);
+    g->SetColorizeImages(true);
+    g_array<int> places;
+    draw_quest_box(pen, *running, &places);
+    draw_current_quest_text(pen, *running, places);
+    g->SetColorizeImages(false);
+}
+
+// Every quest text in the layout box; the current one's letters only leave their places there.
+void after_render::draw_quest_box(const quest_pen& pen, const game& running, g_array<int>* places) const {
+    const float ls = m_letter_scale;
+    const int cw = pen.cw, ch = pen.ch;
+    const int a1 = alpha((1.0f - m_darken) * 255.0f * m_reveal * m_fade);
     g_string s;
     int start = -1, end = -2;
-    const int texts = std::min(box_texts, running->get_quest_text_qty());
+    const int texts = std::min(box_texts, running.get_quest_text_qty());
     for (int i = 0; i < texts; ++i) {
-        const char* text = running->get_quest_text(i);
+        const char* text = running.get_quest_text(i);
         if (i == m_quest_index)
             start = s.length();
         s.append(text ? text : "");
@@ -241,7 +262,7 @@ void after_render::draw_quest_display(Graphics* g) {
     s.unescape_newlines();
     s.to_upper();
     g_string s2;
-    g_array<int> widths, places;
+    g_array<int> widths;
     int w = 0, line_qty = 0;
     for (int i = 0; i < s.length(); ++i) {
         const unsigned char c = s[i];
@@ -278,25 +299,31 @@ void after_render::draw_quest_display(Graphics* g) {
             continue;
         }
         if (c == blank) {
-            draw_space(x, y);
+            pen.blank_mark(x, y);
             x = trunc_to_int(ls * kern(c) + x);
             continue;
         }
         const int f = letter_cel(c);
-        if (f < 0 || f >= cels)
+        if (!pen.has_cel(f))
             continue;
         x = trunc_to_int(x - (cw - kern(c)) * 0.5f * ls);
         if (i >= start && i <= end) {
-            places.push_back(x);
-            places.push_back(y);
+            places->push_back(x);
+            places->push_back(y);
         } else {
-            draw_letter(f, x, y, trunc_to_int(cw * ls), trunc_to_int(ch * ls), a1);
+            pen.letter(f, x, y, trunc_to_int(cw * ls), trunc_to_int(ch * ls), a1);
         }
         x = trunc_to_int(((cw - kern(c)) / 2 + kern(c)) * ls + x);
     }
+}
 
-    // Pass 2: the current text, a word a line fitted into the circle, flying into those places.
-    const char* current = running->get_quest_text(m_quest_index);
+// The current text, a word a line fitted into the circle, each letter flying from its place
+// there to its place in the box in its own share of the reveal.
+void after_render::draw_current_quest_text(const quest_pen& pen, const game& running, const g_array<int>& places) {
+    const float ls = m_letter_scale;
+    const int cw = pen.cw, ch = pen.ch;
+    const int a2 = alpha((1.0f - m_darken) * 255.0f * m_fade);
+    const char* current = running.get_quest_text(m_quest_index);
     g_string t(current ? current : "");
     t.unescape_newlines();
     t.to_upper();
@@ -311,8 +338,8 @@ void after_render::draw_quest_display(Graphics* g) {
     g_array<int> h;
     int hh = 0;
     layout_quest_display(&h, &t, &hh);
-    x = m_level_x - at(h, 0) + m_offset_x;
-    y = m_offset_y + m_level_y - hh;
+    int x = m_level_x - at(h, 0) + m_offset_x;
+    int y = m_offset_y + m_level_y - hh;
     const int n = t.length();
     const float q = n > 0 ? arrival / float(n) : 0.0f;
     bool after_blank = false;
@@ -328,7 +355,7 @@ void after_render::draw_quest_display(Graphics* g) {
         }
         if (c == blank) {
             if (!after_blank) {
-                draw_space(x, y);
+                pen.blank_mark(x, y);
                 x += kern(c);
                 after_blank = true;
             }
@@ -338,7 +365,7 @@ void after_render::draw_quest_display(Graphics* g) {
         if (is_letter(c))
             after_blank = false;
         const int f = letter_cel(c);
-        if (f < 0 || f >= cels)
+        if (!pen.has_cel(f))
             continue;
         // A letter without a place in the box (a text past the box's) stays in its block.
         const bool placed = k + 1 < places.size();
@@ -359,14 +386,13 @@ void after_render::draw_quest_display(Graphics* g) {
             x = trunc_to_int(x - (cw - kern(c)) * 0.5f * sigma);
         }
         const int px = placed ? places[k] : x, py = placed ? places[k + 1] : y;
-        draw_letter(f, trunc_to_int(px * p + x * (1.0f - p)), trunc_to_int(py * p + y * (1.0f - p)),
+        pen.letter(f, trunc_to_int(px * p + x * (1.0f - p)), trunc_to_int(py * p + y * (1.0f - p)),
                     trunc_to_int(cw * sigma), trunc_to_int(ch * sigma), a);
         if (!symbol)
             x = trunc_to_int(((cw - kern(c)) / 2 + kern(c)) * sigma + x);
         // Every character that has a place in the box moves the index on, symbols too.
         k += 2;
     }
-    g->SetColorizeImages(false);
 }
 
 } // namespace Sexy
