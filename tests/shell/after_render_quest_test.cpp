@@ -48,6 +48,12 @@ protected:
                      "  <group_6 widgets_qty=\"2\">\n"
                      "    <widget_0 type=\"7\" id=\"221606\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>\n"
                      "    <widget_1 type=\"7\" id=\"221607\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>\n  </group_6>\n");
+        const std::string empty_11 = "  <group_11 widgets_qty=\"0\">\n  </group_11>\n";
+        file.replace(file.find(empty_11), empty_11.size(),
+                     "  <group_11 widgets_qty=\"3\">\n"
+                     "    <widget_0 type=\"7\" id=\"11060\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>\n"
+                     "    <widget_1 type=\"7\" id=\"11070\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>\n"
+                     "    <widget_2 type=\"7\" id=\"11080\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>\n  </group_11>\n");
         m_folder.write("content/gui.xml", file);
         std::string text_file = "<?xml version=\"1.0\"?>\n<root qty=\"" + std::to_string(texts.size()) + "\">\n";
         for (size_t i = 0; i < texts.size(); ++i)
@@ -71,6 +77,7 @@ protected:
         m_screen.Create(800, 600);
         m_letters = image("q/letters.png");
         m_space = image("q/space.png");
+        m_closed = image("q/closed.png");
     }
     Sexy::Image* image(const char* name) {
         resource_registry* registry = m_app->get_resource_registry();
@@ -107,6 +114,7 @@ protected:
     Sexy::MemoryImage m_screen;
     Sexy::Image* m_letters = nullptr;
     Sexy::Image* m_space = nullptr;
+    Sexy::Image* m_closed = nullptr;
 };
 
 void expect_at(const drawn& d, int x, int y, int w, const char* what) {
@@ -241,4 +249,30 @@ TEST_F(quest_display_test, AMissingImageIsLoggedOnALineOfItsOwnAndNothingIsDrawn
     start_display({"AB"}, " sphere_r=\"100\"", "q/none.png");
     EXPECT_NE(log().find("ERROR: Can't find image in quest_str: q/none.png\n"), std::string::npos) << log();
     EXPECT_TRUE(draw_at(1.0).empty());
+}
+
+// The last result screen darkens the words as its widget 11080 fades in: fully dark, the letters
+// are gone and only their black silhouettes remain, at the silhouettes' strength.
+TEST_F(quest_display_test, DarkenedLettersLeaveOnlyTheirSilhouettes) {
+    start_display({"AB", "CD"});
+    overlay()->set_quest_index(1);
+    enter(11);
+    gui* ui = game()->get_gui();
+    ui->get_widget_entry(11070)->widget->mOpacity = 1.0;
+    ui->get_widget_entry(11080)->widget->mOpacity = 1.0;
+    overlay()->UpdateF(1.0f);
+    recording_graphics g(&m_screen);
+    overlay()->draw_quest_display(&g);
+    int letters = 0, silhouettes = 0;
+    for (const drawn& d : g.calls) {
+        if (d.image == m_letters) {
+            ++letters;
+            EXPECT_EQ(d.alpha, 0);
+        } else if (d.image == m_closed) {
+            ++silhouettes;
+            EXPECT_EQ(d.alpha, 127);
+        }
+    }
+    EXPECT_EQ(letters, 4);
+    EXPECT_EQ(silhouettes, 4);
 }
