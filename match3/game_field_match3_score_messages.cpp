@@ -7,6 +7,8 @@
 #include "foundation/g_string.h"
 #include "foundation/xml_config.h"
 #include "match3/game_field_match3.h"
+#include "shell/app.h"
+#include "shell/game.h"
 
 void game_field_match3::load_score_messages(const xml_config* common) {
     free_score_messages();
@@ -57,8 +59,14 @@ void game_field_match3::free_score_messages() {
     m_score_messages.clear();
 }
 
+// The floating messages are the game widget's: the field only asks it to show one and whether
+// one is still on screen.
 bool game_field_match3::floating_message_queued() const {
-    return false;
+    const Sexy::game* widget = m_app ? m_app->get_game() : nullptr;
+    return widget && widget->has_gmsg();
 }
 
-void game_field_match3::queue_floating_message(const char* /*text*/, bool /*force*/) {}
+void game_field_match3::queue_floating_message(const char* text, bool force) {
+    if (Sexy::game* widget = m_app ? m_app->get_game() : nullptr)
+        widget->add_gmsg(text, force);
+}
