@@ -75,6 +75,9 @@ game_field::game_field(Sexy::app* app, const xml_config* level, const xml_config
     m_lose_additional_time = float(common->get_int("root/lose_additional_time"));
     init_fs_images(common);
     init_screen_flashes(common);
+    // Nothing the previous level said stays on screen.
+    if (Sexy::game* game = app ? app->get_game() : nullptr)
+        game->clear_gmsg();
 
     m_valid = true;
 }

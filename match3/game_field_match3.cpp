@@ -155,6 +155,8 @@ game_field_match3::game_field_match3(Sexy::app* app, const xml_config* level, co
     read_interface_records(common);
     read_texts();
     m_level_start_time = now();
+    if (Sexy::game* game = m_app ? m_app->get_game() : nullptr)
+        game->set_subtitle_alpha(1.0f);
     read_puzzle(level, common);
     read_colour_quotas(level, common);
     m_nmm_action = common->get_int("root/bricks/m_nmm_action");
