@@ -24,6 +24,14 @@ int run_program(const std::string& folder, const std::vector<std::string>& argum
     return shell_fixtures::run_program(VELMORA_PROGRAM, folder, arguments);
 }
 
+// An empty folder of the build's test output for a test's pictures, emptied of an earlier run's.
+std::filesystem::path fresh_picture_folder(const char* name) {
+    const std::filesystem::path folder = std::filesystem::path(VELMORA_TEST_OUTPUT_DIR) / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
 } // namespace
 
 // The input script lies in the start folder and is named relative to it.
@@ -144,9 +152,7 @@ TEST(program_test, TheInstalledGameLoadsBehindItsLoadingScreenAndOpensTheMainMen
 TEST(program_test, ANewPlayerNamesThemselvesVisitsEveryScreenAndLeavesThroughExit) {
     fixtures::temp_dir elsewhere, documents;
     fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
-    const std::filesystem::path pictures = std::filesystem::path(VELMORA_TEST_OUTPUT_DIR) / "new_player_session";
-    std::filesystem::remove_all(pictures);
-    std::filesystem::create_directories(pictures);
+    const std::filesystem::path pictures = fresh_picture_folder("new_player_session");
     struct shot {
         const char* screen;
         int frame;
@@ -208,9 +214,7 @@ TEST(program_test, ANewPlayerNamesThemselvesVisitsEveryScreenAndLeavesThroughExi
 TEST(program_test, ACheatingPlayerWalksTheLevelsByTheKeyboard) {
     fixtures::temp_dir elsewhere, documents;
     fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
-    const std::filesystem::path pictures = std::filesystem::path(VELMORA_TEST_OUTPUT_DIR) / "cheat_level_walk";
-    std::filesystem::remove_all(pictures);
-    std::filesystem::create_directories(pictures);
+    const std::filesystem::path pictures = fresh_picture_folder("cheat_level_walk");
     struct shot {
         const char* screen;
         int frame;
@@ -254,9 +258,7 @@ TEST(program_test, ACheatingPlayerWalksTheLevelsByTheKeyboard) {
 TEST(program_test, AWonLevelsQuestWordsFlyIntoTheBookOfAllQuestTexts) {
     fixtures::temp_dir elsewhere, documents;
     fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
-    const std::filesystem::path pictures = std::filesystem::path(VELMORA_TEST_OUTPUT_DIR) / "cheat_win_quest_words";
-    std::filesystem::remove_all(pictures);
-    std::filesystem::create_directories(pictures);
+    const std::filesystem::path pictures = fresh_picture_folder("cheat_win_quest_words");
     struct shot {
         const char* moment;
         int frame;
@@ -304,9 +306,7 @@ TEST(program_test, AWonLevelsQuestWordsFlyIntoTheBookOfAllQuestTexts) {
 TEST(program_test, ACheatingPlayerWinsTheFirstLevelByTheKeyboard) {
     fixtures::temp_dir elsewhere, documents;
     fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
-    const std::filesystem::path pictures = std::filesystem::path(VELMORA_TEST_OUTPUT_DIR) / "cheat_win";
-    std::filesystem::remove_all(pictures);
-    std::filesystem::create_directories(pictures);
+    const std::filesystem::path pictures = fresh_picture_folder("cheat_win");
     const std::vector<std::string> arguments = {
         "--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "2100", "--input",
         VELMORA_SOURCE_DIR "/tests/shell/cheat_win.txt",
@@ -393,9 +393,7 @@ TEST(program_test, AHeadlessRunWritesWhatItSoundedLikeMenuMusicAndTheClickOfABut
 TEST(program_test, PlayersAndOptionsChangedInOneRunHoldInTheNext) {
     fixtures::temp_dir elsewhere, documents;
     fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
-    const std::filesystem::path pictures = std::filesystem::path(VELMORA_TEST_OUTPUT_DIR) / "players_and_options";
-    std::filesystem::remove_all(pictures);
-    std::filesystem::create_directories(pictures);
+    const std::filesystem::path pictures = fresh_picture_folder("players_and_options");
     struct shot {
         const char* screen;
         int frame;
@@ -470,9 +468,7 @@ TEST(program_test, AfterSevenWonLevelsPlayShowsTheMapAndTheHeroWalksOn) {
         set_coding_flag(coding);
     }
     fixtures::write_file(elsewhere / "input.txt", "1400 click 512 340\n1760 quit\n");
-    const std::filesystem::path pictures = std::filesystem::path(VELMORA_TEST_OUTPUT_DIR) / "map_walk";
-    std::filesystem::remove_all(pictures);
-    std::filesystem::create_directories(pictures);
+    const std::filesystem::path pictures = fresh_picture_folder("map_walk");
     const std::pair<const char*, int> shots[] = {{"start", 1435}, {"half_way", 1555}, {"arrived", 1730}};
     std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--input", "input.txt"};
     for (const auto& [name, frame] : shots) {
