@@ -148,7 +148,7 @@ const text_row fixed_texts[] = {
     {"ID_TITLE_FINAL", "Velmora Is Saved!"},
     {"ID_TITLE_GAME_MENU", "Game Menu"},
     {"ID_TITLE_HELP", "How to Play"},
-    {"ID_TITLE_JOURNEY", "The Journey Goes On"},
+    {"ID_TITLE_JOURNEY", "The Road Goes On"},
     {"ID_TITLE_JOURNEY_BOOK", "The Lost Words"},
     {"ID_TITLE_JOURNEY_END", "Your Journey"},
     {"ID_TITLE_LEVELS", "Choose a Level"},
