@@ -3,16 +3,23 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/Raster.h"
+
 namespace Sexy {
 
 MemoryImage::MemoryImage(int width, int height) { Create(width, height); }
 
-uint32_t* MemoryImage::GetBits() { return mBits.empty() ? nullptr : mBits.data(); }
+uint32_t* MemoryImage::GetBits() {
+    BitsChanged();
+    return mBits.empty() ? nullptr : mBits.data();
+}
 
 const uint32_t* MemoryImage::GetBits() const { return mBits.empty() ? nullptr : mBits.data(); }
 
 void MemoryImage::BitsChanged() {
     mPalette.clear();
+    mAdditiveValid = false;
+    mOpacity = Opacity::Unknown;
     ++mBitsVersion;
 }
 
@@ -38,6 +45,23 @@ void MemoryImage::ConvertToPalette() {
     mPalette.assign(seen.size(), 0);
     for (const auto& [value, index] : seen)
         mPalette[size_t(index)] = value;
+}
+
+const uint32_t* MemoryImage::GetAdditiveBits() const {
+    if (mBits.empty())
+        return nullptr;
+    if (!mAdditiveValid) {
+        mAdditiveBits.resize(mBits.size());
+        Raster::AdditiveTerms(mBits.data(), mAdditiveBits.data(), mBits.size());
+        mAdditiveValid = true;
+    }
+    return mAdditiveBits.data();
+}
+
+bool MemoryImage::IsOpaque() const {
+    if (mOpacity == Opacity::Unknown)
+        mOpacity = Raster::AllOpaque(mBits.data(), mBits.size()) ? Opacity::Opaque : Opacity::Translucent;
+    return mOpacity == Opacity::Opaque;
 }
 
 } // namespace Sexy

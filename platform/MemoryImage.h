@@ -1,5 +1,7 @@
 // The concrete image of the platform: 32-bit ARGB words (byte 0 blue, byte 3 alpha), not premultiplied.
 // Loaded images keep their exact values whatever colour depth the game asks for.
+// What the rasteriser derives from the pixels (the additive copy, whether all are opaque) is kept
+// with the image and dropped whenever its pixels change.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -14,6 +16,8 @@ public:
     MemoryImage(int width, int height);   // transparent black pixels
 
     // width * height ARGB words, row by row from the top-left corner; null for an image of no pixels.
+    // Handing out writable pixels counts as a change (as BitsChanged does); code that keeps the
+    // pointer and writes through it after drawing the image calls BitsChanged once it has written.
     uint32_t* GetBits();
     const uint32_t* GetBits() const;
     // Tells the image that its pixels were changed through GetBits (drops derived data).
@@ -27,6 +31,14 @@ public:
     void ConvertToPalette();
     bool IsPalettized() const { return !mPalette.empty(); }
 
+    // What the additive blend adds for each pixel: every colour times the pixel's alpha / 255,
+    // rounded down, and 0 for alpha, so that drawing additively is one saturating add per channel.
+    // Made on the first call after a change and kept until the next (as many bytes as the pixels);
+    // null for an image of no pixels.
+    const uint32_t* GetAdditiveBits() const;
+    // Whether every pixel has alpha 255; worked out on the first call after a change.
+    bool IsOpaque() const;
+
     // Counts BitsChanged calls, so that caches of derived data know when to refresh.
     unsigned GetBitsVersion() const { return mBitsVersion; }
 
@@ -34,9 +46,14 @@ public:
     int mTextureFlags = 0;
 
 private:
+    enum class Opacity : uint8_t { Unknown, Opaque, Translucent };
+
     std::vector<uint32_t> mBits;
     std::vector<uint32_t> mPalette;
     unsigned mBitsVersion = 0;
+    mutable std::vector<uint32_t> mAdditiveBits;   // valid while mAdditiveValid
+    mutable bool mAdditiveValid = false;
+    mutable Opacity mOpacity = Opacity::Unknown;
 };
 
 } // namespace Sexy

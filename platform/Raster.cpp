@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -496,16 +497,120 @@ private:
     uint32_t mTintBR, mTintGA;   // blue and red, green and alpha, for tinted_add_term_x16
 };
 
+// Whether the paint changes image pixels: an opaque white tint leaves every pixel as it is.
+inline bool tints(const Raster::Paint& p) { return p.mColorize && (p.mRed & p.mGreen & p.mBlue & p.mAlpha) != 255; }
+
 // Calls f with the blender for the paint; the choice is made once per draw, not per pixel.
 template <typename F>
 void with_blender(const Raster::Paint& p, F&& f) {
-    // An opaque white tint leaves every pixel as it is.
-    const bool colorize = p.mColorize && (p.mRed & p.mGreen & p.mBlue & p.mAlpha) != 255;
+    const bool colorize = tints(p);
     if (p.mAdditive)
         colorize ? f(Blender<true, true>(p)) : f(Blender<true, false>(p));
     else
         colorize ? f(Blender<false, true>(p)) : f(Blender<false, false>(p));
 }
+
+// What the additive blend adds for one pixel: each colour times its alpha / 255, nothing to the alpha.
+inline uint32_t add_term(uint32_t s) {
+    const uint32_t a = s >> 24;
+    return pack(0, div255(channel(s, 16) * a), div255(channel(s, 8) * a), div255(channel(s, 0) * a));
+}
+
+// The destination plus an additive term, each channel held at 255 (the term's alpha is 0).
+inline uint32_t add_saturated(uint32_t d, uint32_t t) {
+    auto add = [&](int shift) { return std::min(255u, channel(d, shift) + channel(t, shift)); };
+    return pack(d >> 24, add(16), add(8), add(0));
+}
+
+// An image's additive terms, `count` pixels from `src` into `out`, four at a time, from pixel `i` on.
+void terms_from(const uint32_t* src, uint32_t* out, size_t count, size_t i) {
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         add_term_packed_x4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i))));
+#endif
+    for (; i < count; ++i)
+        out[i] = add_term(src[i]);
+}
+
+// Terms added to the destination, four pixels at a time: the whole additive blit of an untinted
+// image once its terms are made.
+void add_span(uint32_t* dst, const uint32_t* terms, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    auto add4 = [&](int k) {
+        __m128i* out = reinterpret_cast<__m128i*>(dst + k);
+        _mm_storeu_si128(out, _mm_adds_epu8(_mm_loadu_si128(out), _mm_loadu_si128(reinterpret_cast<const __m128i*>(terms + k))));
+    };
+    // Sixteen pixels a step, so that the loop's own work does not come between the loads.
+    for (; i + 16 <= count; i += 16) {
+        add4(i);
+        add4(i + 4);
+        add4(i + 8);
+        add4(i + 12);
+    }
+    for (; i + 4 <= count; i += 4)
+        add4(i);
+#endif
+    for (; i < count; ++i)
+        dst[i] = add_saturated(dst[i], terms[i]);
+}
+
+#if defined(VELMORA_WIDE_VECTORS)
+WIDE size_t wide_terms(const uint32_t* src, uint32_t* out, size_t count) {
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            add_term_packed_x8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i))));
+    return i;
+}
+
+WIDER size_t wider_terms(const uint32_t* src, uint32_t* out, size_t count) {
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16)
+        _mm512_storeu_si512(out + i, add_term_packed_x16(_mm512_loadu_si512(src + i)));
+    return i;
+}
+
+// add_span eight pixels at a time. In a long span the pixels before the destination's next 32-byte
+// boundary go first, so that no group's load or store crosses a cache line; they and the last
+// short group go under a lane mask.
+WIDE void wide_add_span(uint32_t* dst, const uint32_t* terms, int count) {
+    auto part = [&](int from, int n) WIDE {
+        const __m256i lanes = first_lanes(n);
+        int* out = reinterpret_cast<int*>(dst + from);
+        const __m256i t = _mm256_maskload_epi32(reinterpret_cast<const int*>(terms + from), lanes);
+        _mm256_maskstore_epi32(out, lanes, _mm256_adds_epu8(_mm256_maskload_epi32(out, lanes), t));
+    };
+    int i = count < 32 ? 0 : int(-reinterpret_cast<uintptr_t>(dst) & 31) / 4;
+    if (i > 0)
+        part(0, i);
+    for (; i + 8 <= count; i += 8) {
+        __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+        _mm256_storeu_si256(out, _mm256_adds_epu8(_mm256_loadu_si256(out),
+                                                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(terms + i))));
+    }
+    if (i < count)
+        part(i, count - i);
+}
+
+// add_span sixteen pixels at a time; in a long span the pixels before the destination's next
+// 64-byte boundary go first, so that each whole group stores into one cache line.
+WIDER void wider_add_span(uint32_t* dst, const uint32_t* terms, int count) {
+    auto part = [&](int from, int n) WIDER {
+        const __mmask16 lanes = __mmask16((1u << n) - 1);
+        const __m512i t = _mm512_maskz_loadu_epi32(lanes, terms + from);
+        _mm512_mask_storeu_epi32(dst + from, lanes, _mm512_adds_epu8(_mm512_maskz_loadu_epi32(lanes, dst + from), t));
+    };
+    int i = count < 64 ? 0 : int(-reinterpret_cast<uintptr_t>(dst) & 63) / 4;
+    if (i > 0)
+        part(0, i);
+    for (; i + 16 <= count; i += 16)
+        _mm512_storeu_si512(dst + i, _mm512_adds_epu8(_mm512_loadu_si512(dst + i), _mm512_loadu_si512(terms + i)));
+    if (i < count)
+        part(i, count - i);
+}
+#endif
 
 template <bool kAdditive>
 void fill_span(uint32_t* dst, int count, uint32_t solid) {
@@ -814,10 +919,51 @@ Rect Raster::ClipTo(const Rect& bounds, int64_t x, int64_t y, int64_t width, int
 }
 
 Raster::Raster(MemoryImage& dest, const Rect& clip, const Paint& paint)
-    : mBits(dest.GetBits()), mStride(dest.GetWidth()), mPaint(paint),
+    : mDest(&dest), mBits(dest.GetBits()), mStride(dest.GetWidth()), mPaint(paint),
       mSolid(pack(paint.mAlpha, paint.mRed, paint.mGreen, paint.mBlue)) {
     Rect bounds(0, 0, dest.GetWidth(), dest.GetHeight());
     mClip = mBits ? ClipTo(bounds, clip.mX, clip.mY, clip.mWidth, clip.mHeight) : Rect();
+}
+
+void Raster::AdditiveTerms(const uint32_t* src, uint32_t* out, size_t count) {
+    size_t i = 0;
+#if defined(VELMORA_WIDE_VECTORS)
+    if (vector_width() == 16)
+        i = wider_terms(src, out, count);
+    else if (vector_width() == 8)
+        i = wide_terms(src, out, count);
+#endif
+    terms_from(src, out, count, i);
+}
+
+bool Raster::AllOpaque(const uint32_t* bits, size_t count) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    // The alphas of 64 pixels at once: all are 255 when their AND is.
+    const __m128i alpha_mask = _mm_set1_epi32(int(0xFF000000u));
+    for (; i + 64 <= count; i += 64) {
+        const __m128i* in = reinterpret_cast<const __m128i*>(bits + i);
+        __m128i all = alpha_mask;
+        for (int k = 0; k < 16; ++k)
+            all = _mm_and_si128(all, _mm_loadu_si128(in + k));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(all, alpha_mask)) != 0xFFFF)
+            return false;
+    }
+#endif
+    for (; i < count; ++i)
+        if (bits[i] < 0xFF000000u)
+            return false;
+    return true;
+}
+
+void Raster::AddSpan(uint32_t* dst, const uint32_t* terms, int count) const {
+#if defined(VELMORA_WIDE_VECTORS)
+    if (vector_width() == 16)
+        return wider_add_span(dst, terms, count);
+    if (vector_width() == 8)
+        return wide_add_span(dst, terms, count);
+#endif
+    add_span(dst, terms, count);
 }
 
 void Raster::BlendSpan(uint32_t* dst, const uint32_t* src, int count) const {
@@ -851,14 +997,32 @@ void Raster::Blit(const MemoryImage& image, const Rect& src, int64_t x, int64_t 
     Box b;
     if (!clip_box(mClip, x, y, s.mWidth, s.mHeight, b))
         return;
+    // An untinted image goes in by what the image keeps about its pixels: additively as its terms
+    // added, opaque as a copy of its rows. An image drawn into itself is mixed pixel by pixel, as
+    // what it keeps would not follow the pixels it changes on the way.
+    enum class Way { Mix, Add, Copy } way = Way::Mix;
+    if (!tints(mPaint) && &image != mDest) {
+        if (mPaint.mAdditive)
+            way = Way::Add, bits = image.GetAdditiveBits();
+        else if (image.IsOpaque())
+            way = Way::Copy;
+    }
+    auto span = [&](uint32_t* dst, const uint32_t* from, int count) {
+        if (way == Way::Add)
+            AddSpan(dst, from, count);
+        else if (way == Way::Copy)
+            std::memcpy(dst, from, size_t(count) * sizeof(uint32_t));
+        else
+            BlendSpan(dst, from, count);
+    };
     const int width = b.x1 - b.x0;
     const uint32_t* row = bits + int64_t(s.mY + (b.y0 - y)) * image.GetWidth() + s.mX + (b.x0 - x);
     // Whole rows of an image as wide as the destination follow each other in both: one span.
     if (width == image.GetWidth() && width == mStride &&
         int64_t(width) * (b.y1 - b.y0) <= std::numeric_limits<int>::max())
-        return BlendSpan(Row(b.y0) + b.x0, row, width * (b.y1 - b.y0));
+        return span(Row(b.y0) + b.x0, row, width * (b.y1 - b.y0));
     for (int py = b.y0; py < b.y1; ++py, row += image.GetWidth())
-        BlendSpan(Row(py) + b.x0, row, width);
+        span(Row(py) + b.x0, row, width);
 }
 
 void Raster::Stretch(const MemoryImage& image, const Rect& src, int64_t x, int64_t y, int64_t width,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/Color.h"
 #include "platform/MemoryImage.h"
 
@@ -33,4 +35,21 @@ TEST(MemoryImage, SetBitsResizesAndConvertToPaletteKeepsValues) {
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(image.GetBits()[i], bits[i]);
     EXPECT_EQ(MemoryImage().GetBits(), nullptr);
+}
+
+// Opacity is worked out over whole groups of pixels and the rest one by one; one translucent pixel
+// anywhere makes the image translucent.
+TEST(MemoryImage, IsOpaqueOnlyWhenEveryAlphaIs255) {
+    for (int count : {1, 63, 64, 65, 200}) {
+        std::vector<uint32_t> bits(size_t(count), 0xFF000000u);
+        MemoryImage image;
+        image.SetBits(bits.data(), count, 1);
+        EXPECT_TRUE(image.IsOpaque()) << count;
+        for (int k : {0, count / 2, count - 1}) {
+            image.GetBits()[k] = 0xFEFFFFFFu;
+            EXPECT_FALSE(image.IsOpaque()) << count << " pixels, translucent at " << k;
+            image.GetBits()[k] = 0xFFFFFFFFu;
+            EXPECT_TRUE(image.IsOpaque()) << count << " pixels, opaque again at " << k;
+        }
+    }
 }

@@ -309,6 +309,7 @@ TEST(Graphics, UntintedBlitsOfEveryChannelAtEveryAlphaFollowTheBlendFormula) {
             return clamp(c) << 24 | clamp(c + delta) << 16 | clamp(255 - c - delta) << 8 | clamp((c * 7 & 255) + delta);
         });
     for_each_kernel_set([&](const char* kernels) {
+        image.BitsChanged();   // the additive terms made again, by this kernel set
         for (int mode : {int(Graphics::DRAWMODE_NORMAL), int(Graphics::DRAWMODE_ADDITIVE)})
             for (size_t k = 0; k < dests.size(); ++k) {
                 std::vector<uint32_t> dst(src.size());
@@ -355,6 +356,135 @@ TEST(Graphics, TintedBlitsOfEveryChannelAtEveryAlphaFollowTheBlendFormula) {
                         << " alpha " << i / 256;
             }
     });
+}
+
+// An untinted additive blit adds the image's kept terms in one saturating add per channel: the
+// terms and the drawn pixels are the plain formula's at the edge alphas and channels, with and
+// without saturation, for every kernel set.
+TEST(Graphics, AdditiveCopyHoldsWhatTheBlendAddsAndTheBlitSaturates) {
+    struct AddCase {
+        const char* name;
+        uint32_t src, dst, term, want;
+    };
+    const AddCase cases[] = {
+        {"alpha 0 adds nothing", 0x00FFFFFF, 0xFF102030, 0x00000000, 0xFF102030},
+        {"alpha 1 adds 1 of 255 only", 0x01FFFE01, 0x80102030, 0x00010000, 0x80112030},
+        {"alpha 254 rounds down", 0xFEFF0180, 0xFF000000, 0x00FE007F, 0xFFFE007F},
+        {"alpha 255 adds the colour", 0xFF123456, 0x00010203, 0x00123456, 0x00133659},
+        {"saturates each channel apart", 0xFFC864FF, 0xFF64C801, 0x00C864FF, 0xFFFFFFFF},
+        {"saturates at 254", 0xFEFFFFFF, 0x40020100, 0x00FEFEFE, 0x40FFFFFE},
+    };
+    std::vector<uint32_t> src, dst;
+    // Twenty copies of each case, so that the vector groups take them as well as the single pixels.
+    for (int copy = 0; copy < 20; ++copy)
+        for (const AddCase& c : cases)
+            src.push_back(c.src), dst.push_back(c.dst);
+    const int width = int(std::size(cases));
+    for_each_kernel_set([&](const char* kernels) {
+        MemoryImage image = image_of(width, 20, src), dest = image_of(width, 20, dst);
+        const uint32_t* terms = image.GetAdditiveBits();
+        Graphics g(&dest);
+        g.SetDrawMode(Graphics::DRAWMODE_ADDITIVE);
+        g.DrawImage(&image, 0, 0);
+        for (size_t i = 0; i < src.size(); ++i) {
+            const AddCase& c = cases[i % std::size(cases)];
+            ASSERT_EQ(terms[i], c.term) << kernels << ": " << c.name;
+            ASSERT_EQ(dest.GetBits()[i], c.want) << kernels << ": " << c.name;
+            ASSERT_EQ(c.want, reference_blend(c.dst, c.src, true, false, Color::White)) << c.name;
+        }
+    });
+    EXPECT_EQ(MemoryImage().GetAdditiveBits(), nullptr);
+}
+
+// What an image keeps about its pixels for drawing (its additive terms, that it is opaque) follows
+// every way its pixels change: after each change, drawing it additively and drawing it as an
+// opaque copy give the formula for its new pixels.
+TEST(Graphics, ImagesChangedAfterBeingDrawnAreDrawnWithTheirNewPixels) {
+    const int width = 21, height = 3;   // long enough rows for every kernel's groups
+    auto pixels = [&](uint32_t alpha) {
+        std::vector<uint32_t> bits(size_t(width) * height);
+        for (size_t i = 0; i < bits.size(); ++i)
+            bits[i] = alpha << 24 | uint32_t(i * 0x0B1D2Fu & 0xFFFFFFu);
+        return bits;
+    };
+    MemoryImage other = image_of(width, height, pixels(0x90));
+    struct ChangeCase {
+        const char* name;
+        std::function<void(MemoryImage&, const std::function<void()>& draw)> change;
+    };
+    const ChangeCase cases[] = {
+        {"written through GetBits", [](MemoryImage& m, auto&) { m.GetBits()[5] = 0x7F406080; }},
+        {"written through a kept pointer, then BitsChanged",
+         [](MemoryImage& m, auto& draw) {
+             uint32_t* bits = m.GetBits();
+             draw();
+             bits[20] = 0x7F406080;
+             m.BitsChanged();
+         }},
+        {"given new pixels by SetBits",
+         [&](MemoryImage& m, auto&) { m.SetBits(pixels(0x30).data(), width, height); }},
+        {"made larger by Create", [](MemoryImage& m, auto&) { m.Create(width + 3, height + 1); }},
+        {"filled", [](MemoryImage& m, auto&) {
+             Graphics g(&m);
+             g.SetColor(Color(255, 0, 0, 100));
+             g.FillRect(2, 0, 9, 2);
+         }},
+        {"drawn into additively",
+         [&](MemoryImage& m, auto&) {
+             Graphics g(&m);
+             g.SetDrawMode(Graphics::DRAWMODE_ADDITIVE);
+             g.DrawImage(&other, 3, 1);
+         }},
+        {"drawn into itself additively",
+         [](MemoryImage& m, auto&) {
+             Graphics g(&m);
+             g.SetDrawMode(Graphics::DRAWMODE_ADDITIVE);
+             g.DrawImage(&m, 1, 0);
+         }},
+        {"drawn into itself as a copy",
+         [](MemoryImage& m, auto&) {
+             Graphics g(&m);
+             g.DrawImage(&m, 0, 1, Rect(4, 0, 9, 1));
+         }},
+        {"assigned another drawn image",
+         [&](MemoryImage& m, auto& draw) {
+             MemoryImage drawn = image_of(width, height, pixels(0x50));
+             Canvas canvas(width, height);
+             canvas.g.SetDrawMode(Graphics::DRAWMODE_ADDITIVE);
+             canvas.g.DrawImage(&drawn, 0, 0);
+             canvas.g.SetDrawMode(Graphics::DRAWMODE_NORMAL);
+             canvas.g.DrawImage(&drawn, 0, 0);
+             m = drawn;
+             draw();
+         }},
+    };
+    const uint32_t background = 0xFF203040;
+    auto draw_into = [&](MemoryImage& image, int mode) {
+        MemoryImage dest = filled(width + 4, height + 2, background);
+        Graphics g(&dest);
+        g.SetDrawMode(mode);
+        g.DrawImage(&image, 0, 0);
+        return dest;
+    };
+    for (const ChangeCase& c : cases)
+        for (int mode : {int(Graphics::DRAWMODE_NORMAL), int(Graphics::DRAWMODE_ADDITIVE)}) {
+            // Opaque pixels for the copy, translucent ones for the additive blend.
+            MemoryImage image = image_of(width, height, pixels(mode == Graphics::DRAWMODE_NORMAL ? 0xFF : 0xC0));
+            const MemoryImage& now = image;   // read through this: the writable pixels count as a change
+            draw_into(image, mode);
+            const std::vector<uint32_t> before(now.GetBits(), now.GetBits() + size_t(width) * height);
+            c.change(image, [&] { draw_into(image, mode); });
+            ASSERT_FALSE(now.GetWidth() == width && std::equal(before.begin(), before.end(), now.GetBits()))
+                << c.name << ": the pixels did not change";
+            const MemoryImage dest = draw_into(image, mode);
+            for (int y = 0; y < dest.GetHeight(); ++y)
+                for (int x = 0; x < dest.GetWidth(); ++x) {
+                    const bool inside = x < now.GetWidth() && y < now.GetHeight();
+                    const uint32_t want =
+                        inside ? reference_blend(background, at(now, x, y), mode == 1, false, Color::White) : background;
+                    ASSERT_EQ(at(dest, x, y), want) << c.name << ", mode " << mode << ", at " << x << ", " << y;
+                }
+        }
 }
 
 TEST(Graphics, FillRectUsesTheColourItselfClampedToItsRange) {
