@@ -219,6 +219,27 @@ WIDER inline __m512i add_term_packed_x16(__m512i s) {
     const __m512i o = _mm512_mulhi_epu16(_mm512_shuffle_epi8(s, odd), a);
     return _mm512_mask_blend_epi8(__mmask64(0xAAAAAAAAAAAAAAAAull), _mm512_srli_epi16(e, 8), o);
 }
+
+// What the additive blend adds to sixteen tinted pixels, worked on the pixels as they stand: for c
+// and t of 0-255, floor(c * t / 255) is exactly the high byte of the 16-bit high-half product of
+// c * 257 and t * 256 + 1. Byte shuffles make c * 257 of blue and red, and of green and alpha, and
+// two products with the tint's t * 256 + 1 (`tint_br`, `tint_ga`) leave the tinted channels in bytes
+// 1 and 3; the tinted alpha * 257 then takes two more products with the tinted colours, each
+// masked to its high byte and given the + 1, and the results are put back in their bytes.
+WIDER inline __m512i tinted_add_term_x16(__m512i s, __m512i tint_br, __m512i tint_ga) {
+    const __m512i br = in_each_quarter(_mm_setr_epi8(0, 0, 2, 2, 4, 4, 6, 6, 8, 8, 10, 10, 12, 12, 14, 14));
+    const __m512i ga = in_each_quarter(_mm_setr_epi8(1, 1, 3, 3, 5, 5, 7, 7, 9, 9, 11, 11, 13, 13, 15, 15));
+    const __m512i alpha = in_each_quarter(_mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15));
+    const __m512i high = _mm512_set1_epi32(int(0xFF00FF00u)), green = _mm512_set1_epi32(0x0000FF00);
+    const __m512i one = _mm512_set1_epi16(1);
+    const __m512i tinted_br = _mm512_mulhi_epu16(_mm512_shuffle_epi8(s, br), tint_br);
+    const __m512i tinted_ga = _mm512_mulhi_epu16(_mm512_shuffle_epi8(s, ga), tint_ga);
+    const __m512i a = _mm512_shuffle_epi8(tinted_ga, alpha);
+    // (x & mask) | one, and below x | (y & mask), as ternary logic.
+    const __m512i add_br = _mm512_mulhi_epu16(a, _mm512_ternarylogic_epi32(tinted_br, high, one, 0xEA));
+    const __m512i add_g = _mm512_mulhi_epu16(a, _mm512_ternarylogic_epi32(tinted_ga, green, one, 0xEA));
+    return _mm512_ternarylogic_epi32(_mm512_srli_epi16(add_br, 8), add_g, green, 0xF8);
+}
 #endif
 
 // The widest kernels the processor has, in pixels per step.
@@ -242,7 +263,9 @@ int& vector_width() {
 template <bool kAdditive, bool kColorize>
 class Blender {
 public:
-    explicit Blender(const Raster::Paint& paint) : mPaint(paint), mColour(colour_lanes(paint)) {}
+    explicit Blender(const Raster::Paint& paint)
+        : mPaint(paint), mColour(colour_lanes(paint)),
+          mTintBR(tint_lanes(paint.mRed, paint.mBlue)), mTintGA(tint_lanes(paint.mAlpha, paint.mGreen)) {}
 
     void Pixel(uint32_t* dst, uint32_t s) const {
         if (kColorize)
@@ -281,6 +304,26 @@ public:
         }
         for (; i + 4 <= count; i += 4)
             Group(dst + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+#endif
+        for (; i < count; ++i)
+            Pixel(dst + i, src[i]);
+    }
+
+    // Span for pixels of which none is transparent or opaque: every group mixed, without a test.
+    void TranslucentSpan(uint32_t* dst, const uint32_t* src, int count) const {
+        int i = 0;
+#if defined(__SSE2__)
+        auto put = [&](int k) {
+            Put(reinterpret_cast<__m128i*>(dst + k), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k)));
+        };
+        for (; i + 16 <= count; i += 16) {
+            put(i);
+            put(i + 4);
+            put(i + 8);
+            put(i + 12);
+        }
+        for (; i + 4 <= count; i += 4)
+            put(i);
 #endif
         for (; i < count; ++i)
             Pixel(dst + i, src[i]);
@@ -349,6 +392,19 @@ public:
         }
         for (; i + 8 <= count; i += 8)
             WideGroup(dst + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)));
+        if (i < count) {
+            __m256i lanes = first_lanes(count - i);
+            WideLast(dst + i, _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), lanes), lanes);
+        }
+    }
+
+    WIDE void WideTranslucentSpan(uint32_t* dst, const uint32_t* src, int count) const {
+        int i = 0;
+        for (; i + 8 <= count; i += 8) {
+            __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+            _mm256_storeu_si256(out, WideMix(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)),
+                                             _mm256_loadu_si256(out)));
+        }
         if (i < count) {
             __m256i lanes = first_lanes(count - i);
             WideLast(dst + i, _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), lanes), lanes);
@@ -426,6 +482,14 @@ public:
         _mm512_mask_storeu_epi32(dst, lanes, WiderMix(s, _mm512_maskz_loadu_epi32(lanes, dst)));
     }
 
+    // The pixels of `s` in `lanes`, with the shortcuts of WiderGroup when all sixteen are there.
+    WIDER void WiderPut(uint32_t* dst, __m512i s, __mmask16 lanes) const {
+        if (lanes == __mmask16(0xFFFF))
+            WiderGroup(dst, s);
+        else if (_mm512_mask_cmpge_epu32_mask(lanes, s, _mm512_set1_epi32(0x01000000)))
+            _mm512_mask_storeu_epi32(dst, lanes, WiderMix(s, _mm512_maskz_loadu_epi32(lanes, dst)));
+    }
+
     // Sixteen pixels, with the same shortcuts as Group: an unsigned compare tells a transparent
     // pixel (below alpha 1) and an opaque one (alpha 255 and up).
     WIDER void WiderGroup(uint32_t* dst, __m512i s) const {
@@ -438,6 +502,9 @@ public:
     WIDER __m512i WiderMix(__m512i s, __m512i d) const {
         if (kAdditive && !kColorize)
             return _mm512_adds_epu8(d, add_term_packed_x16(s));
+        if (kAdditive)
+            return _mm512_adds_epu8(
+                d, tinted_add_term_x16(s, _mm512_set1_epi32(int(mTintBR)), _mm512_set1_epi32(int(mTintGA))));
         const __m512i zero = _mm512_setzero_si512();
         __m512i s_lo = _mm512_unpacklo_epi8(s, zero), s_hi = _mm512_unpackhi_epi8(s, zero);
         if (kColorize) {
@@ -455,8 +522,12 @@ public:
 private:
     static constexpr bool kCopies = !kAdditive && !kColorize;   // opaque pixels replace the destination
 
+    // Two tint channels as t * 256 + 1 in the two 16-bit halves of a word, `low` in the low half.
+    static uint32_t tint_lanes(uint32_t high, uint32_t low) { return (high * 256 + 1) << 16 | (low * 256 + 1); }
+
     Raster::Paint mPaint;
     long long mColour;   // the paint's colour in channel lanes
+    uint32_t mTintBR, mTintGA;   // blue and red, green and alpha, for tinted_add_term_x16
 };
 
 // Whether the paint changes image pixels: an opaque white tint leaves every pixel as it is.
@@ -676,7 +747,8 @@ private:
     double mInv, mFirst, mLast;
 };
 
-template <typename T>
+// A buffer of the thread's that keeps its memory from draw to draw; `kUse` tells apart buffers of one type.
+template <typename T, int kUse = 0>
 std::vector<T>& scratch() {
     thread_local std::vector<T> buffer;
     return buffer;
@@ -790,6 +862,84 @@ WIDE void wide_sample_row(const B& blender, const Source& src, const Walk& w) {
 }
 #endif
 
+// Mixes a span in with the widest kernels in force.
+template <typename B>
+void blend_span(const B& blender, uint32_t* dst, const uint32_t* src, int count) {
+#if defined(VELMORA_WIDE_VECTORS)
+    if (vector_width() == 16)
+        return blender.WiderSpan(dst, src, count);
+    if (vector_width() == 8)
+        return blender.WideSpan(dst, src, count);
+#endif
+    blender.Span(dst, src, count);
+}
+
+#if defined(VELMORA_WIDE_VECTORS)
+// The columns of a stretch in groups of sixteen destination pixels, worked out once for all its
+// rows. Where a group's source columns lie within 32 pixels of its first, which they do for every
+// stretch that at most halves the image, two loads from that column and one permute pick them (the
+// loads stop at the row's end, so nothing past the image is read); farther apart, a gather does.
+class WiderColumns {
+public:
+    // `cols` (never decreasing, inside rows of `width` pixels) for `count` destination pixels.
+    WIDER WiderColumns(const int* cols, int count, int width)
+        : mCount(count), mGroups(scratch<Group>()), mPicks(scratch<int, 1>()) {
+        mGroups.resize(size_t((count + 15) / 16));
+        mPicks.assign(mGroups.size() * 16, 0);
+        for (size_t j = 0; j < mGroups.size(); ++j) {
+            const int k = int(j) * 16, m = std::min(16, count - k), from = cols[k];
+            Group& g = mGroups[j];
+            g.gather = cols[k + m - 1] - from >= 32;
+            g.from = g.gather ? 0 : from;
+            const int left = width - g.from;   // pixels from the group's column to the row's end
+            g.low = g.gather ? 0 : lanes_below(left);
+            g.high = g.gather || cols[k + m - 1] - from < 16 ? 0 : lanes_below(left - 16);
+            for (int l = 0; l < m; ++l)
+                mPicks[size_t(k + l)] = cols[k + l] - g.from;
+        }
+    }
+
+    // Mixes the picked pixels of one source row into the destination row.
+    template <typename B>
+    WIDER void Row(const B& blender, const uint32_t* line, uint32_t* dst) const {
+        // Copies of their own, which the stores into the destination cannot touch, so that the
+        // paint's constants and the table stay in registers along the row.
+        const B mix = blender;
+        const Group* groups = mGroups.data();
+        const int* picks = mPicks.data();
+        const int count = mCount;
+        for (int k = 0; k < count; k += 16) {
+            const Group& g = groups[k / 16];
+            const __m512i at = _mm512_loadu_si512(picks + k);
+            const __mmask16 lanes = lanes_below(count - k);
+            __m512i s;
+            if (g.gather) {
+                s = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, at, line, 4);
+            } else {
+                const __m512i a = _mm512_maskz_loadu_epi32(g.low, line + g.from);
+                const __m512i b = _mm512_maskz_loadu_epi32(g.high, line + g.from + 16);
+                s = _mm512_permutex2var_epi32(a, at, b);
+            }
+            mix.WiderPut(dst + k, s, lanes);
+        }
+    }
+
+private:
+    struct Group {
+        int from;            // the source column the picks count from
+        __mmask16 low, high;   // the lanes each load fills
+        bool gather;
+    };
+
+    // Lanes below n, all sixteen from 16 up.
+    static __mmask16 lanes_below(int n) { return n >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << std::max(n, 0)) - 1); }
+
+    int mCount;
+    std::vector<Group>& mGroups;
+    std::vector<int>& mPicks;   // sixteen per group
+};
+#endif
+
 } // namespace
 
 Rect Raster::ClipTo(const Rect& bounds, int64_t x, int64_t y, int64_t width, int64_t height) {
@@ -819,24 +969,29 @@ void Raster::AdditiveTerms(const uint32_t* src, uint32_t* out, size_t count) {
     terms_from(src, out, count, i);
 }
 
-bool Raster::AllOpaque(const uint32_t* bits, size_t count) {
+void Raster::AlphaRange(const uint32_t* bits, size_t count, uint8_t& low, uint8_t& high) {
+    uint32_t lo = 255, hi = 0;
     size_t i = 0;
 #if defined(__SSE2__)
-    // The alphas of 64 pixels at once: all are 255 when their AND is.
-    const __m128i alpha_mask = _mm_set1_epi32(int(0xFF000000u));
-    for (; i + 64 <= count; i += 64) {
+    // Byte minima and maxima of sixteen pixels a step; the alpha bytes are read out at the end.
+    __m128i min = _mm_set1_epi8(-1), max = _mm_setzero_si128();
+    for (; i + 16 <= count; i += 16) {
         const __m128i* in = reinterpret_cast<const __m128i*>(bits + i);
-        __m128i all = alpha_mask;
-        for (int k = 0; k < 16; ++k)
-            all = _mm_and_si128(all, _mm_loadu_si128(in + k));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(all, alpha_mask)) != 0xFFFF)
-            return false;
+        const __m128i s0 = _mm_loadu_si128(in), s1 = _mm_loadu_si128(in + 1);
+        const __m128i s2 = _mm_loadu_si128(in + 2), s3 = _mm_loadu_si128(in + 3);
+        min = _mm_min_epu8(min, _mm_min_epu8(_mm_min_epu8(s0, s1), _mm_min_epu8(s2, s3)));
+        max = _mm_max_epu8(max, _mm_max_epu8(_mm_max_epu8(s0, s1), _mm_max_epu8(s2, s3)));
     }
+    alignas(16) uint32_t mins[4], maxs[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(mins), min);
+    _mm_store_si128(reinterpret_cast<__m128i*>(maxs), max);
+    for (int k = 0; k < 4; ++k)
+        lo = std::min(lo, mins[k] >> 24), hi = std::max(hi, maxs[k] >> 24);
 #endif
     for (; i < count; ++i)
-        if (bits[i] < 0xFF000000u)
-            return false;
-    return true;
+        lo = std::min(lo, bits[i] >> 24), hi = std::max(hi, bits[i] >> 24);
+    low = uint8_t(lo);
+    high = uint8_t(hi);
 }
 
 void Raster::AddSpan(uint32_t* dst, const uint32_t* terms, int count) const {
@@ -849,15 +1004,16 @@ void Raster::AddSpan(uint32_t* dst, const uint32_t* terms, int count) const {
     add_span(dst, terms, count);
 }
 
-void Raster::BlendSpan(uint32_t* dst, const uint32_t* src, int count) const {
+void Raster::BlendSpan(uint32_t* dst, const uint32_t* src, int count, bool translucent) const {
     with_blender(mPaint, [&](const auto& blender) {
+        // Sixteen-pixel kernels look for shortcuts only where they save the most (copies).
 #if defined(VELMORA_WIDE_VECTORS)
-        if (vector_width() == 16)
-            return blender.WiderSpan(dst, src, count);
-        if (vector_width() == 8)
-            return blender.WideSpan(dst, src, count);
+        if (translucent && vector_width() == 8)
+            return blender.WideTranslucentSpan(dst, src, count);
 #endif
-        blender.Span(dst, src, count);
+        if (translucent && vector_width() == 4)
+            return blender.TranslucentSpan(dst, src, count);
+        blend_span(blender, dst, src, count);
     });
 }
 
@@ -891,12 +1047,15 @@ void Raster::Blit(const MemoryImage& image, const Rect& src, int64_t x, int64_t 
     // An untinted image goes in by what the image keeps about its pixels: additively as its terms
     // added, opaque as a copy of its rows. An image drawn into itself is mixed pixel by pixel, as
     // what it keeps would not follow the pixels it changes on the way.
-    enum class Way { Mix, Add, Copy } way = Way::Mix;
+    // One with neither transparent nor opaque pixels is mixed without looking for either.
+    enum class Way { Mix, MixTranslucent, Add, Copy } way = Way::Mix;
     if (!tints(mPaint) && &image != mDest) {
         if (mPaint.mAdditive)
             way = Way::Add, bits = image.GetAdditiveBits();
-        else if (image.IsOpaque())
+        else if (const MemoryImage::AlphaRange alphas = image.GetAlphaRange(); alphas.low == 255)
             way = Way::Copy;
+        else if (alphas.low > 0 && alphas.high < 255)
+            way = Way::MixTranslucent;
     }
     auto span = [&](uint32_t* dst, const uint32_t* from, int count) {
         if (way == Way::Add)
@@ -904,7 +1063,7 @@ void Raster::Blit(const MemoryImage& image, const Rect& src, int64_t x, int64_t 
         else if (way == Way::Copy)
             std::memcpy(dst, from, size_t(count) * sizeof(uint32_t));
         else
-            BlendSpan(dst, from, count);
+            BlendSpan(dst, from, count, way == Way::MixTranslucent);
     };
     const int width = b.x1 - b.x0;
     const uint32_t* row = bits + int64_t(s.mY + (b.y0 - y)) * image.GetWidth() + s.mX + (b.x0 - x);
@@ -918,6 +1077,9 @@ void Raster::Blit(const MemoryImage& image, const Rect& src, int64_t x, int64_t 
 
 void Raster::Stretch(const MemoryImage& image, const Rect& src, int64_t x, int64_t y, int64_t width,
                      int64_t height) {
+    // Drawn at its own size (as the interface's labels are), the part is copied pixel for pixel.
+    if (width == src.mWidth && height == src.mHeight)
+        return Blit(image, src, x, y);
     const uint32_t* bits = image.GetBits();
     Box b;
     if (!bits || src.mWidth <= 0 || src.mHeight <= 0 || !clip_box(mClip, x, y, width, height, b))
@@ -941,22 +1103,37 @@ void Raster::Stretch(const MemoryImage& image, const Rect& src, int64_t x, int64
     if (first >= last)
         return;
 
-    std::vector<uint32_t>& row = scratch<uint32_t>();
-    row.resize(size_t(last - first));
-    int64_t gathered = -1;   // the source row now in `row`
-    CentreStep sy(src.mHeight, height, b.y0 - y);
-    for (int py = b.y0; py < b.y1; ++py) {
-        int64_t r = src.mY + sy.Next();
-        if (r < 0 || r >= ih)
-            continue;
-        if (r != gathered) {
-            const uint32_t* line = bits + r * iw;
-            for (int k = first; k < last; ++k)
-                row[size_t(k - first)] = line[cols[size_t(k)]];
-            gathered = r;
+    with_blender(mPaint, [&](const auto& blender) {
+#if defined(VELMORA_WIDE_VECTORS)
+        // Sixteen-pixel kernels pick each group of a row's pixels into a register and mix it there.
+        if (vector_width() == 16) {
+            const WiderColumns columns(cols.data() + first, last - first, iw);
+            CentreStep sy(src.mHeight, height, b.y0 - y);
+            for (int py = b.y0; py < b.y1; ++py) {
+                const int64_t r = src.mY + sy.Next();
+                if (r >= 0 && r < ih)
+                    columns.Row(blender, bits + r * iw, Row(py) + b.x0 + first);
+            }
+            return;
         }
-        BlendSpan(Row(py) + b.x0 + first, row.data(), last - first);
-    }
+#endif
+        std::vector<uint32_t>& row = scratch<uint32_t>();
+        row.resize(size_t(last - first));
+        int64_t gathered = -1;   // the source row now in `row`
+        CentreStep sy(src.mHeight, height, b.y0 - y);
+        for (int py = b.y0; py < b.y1; ++py) {
+            const int64_t r = src.mY + sy.Next();
+            if (r < 0 || r >= ih)
+                continue;
+            if (r != gathered) {
+                const uint32_t* line = bits + r * iw;
+                for (int k = first; k < last; ++k)
+                    row[size_t(k - first)] = line[cols[size_t(k)]];
+                gathered = r;
+            }
+            blend_span(blender, Row(py) + b.x0 + first, row.data(), last - first);
+        }
+    });
 }
 
 void Raster::Map(const MemoryImage& image, const Rect& src, const Affine& f) {

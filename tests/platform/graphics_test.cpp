@@ -178,12 +178,15 @@ TEST(Graphics, BlendsOnePixelByModeAndColourising) {
 }
 
 // Spans of every length run through the sixteen-, eight- and four-pixel paths and the single-pixel
-// rest; all must give the plain formula for every mode, tint and alpha, for images and for fills.
+// rest; all must give the plain formula for every mode, tint and alpha, for images and for fills,
+// and for images of translucent pixels only, which are mixed without looking for shortcuts.
 // (An image as wide as the destination goes as one span of all its rows.)
 TEST(Graphics, SpansOfEveryLengthFollowTheBlendFormula) {
     std::mt19937 rng(7);
-    auto random_pixel = [&] {
+    auto random_pixel = [&](bool translucent) {
         uint32_t p = rng();
+        if (translucent)
+            return (1 + uint32_t(rng() % 254)) << 24 | (p & 0x00FFFFFFu);
         switch (rng() % 4) {
         case 0: return p | 0xFF000000u;   // opaque
         case 1: return p & 0x00FFFFFFu;   // transparent
@@ -192,12 +195,13 @@ TEST(Graphics, SpansOfEveryLengthFollowTheBlendFormula) {
     };
     // Tall enough that every rounding case of the formula turns up.
     const int height = 64;
-    auto check = [&](const char* kernels, int width, int mode, bool colorize, const Color& colour) {
+    auto check = [&](const char* kernels, int width, int mode, bool colorize, const Color& colour, bool translucent) {
         std::vector<uint32_t> src(size_t(width) * height), dst(src.size());
         for (size_t i = 0; i < src.size(); ++i)
-            src[i] = random_pixel(), dst[i] = random_pixel();
+            src[i] = random_pixel(translucent), dst[i] = random_pixel(false);
         // An opaque run, so that whole groups take the copy and skip shortcuts too.
-        std::fill(src.begin(), src.begin() + std::min(width, 8), 0xFF00FF00u);
+        if (!translucent)
+            std::fill(src.begin(), src.begin() + std::min(width, 8), 0xFF00FF00u);
         MemoryImage image = image_of(width, height, src);
         for (bool fill : {false, true}) {
             MemoryImage dest = image_of(width, height, dst);
@@ -214,7 +218,8 @@ TEST(Graphics, SpansOfEveryLengthFollowTheBlendFormula) {
                                      : reference_blend(dst[i], src[i], mode == 1, colorize, colour);
                 ASSERT_EQ(dest.GetBits()[i], want) << kernels << ": width " << width << " mode " << mode
                                                    << " colourise " << colorize << " fill " << fill << " colour "
-                                                   << colour.ToARGB() << " pixel " << i;
+                                                   << colour.ToARGB() << " translucent " << translucent << " pixel "
+                                                   << i;
             }
         }
     };
@@ -224,7 +229,8 @@ TEST(Graphics, SpansOfEveryLengthFollowTheBlendFormula) {
             for (int mode : {int(Graphics::DRAWMODE_NORMAL), int(Graphics::DRAWMODE_ADDITIVE)})
                 for (bool colorize : {false, true})
                     for (const Color& colour : colours)
-                        check(kernels, width, mode, colorize, colour);
+                        for (bool translucent : {false, true})
+                            check(kernels, width, mode, colorize, colour, translucent);
     });
 }
 
@@ -323,6 +329,37 @@ TEST(Graphics, UntintedBlitsOfEveryChannelAtEveryAlphaFollowTheBlendFormula) {
                     ASSERT_EQ(dest.GetBits()[i], reference_blend(dst[i], src[i], mode == 1, false, Color::White))
                         << kernels << ": mode " << mode << " destination " << k << " value " << i % 256 << " alpha "
                         << i / 256;
+            }
+    });
+}
+
+// Tinted blits of every channel value at every alpha, as above, under tints whose channels take
+// the edge values and values between: each kernel's tint and alpha products round as the formula.
+TEST(Graphics, TintedBlitsOfEveryChannelAtEveryAlphaFollowTheBlendFormula) {
+    std::vector<uint32_t> src;
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t c = 0; c < 256; ++c)
+            src.push_back(a << 24 | c << 16 | (255 - c) << 8 | (c * 7 & 0xFFu));
+    MemoryImage image = image_of(256, 256, src);
+    const Color tints[] = {Color(255, 255, 255, 254), Color(0, 1, 2, 255), Color(254, 128, 127, 1),
+                           Color(1, 254, 255, 128), Color(200, 100, 50, 77), Color(3, 250, 129, 200)};
+    for_each_kernel_set([&](const char* kernels) {
+        for (int mode : {int(Graphics::DRAWMODE_NORMAL), int(Graphics::DRAWMODE_ADDITIVE)})
+            for (const Color& tint : tints) {
+                std::vector<uint32_t> dst(src.size());
+                for (size_t i = 0; i < dst.size(); ++i)
+                    dst[i] = uint32_t(i * 2654435761u) & 0x7F7F7F7Fu;   // room below saturation, and some at it
+                dst[0] = 0xFFFFFFFFu;
+                MemoryImage dest = image_of(256, 256, dst);
+                Graphics g(&dest);
+                g.SetDrawMode(mode);
+                g.SetColorizeImages(true);
+                g.SetColor(tint);
+                g.DrawImage(&image, 0, 0);
+                for (size_t i = 0; i < dst.size(); ++i)
+                    ASSERT_EQ(dest.GetBits()[i], reference_blend(dst[i], src[i], mode == 1, true, tint))
+                        << kernels << ": mode " << mode << " tint " << tint.ToARGB() << " value " << i % 256
+                        << " alpha " << i / 256;
             }
     });
 }
@@ -741,6 +778,53 @@ TEST(Graphics, StretchFillsExactlyTheRectangleFromPixelCentres) {
         c.draw(canvas.g);
         EXPECT_EQ(changed(canvas.image, 0), c.want) << c.name;
     }
+}
+
+// Stretches of parts of an image, the last ending at its right edge, to widths around each
+// kernel's group, enlarged and shrunk to a tenth, partly off the left: each destination pixel takes
+// the source pixel under its centre by the blend formula, and nothing else changes.
+TEST(Graphics, StretchesOfEverySizeTakeThePixelUnderEachCentre) {
+    std::mt19937 rng(5);
+    const int iw = 70, ih = 5;
+    std::vector<uint32_t> src(size_t(iw) * ih);
+    for (uint32_t& p : src)
+        p = rng() % 3 ? uint32_t(rng()) : uint32_t(rng()) | 0xFF000000u;
+    MemoryImage image = image_of(iw, ih, src);
+    const Rect parts[] = {Rect(0, 0, iw, ih), Rect(40, 0, 30, ih), Rect(3, 1, 20, 3), Rect(60, 2, 15, 4)};
+    const Color tint(200, 100, 50, 177);
+    for_each_kernel_set([&](const char* kernels) {
+        for (int mode : {int(Graphics::DRAWMODE_NORMAL), int(Graphics::DRAWMODE_ADDITIVE)})
+            for (const Rect& part : parts)
+                for (int width : {1, 7, 15, 16, 17, 31, 33, 47, 64, 100, 140})
+                    for (int height : {1, 3, 7})
+                        for (int x : {-3, 2}) {
+                            const int dest_w = 150, dest_h = 9;
+                            std::vector<uint32_t> dst(size_t(dest_w) * dest_h);
+                            for (uint32_t& p : dst)
+                                p = rng();
+                            MemoryImage dest = image_of(dest_w, dest_h, dst);
+                            Graphics g(&dest);
+                            g.SetDrawMode(mode);
+                            g.SetColorizeImages(mode == Graphics::DRAWMODE_ADDITIVE);
+                            g.SetColor(tint);
+                            g.DrawImage(&image, Rect(x, 1, width, height), part);
+                            for (int py = 0; py < dest_h; ++py)
+                                for (int px = 0; px < dest_w; ++px) {
+                                    const int i = px - x, j = py - 1;
+                                    const int u = part.mX + (2 * i + 1) * part.mWidth / (2 * width);
+                                    const int v = part.mY + (2 * j + 1) * part.mHeight / (2 * height);
+                                    const uint32_t before = dst[size_t(py * dest_w + px)];
+                                    const bool inside = i >= 0 && i < width && j >= 0 && j < height && u < iw && v < ih;
+                                    const uint32_t want =
+                                        inside ? reference_blend(before, src[size_t(v * iw + u)], mode == 1, mode == 1, tint)
+                                               : before;
+                                    ASSERT_EQ(at(dest, px, py), want)
+                                        << kernels << ": mode " << mode << " part " << part.mX << "," << part.mY << " "
+                                        << part.mWidth << "x" << part.mHeight << " to " << width << "x" << height
+                                        << " at " << x << ", pixel " << px << "," << py;
+                                }
+                        }
+    });
 }
 
 TEST(Graphics, AntiAliasedLinesCoverBothEndPoints) {
