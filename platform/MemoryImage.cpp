@@ -19,7 +19,7 @@ const uint32_t* MemoryImage::GetBits() const { return mBits.empty() ? nullptr : 
 void MemoryImage::BitsChanged() {
     mPalette.clear();
     mAdditiveValid = false;
-    mOpacity = Opacity::Unknown;
+    mAlphaRangeValid = false;
     ++mBitsVersion;
 }
 
@@ -58,10 +58,12 @@ const uint32_t* MemoryImage::GetAdditiveBits() const {
     return mAdditiveBits.data();
 }
 
-bool MemoryImage::IsOpaque() const {
-    if (mOpacity == Opacity::Unknown)
-        mOpacity = Raster::AllOpaque(mBits.data(), mBits.size()) ? Opacity::Opaque : Opacity::Translucent;
-    return mOpacity == Opacity::Opaque;
+MemoryImage::AlphaRange MemoryImage::GetAlphaRange() const {
+    if (!mAlphaRangeValid) {
+        Raster::AlphaRange(mBits.data(), mBits.size(), mAlphaRange.low, mAlphaRange.high);
+        mAlphaRangeValid = true;
+    }
+    return mAlphaRange;
 }
 
 } // namespace Sexy

@@ -1,6 +1,6 @@
 // The concrete image of the platform: 32-bit ARGB words (byte 0 blue, byte 3 alpha), not premultiplied.
 // Loaded images keep their exact values whatever colour depth the game asks for.
-// What the rasteriser derives from the pixels (the additive copy, whether all are opaque) is kept
+// What the rasteriser derives from the pixels (the additive copy, the range of alphas) is kept
 // with the image and dropped whenever its pixels change.
 #pragma once
 #include <cstdint>
@@ -36,8 +36,14 @@ public:
     // Made on the first call after a change and kept until the next (as many bytes as the pixels);
     // null for an image of no pixels.
     const uint32_t* GetAdditiveBits() const;
-    // Whether every pixel has alpha 255; worked out on the first call after a change.
-    bool IsOpaque() const;
+    // The lowest and the highest alpha of the pixels (255 and 0 for an image of no pixels), worked
+    // out on the first call after a change.
+    struct AlphaRange {
+        uint8_t low = 255, high = 0;
+    };
+    AlphaRange GetAlphaRange() const;
+    // Whether every pixel has alpha 255.
+    bool IsOpaque() const { return GetAlphaRange().low == 255; }
 
     // Counts BitsChanged calls, so that caches of derived data know when to refresh.
     unsigned GetBitsVersion() const { return mBitsVersion; }
@@ -46,14 +52,14 @@ public:
     int mTextureFlags = 0;
 
 private:
-    enum class Opacity : uint8_t { Unknown, Opaque, Translucent };
 
     std::vector<uint32_t> mBits;
     std::vector<uint32_t> mPalette;
     unsigned mBitsVersion = 0;
     mutable std::vector<uint32_t> mAdditiveBits;   // valid while mAdditiveValid
     mutable bool mAdditiveValid = false;
-    mutable Opacity mOpacity = Opacity::Unknown;
+    mutable AlphaRange mAlphaRange;                // valid while mAlphaRangeValid
+    mutable bool mAlphaRangeValid = false;
 };
 
 } // namespace Sexy

@@ -309,6 +309,26 @@ public:
             Pixel(dst + i, src[i]);
     }
 
+    // Span for pixels of which none is transparent or opaque: every group mixed, without a test.
+    void TranslucentSpan(uint32_t* dst, const uint32_t* src, int count) const {
+        int i = 0;
+#if defined(__SSE2__)
+        auto put = [&](int k) {
+            Put(reinterpret_cast<__m128i*>(dst + k), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k)));
+        };
+        for (; i + 16 <= count; i += 16) {
+            put(i);
+            put(i + 4);
+            put(i + 8);
+            put(i + 12);
+        }
+        for (; i + 4 <= count; i += 4)
+            put(i);
+#endif
+        for (; i < count; ++i)
+            Pixel(dst + i, src[i]);
+    }
+
 #if defined(__SSE2__)
     // Four pixels: skipped when all are transparent, copied when all are opaque and untinted.
     void Group(uint32_t* dst, __m128i s) const {
@@ -372,6 +392,19 @@ public:
         }
         for (; i + 8 <= count; i += 8)
             WideGroup(dst + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)));
+        if (i < count) {
+            __m256i lanes = first_lanes(count - i);
+            WideLast(dst + i, _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), lanes), lanes);
+        }
+    }
+
+    WIDE void WideTranslucentSpan(uint32_t* dst, const uint32_t* src, int count) const {
+        int i = 0;
+        for (; i + 8 <= count; i += 8) {
+            __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+            _mm256_storeu_si256(out, WideMix(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)),
+                                             _mm256_loadu_si256(out)));
+        }
         if (i < count) {
             __m256i lanes = first_lanes(count - i);
             WideLast(dst + i, _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), lanes), lanes);
@@ -970,24 +1003,29 @@ void Raster::AdditiveTerms(const uint32_t* src, uint32_t* out, size_t count) {
     terms_from(src, out, count, i);
 }
 
-bool Raster::AllOpaque(const uint32_t* bits, size_t count) {
+void Raster::AlphaRange(const uint32_t* bits, size_t count, uint8_t& low, uint8_t& high) {
+    uint32_t lo = 255, hi = 0;
     size_t i = 0;
 #if defined(__SSE2__)
-    // The alphas of 64 pixels at once: all are 255 when their AND is.
-    const __m128i alpha_mask = _mm_set1_epi32(int(0xFF000000u));
-    for (; i + 64 <= count; i += 64) {
+    // Byte minima and maxima of sixteen pixels a step; the alpha bytes are read out at the end.
+    __m128i min = _mm_set1_epi8(-1), max = _mm_setzero_si128();
+    for (; i + 16 <= count; i += 16) {
         const __m128i* in = reinterpret_cast<const __m128i*>(bits + i);
-        __m128i all = alpha_mask;
-        for (int k = 0; k < 16; ++k)
-            all = _mm_and_si128(all, _mm_loadu_si128(in + k));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(all, alpha_mask)) != 0xFFFF)
-            return false;
+        const __m128i s0 = _mm_loadu_si128(in), s1 = _mm_loadu_si128(in + 1);
+        const __m128i s2 = _mm_loadu_si128(in + 2), s3 = _mm_loadu_si128(in + 3);
+        min = _mm_min_epu8(min, _mm_min_epu8(_mm_min_epu8(s0, s1), _mm_min_epu8(s2, s3)));
+        max = _mm_max_epu8(max, _mm_max_epu8(_mm_max_epu8(s0, s1), _mm_max_epu8(s2, s3)));
     }
+    alignas(16) uint32_t mins[4], maxs[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(mins), min);
+    _mm_store_si128(reinterpret_cast<__m128i*>(maxs), max);
+    for (int k = 0; k < 4; ++k)
+        lo = std::min(lo, mins[k] >> 24), hi = std::max(hi, maxs[k] >> 24);
 #endif
     for (; i < count; ++i)
-        if (bits[i] < 0xFF000000u)
-            return false;
-    return true;
+        lo = std::min(lo, bits[i] >> 24), hi = std::max(hi, bits[i] >> 24);
+    low = uint8_t(lo);
+    high = uint8_t(hi);
 }
 
 void Raster::AddSpan(uint32_t* dst, const uint32_t* terms, int count) const {
@@ -1000,8 +1038,17 @@ void Raster::AddSpan(uint32_t* dst, const uint32_t* terms, int count) const {
     add_span(dst, terms, count);
 }
 
-void Raster::BlendSpan(uint32_t* dst, const uint32_t* src, int count) const {
-    with_blender(mPaint, [&](const auto& blender) { blend_span(blender, dst, src, count); });
+void Raster::BlendSpan(uint32_t* dst, const uint32_t* src, int count, bool translucent) const {
+    with_blender(mPaint, [&](const auto& blender) {
+        // Sixteen-pixel kernels look for shortcuts only where they save the most (copies).
+#if defined(VELMORA_WIDE_VECTORS)
+        if (translucent && vector_width() == 8)
+            return blender.WideTranslucentSpan(dst, src, count);
+#endif
+        if (translucent && vector_width() == 4)
+            return blender.TranslucentSpan(dst, src, count);
+        blend_span(blender, dst, src, count);
+    });
 }
 
 int Raster::SetVectorWidth(int pixels) {
@@ -1034,12 +1081,15 @@ void Raster::Blit(const MemoryImage& image, const Rect& src, int64_t x, int64_t 
     // An untinted image goes in by what the image keeps about its pixels: additively as its terms
     // added, opaque as a copy of its rows. An image drawn into itself is mixed pixel by pixel, as
     // what it keeps would not follow the pixels it changes on the way.
-    enum class Way { Mix, Add, Copy } way = Way::Mix;
+    // One with neither transparent nor opaque pixels is mixed without looking for either.
+    enum class Way { Mix, MixTranslucent, Add, Copy } way = Way::Mix;
     if (!tints(mPaint) && &image != mDest) {
         if (mPaint.mAdditive)
             way = Way::Add, bits = image.GetAdditiveBits();
-        else if (image.IsOpaque())
+        else if (const MemoryImage::AlphaRange alphas = image.GetAlphaRange(); alphas.low == 255)
             way = Way::Copy;
+        else if (alphas.low > 0 && alphas.high < 255)
+            way = Way::MixTranslucent;
     }
     auto span = [&](uint32_t* dst, const uint32_t* from, int count) {
         if (way == Way::Add)
@@ -1047,7 +1097,7 @@ void Raster::Blit(const MemoryImage& image, const Rect& src, int64_t x, int64_t 
         else if (way == Way::Copy)
             std::memcpy(dst, from, size_t(count) * sizeof(uint32_t));
         else
-            BlendSpan(dst, from, count);
+            BlendSpan(dst, from, count, way == Way::MixTranslucent);
     };
     const int width = b.x1 - b.x0;
     const uint32_t* row = bits + int64_t(s.mY + (b.y0 - y)) * image.GetWidth() + s.mX + (b.x0 - x);

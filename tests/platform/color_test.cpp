@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/Color.h"
@@ -37,19 +38,25 @@ TEST(MemoryImage, SetBitsResizesAndConvertToPaletteKeepsValues) {
     EXPECT_EQ(MemoryImage().GetBits(), nullptr);
 }
 
-// Opacity is worked out over whole groups of pixels and the rest one by one; one translucent pixel
-// anywhere makes the image translucent.
-TEST(MemoryImage, IsOpaqueOnlyWhenEveryAlphaIs255) {
-    for (int count : {1, 63, 64, 65, 200}) {
-        std::vector<uint32_t> bits(size_t(count), 0xFF000000u);
+// The range of alphas is worked out over whole groups of pixels and the rest one by one, so one
+// pixel anywhere widens it; it follows each change of the pixels.
+TEST(MemoryImage, AlphaRangeCoversEveryPixel) {
+    for (int count : {1, 15, 16, 17, 64, 200}) {
+        std::vector<uint32_t> bits(size_t(count), 0x80FFFFFFu);
         MemoryImage image;
         image.SetBits(bits.data(), count, 1);
-        EXPECT_TRUE(image.IsOpaque()) << count;
         for (int k : {0, count / 2, count - 1}) {
-            image.GetBits()[k] = 0xFEFFFFFFu;
-            EXPECT_FALSE(image.IsOpaque()) << count << " pixels, translucent at " << k;
-            image.GetBits()[k] = 0xFFFFFFFFu;
-            EXPECT_TRUE(image.IsOpaque()) << count << " pixels, opaque again at " << k;
+            const std::pair<uint32_t, std::pair<int, int>> changes[] = {
+                {0xFF000000u, {count == 1 ? 255 : 128, 255}}, {0x00FFFFFFu, {0, count == 1 ? 0 : 128}},
+                {0x80000000u, {128, 128}}};
+            for (const auto& [pixel, range] : changes) {
+                image.GetBits()[k] = pixel;
+                const MemoryImage::AlphaRange alphas = image.GetAlphaRange();
+                EXPECT_EQ(alphas.low, range.first) << count << " pixels, " << std::hex << pixel << " at " << k;
+                EXPECT_EQ(alphas.high, range.second) << count << " pixels, " << std::hex << pixel << " at " << k;
+                EXPECT_EQ(image.IsOpaque(), range.first == 255) << count << " pixels at " << k;
+            }
         }
     }
+    EXPECT_TRUE(MemoryImage().IsOpaque());
 }

@@ -178,12 +178,15 @@ TEST(Graphics, BlendsOnePixelByModeAndColourising) {
 }
 
 // Spans of every length run through the sixteen-, eight- and four-pixel paths and the single-pixel
-// rest; all must give the plain formula for every mode, tint and alpha, for images and for fills.
+// rest; all must give the plain formula for every mode, tint and alpha, for images and for fills,
+// and for images of translucent pixels only, which are mixed without looking for shortcuts.
 // (An image as wide as the destination goes as one span of all its rows.)
 TEST(Graphics, SpansOfEveryLengthFollowTheBlendFormula) {
     std::mt19937 rng(7);
-    auto random_pixel = [&] {
+    auto random_pixel = [&](bool translucent) {
         uint32_t p = rng();
+        if (translucent)
+            return (1 + uint32_t(rng() % 254)) << 24 | (p & 0x00FFFFFFu);
         switch (rng() % 4) {
         case 0: return p | 0xFF000000u;   // opaque
         case 1: return p & 0x00FFFFFFu;   // transparent
@@ -192,12 +195,13 @@ TEST(Graphics, SpansOfEveryLengthFollowTheBlendFormula) {
     };
     // Tall enough that every rounding case of the formula turns up.
     const int height = 64;
-    auto check = [&](const char* kernels, int width, int mode, bool colorize, const Color& colour) {
+    auto check = [&](const char* kernels, int width, int mode, bool colorize, const Color& colour, bool translucent) {
         std::vector<uint32_t> src(size_t(width) * height), dst(src.size());
         for (size_t i = 0; i < src.size(); ++i)
-            src[i] = random_pixel(), dst[i] = random_pixel();
+            src[i] = random_pixel(translucent), dst[i] = random_pixel(false);
         // An opaque run, so that whole groups take the copy and skip shortcuts too.
-        std::fill(src.begin(), src.begin() + std::min(width, 8), 0xFF00FF00u);
+        if (!translucent)
+            std::fill(src.begin(), src.begin() + std::min(width, 8), 0xFF00FF00u);
         MemoryImage image = image_of(width, height, src);
         for (bool fill : {false, true}) {
             MemoryImage dest = image_of(width, height, dst);
@@ -214,7 +218,8 @@ TEST(Graphics, SpansOfEveryLengthFollowTheBlendFormula) {
                                      : reference_blend(dst[i], src[i], mode == 1, colorize, colour);
                 ASSERT_EQ(dest.GetBits()[i], want) << kernels << ": width " << width << " mode " << mode
                                                    << " colourise " << colorize << " fill " << fill << " colour "
-                                                   << colour.ToARGB() << " pixel " << i;
+                                                   << colour.ToARGB() << " translucent " << translucent << " pixel "
+                                                   << i;
             }
         }
     };
@@ -224,7 +229,8 @@ TEST(Graphics, SpansOfEveryLengthFollowTheBlendFormula) {
             for (int mode : {int(Graphics::DRAWMODE_NORMAL), int(Graphics::DRAWMODE_ADDITIVE)})
                 for (bool colorize : {false, true})
                     for (const Color& colour : colours)
-                        check(kernels, width, mode, colorize, colour);
+                        for (bool translucent : {false, true})
+                            check(kernels, width, mode, colorize, colour, translucent);
     });
 }
 
