@@ -20,6 +20,7 @@ void MemoryImage::BitsChanged() {
     mPalette.clear();
     mAdditiveValid = false;
     mAlphaRangeValid = false;
+    mWhiteValid = false;
     ++mBitsVersion;
 }
 
@@ -64,6 +65,15 @@ MemoryImage::AlphaRange MemoryImage::GetAlphaRange() const {
         mAlphaRangeValid = true;
     }
     return mAlphaRange;
+}
+
+bool MemoryImage::IsWhite() const {
+    if (!mWhiteValid) {
+        mWhite = std::all_of(mBits.begin(), mBits.end(),
+                             [](uint32_t p) { return p < 0x01000000u || (p & 0xFFFFFFu) == 0xFFFFFFu; });
+        mWhiteValid = true;
+    }
+    return mWhite;
 }
 
 } // namespace Sexy

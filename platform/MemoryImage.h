@@ -44,6 +44,9 @@ public:
     AlphaRange GetAlphaRange() const;
     // Whether every pixel has alpha 255.
     bool IsOpaque() const { return GetAlphaRange().low == 255; }
+    // Whether every pixel that shows (alpha above 0) is white, as the particles' images are, worked
+    // out on the first call after a change.
+    bool IsWhite() const;
 
     // Counts BitsChanged calls, so that caches of derived data know when to refresh.
     unsigned GetBitsVersion() const { return mBitsVersion; }
@@ -60,6 +63,8 @@ private:
     mutable bool mAdditiveValid = false;
     mutable AlphaRange mAlphaRange;                // valid while mAlphaRangeValid
     mutable bool mAlphaRangeValid = false;
+    mutable bool mWhite = false;                   // valid while mWhiteValid
+    mutable bool mWhiteValid = false;
 };
 
 } // namespace Sexy

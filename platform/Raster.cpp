@@ -240,6 +240,20 @@ WIDER inline __m512i tinted_add_term_x16(__m512i s, __m512i tint_br, __m512i tin
     const __m512i add_g = _mm512_mulhi_epu16(a, _mm512_ternarylogic_epi32(tinted_ga, green, one, 0xEA));
     return _mm512_ternarylogic_epi32(_mm512_srli_epi16(add_br, 8), add_g, green, 0xF8);
 }
+
+// tinted_add_term_x16 for pixels that are white wherever they show: a tinted white channel is the
+// tint's own, so only the alpha needs a first product (`tint_a`, the tint's alpha * 256 + 1 in both
+// halves), and the tinted alpha then takes the products with the tint's colours * 257 (`colour_br`
+// with blue and red, `colour_g` with green and 0). A pixel that does not show adds nothing whatever
+// its colour, as in the full kernel.
+WIDER inline __m512i white_add_term_x16(__m512i s, __m512i tint_a, __m512i colour_br, __m512i colour_g) {
+    const __m512i alpha = in_each_quarter(_mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15));
+    const __m512i high = _mm512_set1_epi32(int(0xFF00FF00u)), green = _mm512_set1_epi32(0x0000FF00);
+    const __m512i tinted_a = _mm512_mulhi_epu16(_mm512_shuffle_epi8(s, alpha), tint_a);
+    const __m512i a = _mm512_ternarylogic_epi32(tinted_a, high, _mm512_set1_epi16(1), 0xEA);   // (x & high) | 1
+    const __m512i add_br = _mm512_mulhi_epu16(a, colour_br), add_g = _mm512_mulhi_epu16(a, colour_g);
+    return _mm512_ternarylogic_epi32(_mm512_srli_epi16(add_br, 8), add_g, green, 0xF8);
+}
 #endif
 
 // The widest kernels the processor has, in pixels per step.
@@ -260,12 +274,15 @@ int& vector_width() {
 
 // Mixes image pixels in with one paint: sixteen, eight or four at a time where the processor can,
 // one at a time for the rest.
-template <bool kAdditive, bool kColorize>
+// kWhite: the image's pixels are white wherever they show (MemoryImage::IsWhite), which the
+// sixteen-pixel tinted additive kernel takes a shortcut for.
+template <bool kAdditive, bool kColorize, bool kWhite = false>
 class Blender {
 public:
     explicit Blender(const Raster::Paint& paint)
         : mPaint(paint), mColour(colour_lanes(paint)),
-          mTintBR(tint_lanes(paint.mRed, paint.mBlue)), mTintGA(tint_lanes(paint.mAlpha, paint.mGreen)) {}
+          mTintBR(tint_lanes(paint.mRed, paint.mBlue)), mTintGA(tint_lanes(paint.mAlpha, paint.mGreen)),
+          mColourBR(uint32_t(paint.mRed) * 257 << 16 | uint32_t(paint.mBlue) * 257) {}
 
     void Pixel(uint32_t* dst, uint32_t s) const {
         if (kColorize)
@@ -506,6 +523,10 @@ public:
     WIDER __m512i WiderMix(__m512i s, __m512i d) const {
         if (kAdditive && !kColorize)
             return _mm512_adds_epu8(d, add_term_packed_x16(s));
+        if (kAdditive && kWhite)
+            return _mm512_adds_epu8(d, white_add_term_x16(s, _mm512_set1_epi32(int((mTintGA >> 16) * 0x10001u)),
+                                                          _mm512_set1_epi32(int(mColourBR)),
+                                                          _mm512_set1_epi32(int(mPaint.mGreen) * 257)));
         if (kAdditive)
             return _mm512_adds_epu8(
                 d, tinted_add_term_x16(s, _mm512_set1_epi32(int(mTintBR)), _mm512_set1_epi32(int(mTintGA))));
@@ -532,16 +553,20 @@ private:
     Raster::Paint mPaint;
     long long mColour;   // the paint's colour in channel lanes
     uint32_t mTintBR, mTintGA;   // blue and red, green and alpha, for tinted_add_term_x16
+    uint32_t mColourBR;          // blue and red * 257, for white_add_term_x16
 };
 
 // Whether the paint changes image pixels: an opaque white tint leaves every pixel as it is.
 inline bool tints(const Raster::Paint& p) { return p.mColorize && (p.mRed & p.mGreen & p.mBlue & p.mAlpha) != 255; }
 
 // Calls f with the blender for the paint; the choice is made once per draw, not per pixel.
+// `white`: the image drawn is white wherever it shows.
 template <typename F>
-void with_blender(const Raster::Paint& p, F&& f) {
+void with_blender(const Raster::Paint& p, F&& f, bool white = false) {
     const bool colorize = tints(p);
-    if (p.mAdditive)
+    if (p.mAdditive && colorize && white)
+        f(Blender<true, true, true>(p));
+    else if (p.mAdditive)
         colorize ? f(Blender<true, true>(p)) : f(Blender<true, false>(p));
     else
         colorize ? f(Blender<false, true>(p)) : f(Blender<false, false>(p));
@@ -923,6 +948,7 @@ public:
         for (size_t j = 0; j < mGroups.size(); ++j) {
             const int k = int(j) * 16, m = std::min(16, count - k), from = cols[k];
             Group& g = mGroups[j];
+            g.lanes = lanes_below(m);
             g.gather = cols[k + m - 1] - from >= 32;
             g.from = g.gather ? 0 : from;
             const int left = width - g.from;   // pixels from the group's column to the row's end
@@ -945,23 +971,22 @@ public:
         for (int k = 0; k < count; k += 16) {
             const Group& g = groups[k / 16];
             const __m512i at = _mm512_loadu_si512(picks + k);
-            const __mmask16 lanes = lanes_below(count - k);
             __m512i s;
             if (g.gather) {
-                s = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, at, line, 4);
+                s = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), g.lanes, at, line, 4);
             } else {
                 const __m512i a = _mm512_maskz_loadu_epi32(g.low, line + g.from);
                 const __m512i b = _mm512_maskz_loadu_epi32(g.high, line + g.from + 16);
                 s = _mm512_permutex2var_epi32(a, at, b);
             }
-            mix.WiderPut(dst + k, s, lanes);
+            mix.WiderPut(dst + k, s, g.lanes);
         }
     }
 
 private:
     struct Group {
-        int from;            // the source column the picks count from
-        __mmask16 low, high;   // the lanes each load fills
+        int from;                     // the source column the picks count from
+        __mmask16 lanes, low, high;   // the lanes of the group, and those each load fills
         bool gather;
     };
 
@@ -1167,7 +1192,7 @@ void Raster::Stretch(const MemoryImage& image, const Rect& src, int64_t x, int64
             }
             blend_span(blender, Row(py) + b.x0 + first, row.data(), last - first);
         }
-    });
+    }, mPaint.mAdditive && image.IsWhite());
 }
 
 void Raster::Map(const MemoryImage& image, const Rect& src, const Affine& f) {
@@ -1250,7 +1275,7 @@ void Raster::Map(const MemoryImage& image, const Rect& src, const Affine& f) {
                 sample_pixels(blender, source, walk, 0);
 #endif
         }
-    });
+    }, mPaint.mAdditive && image.IsWhite());
 }
 
 void Raster::Plot(int64_t x, int64_t y, double coverage) {

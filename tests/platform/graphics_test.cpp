@@ -827,6 +827,59 @@ TEST(Graphics, StretchesOfEverySizeTakeThePixelUnderEachCentre) {
     });
 }
 
+// Images white wherever they show, as the particles' are, stretched and turned tinted and
+// additive: white at every alpha and transparent pixels of any colour take the formula under tints
+// with the edge values; once a pixel that shows gets a colour (through the writable pixels, or new
+// pixels), the image is drawn by its new colours.
+TEST(Graphics, TintedAdditiveWhiteImagesFollowTheBlendFormulaAndTheirChanges) {
+    std::vector<uint32_t> white;
+    for (uint32_t a = 0; a < 256; ++a)
+        white.push_back(a << 24 | 0xFFFFFFu);
+    for (uint32_t a = 0; a < 256; ++a)
+        white.push_back(a % 2 ? a << 24 | 0xFFFFFFu : (a * 0x00010203u) & 0xFFFFFFu);
+    const Color tints[] = {Color(255, 255, 255, 254), Color(0, 1, 2, 255), Color(254, 128, 127, 1),
+                           Color(200, 100, 50, 77), Color(3, 250, 129, 200)};
+    const std::function<void(MemoryImage&)> changes[] = {
+        [](MemoryImage&) {},
+        [](MemoryImage& m) { m.GetBits()[300] = 0xC0406080u; },
+        [](MemoryImage& m) {
+            std::vector<uint32_t> bits(m.GetBits(), m.GetBits() + 512);
+            bits[7] = 0x10FF00FFu;
+            m.SetBits(bits.data(), 256, 2);
+        },
+    };
+    for_each_kernel_set([&](const char* kernels) {
+        for (size_t change = 0; change < std::size(changes); ++change)
+            for (const Color& tint : tints)
+                for (bool turned : {false, true}) {
+                    MemoryImage image = image_of(256, 2, white);
+                    auto draw = [&] {
+                        Canvas canvas(512, 4, 0x40206080u);
+                        canvas.g.SetDrawMode(Graphics::DRAWMODE_ADDITIVE);
+                        canvas.g.SetColorizeImages(true);
+                        canvas.g.SetColor(tint);
+                        if (turned) {   // doubled through the affine map, about the centre
+                            Transform t;
+                            t.Scale(2, 2);
+                            canvas.g.DrawImageTransform(&image, t, 256, 2);
+                        } else {
+                            canvas.g.DrawImage(&image, Rect(0, 0, 512, 4), Rect(0, 0, 256, 2));
+                        }
+                        return std::move(canvas.image);
+                    };
+                    draw();
+                    changes[change](image);
+                    const MemoryImage dest = draw();
+                    const MemoryImage& now = image;
+                    for (int y = 0; y < 4; ++y)
+                        for (int x = 0; x < 512; ++x)
+                            ASSERT_EQ(at(dest, x, y), reference_blend(0x40206080u, at(now, x / 2, y / 2), true, true, tint))
+                                << kernels << ": change " << change << " tint " << tint.ToARGB() << " turned " << turned
+                                << " at " << x << "," << y;
+                }
+    });
+}
+
 TEST(Graphics, AntiAliasedLinesCoverBothEndPoints) {
     const uint32_t full = 0xFFFFFFFF, half = 0x80808080;   // white at that coverage over transparent black
     struct LineCase {
