@@ -485,8 +485,12 @@ public:
     }
 
     // The pixels of `s` in `lanes`, with the shortcuts of WiderGroup when all sixteen are there.
+    // Additive groups are mixed without a test: a transparent pixel adds nothing, and a test that
+    // waits for the pixels costs more than the mix it saves.
     WIDER void WiderPut(uint32_t* dst, __m512i s, __mmask16 lanes) const {
-        if (lanes == __mmask16(0xFFFF))
+        if (kAdditive)
+            _mm512_mask_storeu_epi32(dst, lanes, WiderMix(s, _mm512_maskz_loadu_epi32(lanes, dst)));
+        else if (lanes == __mmask16(0xFFFF))
             WiderGroup(dst, s);
         else if (_mm512_mask_cmpge_epu32_mask(lanes, s, _mm512_set1_epi32(0x01000000)))
             _mm512_mask_storeu_epi32(dst, lanes, WiderMix(s, _mm512_maskz_loadu_epi32(lanes, dst)));
@@ -864,6 +868,36 @@ WIDE void wide_sample_row(const B& blender, const Source& src, const Walk& w) {
 }
 #endif
 
+#if defined(VELMORA_WIDE_VECTORS)
+// sample_row sixteen samples at a time by masked gathers, mixed in the register; the row's last
+// short group goes under a lane mask.
+template <typename B>
+WIDER void wider_sample_row(const B& blender, const Source& src, const Walk& w) {
+    const B mix = blender;   // a copy of its own, which the stores cannot touch
+    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    auto start = [&](int64_t p, int64_t d) WIDER {
+        return _mm512_add_epi32(_mm512_set1_epi32(int(p)), _mm512_mullo_epi32(lanes, _mm512_set1_epi32(int(d))));
+    };
+    __m512i vu = start(w.pu, w.du), vv = start(w.pv, w.dv);
+    const __m512i step_u = _mm512_set1_epi32(int(16 * w.du)), step_v = _mm512_set1_epi32(int(16 * w.dv));
+    const __m512i below_u = _mm512_set1_epi32(int(src.u_min - 1)), above_u = _mm512_set1_epi32(int(src.u_max + 1));
+    const __m512i below_v = _mm512_set1_epi32(int(src.v_min - 1)), above_v = _mm512_set1_epi32(int(src.v_max + 1));
+    const __m512i high = _mm512_set1_epi32(int(0xFFFF0000u)), weights = _mm512_set1_epi32(src.stride << 16 | 1);
+    const int* bits = reinterpret_cast<const int*>(src.bits);
+    for (int k = 0; k < w.count; k += 16) {
+        const __mmask16 run = w.count - k >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (w.count - k)) - 1);
+        const __mmask16 in = _mm512_mask_cmpgt_epi32_mask(_mm512_cmpgt_epi32_mask(vu, below_u), above_u, vu) &
+                             _mm512_mask_cmpgt_epi32_mask(_mm512_cmpgt_epi32_mask(vv, below_v), above_v, vv) & run;
+        // (The masked shift, where the plain one makes GCC warn of an undefined source.)
+        const __m512i row_col = _mm512_or_si512(_mm512_and_si512(vv, high), _mm512_maskz_srli_epi32(0xFFFF, vu, 16));
+        const __m512i at = _mm512_madd_epi16(row_col, weights);
+        mix.WiderPut(w.out + k, _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), in, at, bits, 4), run);
+        vu = _mm512_add_epi32(vu, step_u);
+        vv = _mm512_add_epi32(vv, step_v);
+    }
+}
+#endif
+
 // Mixes a span in with the widest kernels in force.
 template <typename B>
 void blend_span(const B& blender, uint32_t* dst, const uint32_t* src, int count) {
@@ -1184,7 +1218,7 @@ void Raster::Map(const MemoryImage& image, const Rect& src, const Affine& f) {
     const Source source{bits, iw, u_min, u_max, v_min, v_max};
     // The vector samplers need small images and every position of the box in 32-bit lanes.
     const bool lanes = iw <= kSmallImage && ih <= kSmallImage && extent * kFracOne < double(kLaneLimit);
-    [[maybe_unused]] const bool wide = vector_width() >= 8;
+    [[maybe_unused]] const int wide = vector_width();
 
     // Each row's first position, kept to 2^-32 of a pixel so that rows do not drift.
     const double dx = x0 + 0.5 - f.mX0, dy = by0 + 0.5 - f.mY0;
@@ -1206,7 +1240,9 @@ void Raster::Map(const MemoryImage& image, const Rect& src, const Affine& f) {
             if (!lanes)
                 sample_pixels(blender, source, walk, 0);
 #if defined(VELMORA_WIDE_VECTORS)
-            else if (wide)
+            else if (wide == 16)
+                wider_sample_row(blender, source, walk);
+            else if (wide == 8)
                 wide_sample_row(blender, source, walk);
 #endif
             else

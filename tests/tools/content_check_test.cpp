@@ -1234,6 +1234,10 @@ TEST(content_check, the_interface_builds_over_the_installation_and_finds_everyth
         }
         for (int g = 0; g < ui->get_group_qty(); ++g) {
             ui->set_group_visible(g, true);
+            // The widgets the code alone shows are shown as it shows them.
+            for (const gui_entry* e = ui->get_group_info(g)->entries->first(); e; e = e->next)
+                if (e->start_hidden)
+                    ui->set_widget_visible(e->id, true);
             for (const gui_entry* e = ui->get_group_info(g)->entries->first(); e; e = e->next) {
                 for (int i = 0; i < gui_entry::image_qty; ++i) {
                     const g_string* name = e->image_names[i];
