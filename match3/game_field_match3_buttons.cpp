@@ -113,8 +113,8 @@ void game_field_match3::update_fast_unfreeze() {
 }
 
 // The unfreeze button fades in while a freeze holds the board and nobody has ended it yet; the
-// skip button stands on puzzle levels, fainter while a subtitle shows; subtitles give way to the
-// unfreeze and task-stop buttons, which stand where they are written.
+// skip button stands on puzzle levels, fainter while a subtitle shows; subtitles give way while
+// the unfreeze or the task-stop button stands.
 void game_field_match3::update_play_buttons() {
     Sexy::game* game = m_app ? m_app->get_game() : nullptr;
     if (!game)
@@ -133,7 +133,9 @@ void game_field_match3::update_play_buttons() {
 }
 
 // The task-stop button fades in while a task runs, but only once the unfreeze button, which
-// stands in its place, has gone.
+// stands in its place, has gone. Its step belongs between the unfreeze and the skip button's, for
+// a field that has its task object; the levels have no task object yet, so the frame leaves the
+// button as the screen shows it, hidden.
 void game_field_match3::update_task_button(gui* ui, bool task_running) {
     gui_entry* stop = ui ? ui->get_widget_entry(task_button) : nullptr;
     if (!stop)

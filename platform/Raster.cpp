@@ -91,8 +91,10 @@ inline __m128i add_term_x2(__m128i s) {
 
 // Each pixel's alpha times 256 in both 16-bit halves of its word.
 inline __m128i alpha_high_bytes(__m128i s) {
-    const __m128i a = _mm_and_si128(s, _mm_set1_epi32(int(0xFF000000u)));
-    return _mm_or_si128(a, _mm_srli_epi32(a, 16));
+    // Each pixel's upper half (red, alpha) copied into its lower one, then the alpha bytes alone:
+    // the shuffles leave their source as it is, so this takes one operation fewer than shifts.
+    const __m128i upper = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xF5), 0xF5);
+    return _mm_and_si128(upper, _mm_set1_epi16(short(0xFF00)));
 }
 
 // floor((m * a + k) / 255) for each byte m of four pixels, a the pixel's alpha (alpha_high_bytes):

@@ -87,7 +87,8 @@ protected:
                                              level_children);
         const auto c = match3_fixtures::tree(
             "content/level/common.xml",
-            match3_fixtures::common_attributes("m_hint_r=\"200\" m_hint_g=\"200\" m_hint_b=\"200\" m_hint_scale_speed=\"0.125\""),
+            match3_fixtures::common_attributes("m_hint_r=\"200\" m_hint_g=\"200\" m_hint_b=\"200\" "
+                                               "m_hint_scale_speed=\"0.125\""),
             "  <bricks m_chained_per_brick=\"4\" m_freezed_per_brick=\"4\" m_freezed_fx_time=\"100\" "
             "m_freezed_fast_unfreeze_time=\"50\"/>\n");
         enter(1);
@@ -299,4 +300,27 @@ TEST_F(buttons_test, TheSkipButtonStandsOnPuzzleLevelsAndTheTaskButtonWaitsForTh
     EXPECT_FLOAT_EQ(game()->get_subtitle_alpha(), 0.0f);
     puzzle->step_task_button(false);
     EXPECT_NEAR(entry(1011)->alpha_factor, 0.98f, 1e-6f);
+}
+
+TEST_F(buttons_test, AThawOfNoLengthTakesAHundredthOfASecondAndSaysSo) {
+    start(true);
+    m_app->set_game_time(60000.0f);
+    const auto l = match3_fixtures::tree("content/level/test.xml", match3_fixtures::level_attributes());
+    const auto c = match3_fixtures::tree("content/level/common.xml", match3_fixtures::common_attributes(),
+                                         match3_fixtures::bricks_element);
+    enter(1);
+    button_field f(m_app.get(), l.get(), c.get(), false);
+    f.play();
+    EXPECT_NE(log().find("root/bricks/m_freezed_fast_unfreeze_time is below 1, 1 is used"), std::string::npos);
+    uint32_t ticks = 5000;
+    win::set_tick_source([&ticks] { return ticks; });
+    f.freeze(m_app->get_game_time(), 100000.0f);
+    frames(f, 1);
+    f.fast_unfreeze();
+    frames(f, 1);
+    EXPECT_TRUE(f.is_frozen());
+    EXPECT_FLOAT_EQ(f.freeze_alpha(), 1.0f) << "no division by nothing";
+    ticks += 10;
+    frames(f, 1);
+    EXPECT_FALSE(f.is_frozen());
 }
