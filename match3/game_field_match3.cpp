@@ -461,6 +461,11 @@ void game_field_match3::read_interface_records(const xml_config* common) {
     };
     read_area(freeze_button_id, m_freeze_area, m_freeze_area_saved);
     m_freezed_fast_unfreeze_time = common->get_float("root/bricks/m_freezed_fast_unfreeze_time");
+    // The thaw divides by its length, and one of nothing or less would never end.
+    if (!(m_freezed_fast_unfreeze_time >= 1.0f)) {
+        log_message(2, "game_field_match3: root/bricks/m_freezed_fast_unfreeze_time is below 1, 1 is used\n");
+        m_freezed_fast_unfreeze_time = 1.0f;
+    }
     m_freezed_fast_unfreeze_ps = find_resource(common->get_string("root/bricks/m_freezed_fast_unfreeze_ps"),
                                                "Can't find m_freezed_fast_unfreeze_ps in game_field_match3: ", true);
     read_area(unfreeze_button_id, m_unfreeze_area, m_unfreeze_area_saved);

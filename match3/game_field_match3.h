@@ -11,7 +11,8 @@
 //
 // The source is split by concern: construction (game_field_match3.cpp), the bonus table
 // (_bonus_types), cells and queries (_cells), mouse input (_input), effects (_effects), score
-// messages (_score_messages) and drawing (_draw).
+// messages (_score_messages), the freeze and the play screen's buttons (_buttons) and drawing
+// (_draw).
 #pragma once
 
 #include <functional>
@@ -315,6 +316,15 @@ protected:
     void react_to_no_more_moves();
     void blow_grid();
     void shake_screen();
+    // The whole-board freeze and the play screen's buttons (_buttons): the freeze holds the
+    // level clock, a fast unfreeze fades it out in real time, and the buttons follow the freeze,
+    // the task, the puzzle and the hints held.
+    void update_board_freeze(int frame_now, float steps);
+    void update_fast_unfreeze();
+    void update_play_buttons();
+    void update_task_button(gui* ui, bool task_running);
+    void update_buttons_by_freeze();
+    void update_hint_button(float steps);
     void update_opening(float steps);
     void complete_opening();
     void bake_interface();

@@ -1,8 +1,9 @@
 // One frame of the match-3 field, in its fixed order. While the level opens, only the opening
 // runs. Then every cell steps (swaps, explosions, refills, falls); a board at rest is searched
 // for the runs the falls made, which starts the next wave of a cascade; letters enter and open;
-// the possible moves are listed; the effects run; the automatic hint comes and goes; a board
-// without moves reacts after its delay; and last the board fades in and the clock turns.
+// the possible moves are listed; the effects run; the freeze holds the clock and the play screen's
+// buttons follow the board; the automatic hint comes and goes; a board without moves reacts
+// after its delay; and last the board fades in and the clock turns.
 //
 // The game time is read once, truncated, at the frame's start ("now" below); the level's timers
 // compare with it, the cell timers with the game time itself. Speeds are per 10-ms update step
@@ -108,12 +109,17 @@ void game_field_match3::play_frame(float steps, int frame_now) {
     update_tutorial(steps);
     update_fs_images(steps);
     update_screen_flashes(steps);
+    update_board_freeze(frame_now, steps);
+    update_fast_unfreeze();
+    update_play_buttons();
+    update_buttons_by_freeze();
 
     for (int i = 0; i < m_cells.size(); ++i)
         m_cells[i].clicked = false;
     if (!is_any_cell_removing())
         m_initial_fill = false;
     update_autohint(frame_now);
+    update_hint_button(steps);
     react_to_no_more_moves();
 }
 

@@ -1,5 +1,7 @@
 // The concrete image of the platform: 32-bit ARGB words (byte 0 blue, byte 3 alpha), not premultiplied.
 // Loaded images keep their exact values whatever colour depth the game asks for.
+// What the rasteriser derives from the pixels (the additive copy, the range of alphas) is kept
+// with the image and dropped whenever its pixels change.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -14,6 +16,8 @@ public:
     MemoryImage(int width, int height);   // transparent black pixels
 
     // width * height ARGB words, row by row from the top-left corner; null for an image of no pixels.
+    // Handing out writable pixels counts as a change (as BitsChanged does); code that keeps the
+    // pointer and writes through it after drawing the image calls BitsChanged once it has written.
     uint32_t* GetBits();
     const uint32_t* GetBits() const;
     // Tells the image that its pixels were changed through GetBits (drops derived data).
@@ -27,6 +31,23 @@ public:
     void ConvertToPalette();
     bool IsPalettized() const { return !mPalette.empty(); }
 
+    // What the additive blend adds for each pixel: every colour times the pixel's alpha / 255,
+    // rounded down, and 0 for alpha, so that drawing additively is one saturating add per channel.
+    // Made on the first call after a change and kept until the next (as many bytes as the pixels);
+    // null for an image of no pixels.
+    const uint32_t* GetAdditiveBits() const;
+    // The lowest and the highest alpha of the pixels (255 and 0 for an image of no pixels), worked
+    // out on the first call after a change.
+    struct AlphaRange {
+        uint8_t low = 255, high = 0;
+    };
+    AlphaRange GetAlphaRange() const;
+    // Whether every pixel has alpha 255.
+    bool IsOpaque() const { return GetAlphaRange().low == 255; }
+    // Whether every pixel that shows (alpha above 0) is white, as the particles' images are, worked
+    // out on the first call after a change.
+    bool IsWhite() const;
+
     // Counts BitsChanged calls, so that caches of derived data know when to refresh.
     unsigned GetBitsVersion() const { return mBitsVersion; }
 
@@ -34,9 +55,16 @@ public:
     int mTextureFlags = 0;
 
 private:
+
     std::vector<uint32_t> mBits;
     std::vector<uint32_t> mPalette;
     unsigned mBitsVersion = 0;
+    mutable std::vector<uint32_t> mAdditiveBits;   // valid while mAdditiveValid
+    mutable bool mAdditiveValid = false;
+    mutable AlphaRange mAlphaRange;                // valid while mAlphaRangeValid
+    mutable bool mAlphaRangeValid = false;
+    mutable bool mWhite = false;                   // valid while mWhiteValid
+    mutable bool mWhiteValid = false;
 };
 
 } // namespace Sexy

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -90,8 +91,10 @@ inline __m128i add_term_x2(__m128i s) {
 
 // Each pixel's alpha times 256 in both 16-bit halves of its word.
 inline __m128i alpha_high_bytes(__m128i s) {
-    const __m128i a = _mm_and_si128(s, _mm_set1_epi32(int(0xFF000000u)));
-    return _mm_or_si128(a, _mm_srli_epi32(a, 16));
+    // Each pixel's upper half (red, alpha) copied into its lower one, then the alpha bytes alone:
+    // the shuffles leave their source as it is, so this takes one operation fewer than shifts.
+    const __m128i upper = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xF5), 0xF5);
+    return _mm_and_si128(upper, _mm_set1_epi16(short(0xFF00)));
 }
 
 // floor((m * a + k) / 255) for each byte m of four pixels, a the pixel's alpha (alpha_high_bytes):
@@ -218,6 +221,41 @@ WIDER inline __m512i add_term_packed_x16(__m512i s) {
     const __m512i o = _mm512_mulhi_epu16(_mm512_shuffle_epi8(s, odd), a);
     return _mm512_mask_blend_epi8(__mmask64(0xAAAAAAAAAAAAAAAAull), _mm512_srli_epi16(e, 8), o);
 }
+
+// What the additive blend adds to sixteen tinted pixels, worked on the pixels as they stand: for c
+// and t of 0-255, floor(c * t / 255) is exactly the high byte of the 16-bit high-half product of
+// c * 257 and t * 256 + 1. Byte shuffles make c * 257 of blue and red, and of green and alpha, and
+// two products with the tint's t * 256 + 1 (`tint_br`, `tint_ga`) leave the tinted channels in bytes
+// 1 and 3; the tinted alpha * 257 then takes two more products with the tinted colours, each
+// masked to its high byte and given the + 1, and the results are put back in their bytes.
+WIDER inline __m512i tinted_add_term_x16(__m512i s, __m512i tint_br, __m512i tint_ga) {
+    const __m512i br = in_each_quarter(_mm_setr_epi8(0, 0, 2, 2, 4, 4, 6, 6, 8, 8, 10, 10, 12, 12, 14, 14));
+    const __m512i ga = in_each_quarter(_mm_setr_epi8(1, 1, 3, 3, 5, 5, 7, 7, 9, 9, 11, 11, 13, 13, 15, 15));
+    const __m512i alpha = in_each_quarter(_mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15));
+    const __m512i high = _mm512_set1_epi32(int(0xFF00FF00u)), green = _mm512_set1_epi32(0x0000FF00);
+    const __m512i one = _mm512_set1_epi16(1);
+    const __m512i tinted_br = _mm512_mulhi_epu16(_mm512_shuffle_epi8(s, br), tint_br);
+    const __m512i tinted_ga = _mm512_mulhi_epu16(_mm512_shuffle_epi8(s, ga), tint_ga);
+    const __m512i a = _mm512_shuffle_epi8(tinted_ga, alpha);
+    // (x & mask) | one, and below x | (y & mask), as ternary logic.
+    const __m512i add_br = _mm512_mulhi_epu16(a, _mm512_ternarylogic_epi32(tinted_br, high, one, 0xEA));
+    const __m512i add_g = _mm512_mulhi_epu16(a, _mm512_ternarylogic_epi32(tinted_ga, green, one, 0xEA));
+    return _mm512_ternarylogic_epi32(_mm512_srli_epi16(add_br, 8), add_g, green, 0xF8);
+}
+
+// tinted_add_term_x16 for pixels that are white wherever they show: a tinted white channel is the
+// tint's own, so only the alpha needs a first product (`tint_a`, the tint's alpha * 256 + 1 in both
+// halves), and the tinted alpha then takes the products with the tint's colours * 257 (`colour_br`
+// with blue and red, `colour_g` with green and 0). A pixel that does not show adds nothing whatever
+// its colour, as in the full kernel.
+WIDER inline __m512i white_add_term_x16(__m512i s, __m512i tint_a, __m512i colour_br, __m512i colour_g) {
+    const __m512i alpha = in_each_quarter(_mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15));
+    const __m512i high = _mm512_set1_epi32(int(0xFF00FF00u)), green = _mm512_set1_epi32(0x0000FF00);
+    const __m512i tinted_a = _mm512_mulhi_epu16(_mm512_shuffle_epi8(s, alpha), tint_a);
+    const __m512i a = _mm512_ternarylogic_epi32(tinted_a, high, _mm512_set1_epi16(1), 0xEA);   // (x & high) | 1
+    const __m512i add_br = _mm512_mulhi_epu16(a, colour_br), add_g = _mm512_mulhi_epu16(a, colour_g);
+    return _mm512_ternarylogic_epi32(_mm512_srli_epi16(add_br, 8), add_g, green, 0xF8);
+}
 #endif
 
 // The widest kernels the processor has, in pixels per step.
@@ -238,10 +276,15 @@ int& vector_width() {
 
 // Mixes image pixels in with one paint: sixteen, eight or four at a time where the processor can,
 // one at a time for the rest.
-template <bool kAdditive, bool kColorize>
+// kWhite: the image's pixels are white wherever they show (MemoryImage::IsWhite), which the
+// sixteen-pixel tinted additive kernel takes a shortcut for.
+template <bool kAdditive, bool kColorize, bool kWhite = false>
 class Blender {
 public:
-    explicit Blender(const Raster::Paint& paint) : mPaint(paint), mColour(colour_lanes(paint)) {}
+    explicit Blender(const Raster::Paint& paint)
+        : mPaint(paint), mColour(colour_lanes(paint)),
+          mTintBR(tint_lanes(paint.mRed, paint.mBlue)), mTintGA(tint_lanes(paint.mAlpha, paint.mGreen)),
+          mColourBR(uint32_t(paint.mRed) * 257 << 16 | uint32_t(paint.mBlue) * 257) {}
 
     void Pixel(uint32_t* dst, uint32_t s) const {
         if (kColorize)
@@ -280,6 +323,26 @@ public:
         }
         for (; i + 4 <= count; i += 4)
             Group(dst + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+#endif
+        for (; i < count; ++i)
+            Pixel(dst + i, src[i]);
+    }
+
+    // Span for pixels of which none is transparent or opaque: every group mixed, without a test.
+    void TranslucentSpan(uint32_t* dst, const uint32_t* src, int count) const {
+        int i = 0;
+#if defined(__SSE2__)
+        auto put = [&](int k) {
+            Put(reinterpret_cast<__m128i*>(dst + k), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k)));
+        };
+        for (; i + 16 <= count; i += 16) {
+            put(i);
+            put(i + 4);
+            put(i + 8);
+            put(i + 12);
+        }
+        for (; i + 4 <= count; i += 4)
+            put(i);
 #endif
         for (; i < count; ++i)
             Pixel(dst + i, src[i]);
@@ -348,6 +411,19 @@ public:
         }
         for (; i + 8 <= count; i += 8)
             WideGroup(dst + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)));
+        if (i < count) {
+            __m256i lanes = first_lanes(count - i);
+            WideLast(dst + i, _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), lanes), lanes);
+        }
+    }
+
+    WIDE void WideTranslucentSpan(uint32_t* dst, const uint32_t* src, int count) const {
+        int i = 0;
+        for (; i + 8 <= count; i += 8) {
+            __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+            _mm256_storeu_si256(out, WideMix(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)),
+                                             _mm256_loadu_si256(out)));
+        }
         if (i < count) {
             __m256i lanes = first_lanes(count - i);
             WideLast(dst + i, _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), lanes), lanes);
@@ -425,6 +501,18 @@ public:
         _mm512_mask_storeu_epi32(dst, lanes, WiderMix(s, _mm512_maskz_loadu_epi32(lanes, dst)));
     }
 
+    // The pixels of `s` in `lanes`, with the shortcuts of WiderGroup when all sixteen are there.
+    // Additive groups are mixed without a test: a transparent pixel adds nothing, and a test that
+    // waits for the pixels costs more than the mix it saves.
+    WIDER void WiderPut(uint32_t* dst, __m512i s, __mmask16 lanes) const {
+        if (kAdditive)
+            _mm512_mask_storeu_epi32(dst, lanes, WiderMix(s, _mm512_maskz_loadu_epi32(lanes, dst)));
+        else if (lanes == __mmask16(0xFFFF))
+            WiderGroup(dst, s);
+        else if (_mm512_mask_cmpge_epu32_mask(lanes, s, _mm512_set1_epi32(0x01000000)))
+            _mm512_mask_storeu_epi32(dst, lanes, WiderMix(s, _mm512_maskz_loadu_epi32(lanes, dst)));
+    }
+
     // Sixteen pixels, with the same shortcuts as Group: an unsigned compare tells a transparent
     // pixel (below alpha 1) and an opaque one (alpha 255 and up).
     WIDER void WiderGroup(uint32_t* dst, __m512i s) const {
@@ -437,6 +525,13 @@ public:
     WIDER __m512i WiderMix(__m512i s, __m512i d) const {
         if (kAdditive && !kColorize)
             return _mm512_adds_epu8(d, add_term_packed_x16(s));
+        if (kAdditive && kWhite)
+            return _mm512_adds_epu8(d, white_add_term_x16(s, _mm512_set1_epi32(int((mTintGA >> 16) * 0x10001u)),
+                                                          _mm512_set1_epi32(int(mColourBR)),
+                                                          _mm512_set1_epi32(int(mPaint.mGreen) * 257)));
+        if (kAdditive)
+            return _mm512_adds_epu8(
+                d, tinted_add_term_x16(s, _mm512_set1_epi32(int(mTintBR)), _mm512_set1_epi32(int(mTintGA))));
         const __m512i zero = _mm512_setzero_si512();
         __m512i s_lo = _mm512_unpacklo_epi8(s, zero), s_hi = _mm512_unpackhi_epi8(s, zero);
         if (kColorize) {
@@ -454,20 +549,132 @@ public:
 private:
     static constexpr bool kCopies = !kAdditive && !kColorize;   // opaque pixels replace the destination
 
+    // Two tint channels as t * 256 + 1 in the two 16-bit halves of a word, `low` in the low half.
+    static uint32_t tint_lanes(uint32_t high, uint32_t low) { return (high * 256 + 1) << 16 | (low * 256 + 1); }
+
     Raster::Paint mPaint;
     long long mColour;   // the paint's colour in channel lanes
+    uint32_t mTintBR, mTintGA;   // blue and red, green and alpha, for tinted_add_term_x16
+    uint32_t mColourBR;          // blue and red * 257, for white_add_term_x16
 };
 
+// Whether the paint changes image pixels: an opaque white tint leaves every pixel as it is.
+inline bool tints(const Raster::Paint& p) { return p.mColorize && (p.mRed & p.mGreen & p.mBlue & p.mAlpha) != 255; }
+
 // Calls f with the blender for the paint; the choice is made once per draw, not per pixel.
+// `white`: the image drawn is white wherever it shows.
 template <typename F>
-void with_blender(const Raster::Paint& p, F&& f) {
-    // An opaque white tint leaves every pixel as it is.
-    const bool colorize = p.mColorize && (p.mRed & p.mGreen & p.mBlue & p.mAlpha) != 255;
-    if (p.mAdditive)
+void with_blender(const Raster::Paint& p, F&& f, bool white = false) {
+    const bool colorize = tints(p);
+    if (p.mAdditive && colorize && white)
+        f(Blender<true, true, true>(p));
+    else if (p.mAdditive)
         colorize ? f(Blender<true, true>(p)) : f(Blender<true, false>(p));
     else
         colorize ? f(Blender<false, true>(p)) : f(Blender<false, false>(p));
 }
+
+// What the additive blend adds for one pixel: each colour times its alpha / 255, nothing to the alpha.
+inline uint32_t add_term(uint32_t s) {
+    const uint32_t a = s >> 24;
+    return pack(0, div255(channel(s, 16) * a), div255(channel(s, 8) * a), div255(channel(s, 0) * a));
+}
+
+// The destination plus an additive term, each channel held at 255 (the term's alpha is 0).
+inline uint32_t add_saturated(uint32_t d, uint32_t t) {
+    auto add = [&](int shift) { return std::min(255u, channel(d, shift) + channel(t, shift)); };
+    return pack(d >> 24, add(16), add(8), add(0));
+}
+
+// An image's additive terms, `count` pixels from `src` into `out`, four at a time, from pixel `i` on.
+void terms_from(const uint32_t* src, uint32_t* out, size_t count, size_t i) {
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         add_term_packed_x4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i))));
+#endif
+    for (; i < count; ++i)
+        out[i] = add_term(src[i]);
+}
+
+// Terms added to the destination, four pixels at a time: the whole additive blit of an untinted
+// image once its terms are made.
+void add_span(uint32_t* dst, const uint32_t* terms, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    auto add4 = [&](int k) {
+        __m128i* out = reinterpret_cast<__m128i*>(dst + k);
+        _mm_storeu_si128(out, _mm_adds_epu8(_mm_loadu_si128(out), _mm_loadu_si128(reinterpret_cast<const __m128i*>(terms + k))));
+    };
+    // Sixteen pixels a step, so that the loop's own work does not come between the loads.
+    for (; i + 16 <= count; i += 16) {
+        add4(i);
+        add4(i + 4);
+        add4(i + 8);
+        add4(i + 12);
+    }
+    for (; i + 4 <= count; i += 4)
+        add4(i);
+#endif
+    for (; i < count; ++i)
+        dst[i] = add_saturated(dst[i], terms[i]);
+}
+
+#if defined(VELMORA_WIDE_VECTORS)
+WIDE size_t wide_terms(const uint32_t* src, uint32_t* out, size_t count) {
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            add_term_packed_x8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i))));
+    return i;
+}
+
+WIDER size_t wider_terms(const uint32_t* src, uint32_t* out, size_t count) {
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16)
+        _mm512_storeu_si512(out + i, add_term_packed_x16(_mm512_loadu_si512(src + i)));
+    return i;
+}
+
+// add_span eight pixels at a time. In a long span the pixels before the destination's next 32-byte
+// boundary go first, so that no group's load or store crosses a cache line; they and the last
+// short group go under a lane mask.
+WIDE void wide_add_span(uint32_t* dst, const uint32_t* terms, int count) {
+    auto part = [&](int from, int n) WIDE {
+        const __m256i lanes = first_lanes(n);
+        int* out = reinterpret_cast<int*>(dst + from);
+        const __m256i t = _mm256_maskload_epi32(reinterpret_cast<const int*>(terms + from), lanes);
+        _mm256_maskstore_epi32(out, lanes, _mm256_adds_epu8(_mm256_maskload_epi32(out, lanes), t));
+    };
+    int i = count < 32 ? 0 : int(-reinterpret_cast<uintptr_t>(dst) & 31) / 4;
+    if (i > 0)
+        part(0, i);
+    for (; i + 8 <= count; i += 8) {
+        __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+        _mm256_storeu_si256(out, _mm256_adds_epu8(_mm256_loadu_si256(out),
+                                                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(terms + i))));
+    }
+    if (i < count)
+        part(i, count - i);
+}
+
+// add_span sixteen pixels at a time; in a long span the pixels before the destination's next
+// 64-byte boundary go first, so that each whole group stores into one cache line.
+WIDER void wider_add_span(uint32_t* dst, const uint32_t* terms, int count) {
+    auto part = [&](int from, int n) WIDER {
+        const __mmask16 lanes = __mmask16((1u << n) - 1);
+        const __m512i t = _mm512_maskz_loadu_epi32(lanes, terms + from);
+        _mm512_mask_storeu_epi32(dst + from, lanes, _mm512_adds_epu8(_mm512_maskz_loadu_epi32(lanes, dst + from), t));
+    };
+    int i = count < 64 ? 0 : int(-reinterpret_cast<uintptr_t>(dst) & 63) / 4;
+    if (i > 0)
+        part(0, i);
+    for (; i + 16 <= count; i += 16)
+        _mm512_storeu_si512(dst + i, _mm512_adds_epu8(_mm512_loadu_si512(dst + i), _mm512_loadu_si512(terms + i)));
+    if (i < count)
+        part(i, count - i);
+}
+#endif
 
 template <bool kAdditive>
 void fill_span(uint32_t* dst, int count, uint32_t solid) {
@@ -528,7 +735,15 @@ class CentreStep {
 public:
     CentreStep(int64_t len, int64_t count, int64_t first)
         : mDen(2 * count), mQStep(2 * len / mDen), mRStep(2 * len % mDen) {
-        __int128 num = (__int128(2) * first + 1) * len;
+        // In 64 bits where the product fits, as it does for every image drawn on a screen: the
+        // 128-bit division is a library call, many times slower, and a particle draw makes two.
+        const int64_t odd = 2 * first + 1;
+        if (odd < (int64_t(1) << 31) && len < (int64_t(1) << 31)) {
+            mQ = odd * len / mDen;
+            mR = odd * len % mDen;
+            return;
+        }
+        __int128 num = __int128(odd) * len;
         mQ = int64_t(num / mDen);
         mR = int64_t(num % mDen);
     }
@@ -571,7 +786,8 @@ private:
     double mInv, mFirst, mLast;
 };
 
-template <typename T>
+// A buffer of the thread's that keeps its memory from draw to draw; `kUse` tells apart buffers of one type.
+template <typename T, int kUse = 0>
 std::vector<T>& scratch() {
     thread_local std::vector<T> buffer;
     return buffer;
@@ -685,6 +901,114 @@ WIDE void wide_sample_row(const B& blender, const Source& src, const Walk& w) {
 }
 #endif
 
+#if defined(VELMORA_WIDE_VECTORS)
+// sample_row sixteen samples at a time by masked gathers, mixed in the register; the row's last
+// short group goes under a lane mask.
+template <typename B>
+WIDER void wider_sample_row(const B& blender, const Source& src, const Walk& w) {
+    const B mix = blender;   // a copy of its own, which the stores cannot touch
+    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    auto start = [&](int64_t p, int64_t d) WIDER {
+        return _mm512_add_epi32(_mm512_set1_epi32(int(p)), _mm512_mullo_epi32(lanes, _mm512_set1_epi32(int(d))));
+    };
+    __m512i vu = start(w.pu, w.du), vv = start(w.pv, w.dv);
+    const __m512i step_u = _mm512_set1_epi32(int(16 * w.du)), step_v = _mm512_set1_epi32(int(16 * w.dv));
+    const __m512i below_u = _mm512_set1_epi32(int(src.u_min - 1)), above_u = _mm512_set1_epi32(int(src.u_max + 1));
+    const __m512i below_v = _mm512_set1_epi32(int(src.v_min - 1)), above_v = _mm512_set1_epi32(int(src.v_max + 1));
+    const __m512i high = _mm512_set1_epi32(int(0xFFFF0000u)), weights = _mm512_set1_epi32(src.stride << 16 | 1);
+    const int* bits = reinterpret_cast<const int*>(src.bits);
+    for (int k = 0; k < w.count; k += 16) {
+        const __mmask16 run = w.count - k >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (w.count - k)) - 1);
+        const __mmask16 in = _mm512_mask_cmpgt_epi32_mask(_mm512_cmpgt_epi32_mask(vu, below_u), above_u, vu) &
+                             _mm512_mask_cmpgt_epi32_mask(_mm512_cmpgt_epi32_mask(vv, below_v), above_v, vv) & run;
+        // (The masked shift, where the plain one makes GCC warn of an undefined source.)
+        const __m512i row_col = _mm512_or_si512(_mm512_and_si512(vv, high), _mm512_maskz_srli_epi32(0xFFFF, vu, 16));
+        const __m512i at = _mm512_madd_epi16(row_col, weights);
+        mix.WiderPut(w.out + k, _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), in, at, bits, 4), run);
+        vu = _mm512_add_epi32(vu, step_u);
+        vv = _mm512_add_epi32(vv, step_v);
+    }
+}
+#endif
+
+// Mixes a span in with the widest kernels in force.
+template <typename B>
+void blend_span(const B& blender, uint32_t* dst, const uint32_t* src, int count) {
+#if defined(VELMORA_WIDE_VECTORS)
+    if (vector_width() == 16)
+        return blender.WiderSpan(dst, src, count);
+    if (vector_width() == 8)
+        return blender.WideSpan(dst, src, count);
+#endif
+    blender.Span(dst, src, count);
+}
+
+#if defined(VELMORA_WIDE_VECTORS)
+// The columns of a stretch in groups of sixteen destination pixels, worked out once for all its
+// rows. Where a group's source columns lie within 32 pixels of its first, which they do for every
+// stretch that at most halves the image, two loads from that column and one permute pick them (the
+// loads stop at the row's end, so nothing past the image is read); farther apart, a gather does.
+class WiderColumns {
+public:
+    // `cols` (never decreasing, inside rows of `width` pixels) for `count` destination pixels.
+    WIDER WiderColumns(const int* cols, int count, int width)
+        : mCount(count), mGroups(scratch<Group>()), mPicks(scratch<int, 1>()) {
+        mGroups.resize(size_t((count + 15) / 16));
+        mPicks.assign(mGroups.size() * 16, 0);
+        for (size_t j = 0; j < mGroups.size(); ++j) {
+            const int k = int(j) * 16, m = std::min(16, count - k), from = cols[k];
+            Group& g = mGroups[j];
+            g.lanes = lanes_below(m);
+            g.gather = cols[k + m - 1] - from >= 32;
+            g.from = g.gather ? 0 : from;
+            const int left = width - g.from;   // pixels from the group's column to the row's end
+            g.low = g.gather ? 0 : lanes_below(left);
+            g.high = g.gather || cols[k + m - 1] - from < 16 ? 0 : lanes_below(left - 16);
+            for (int l = 0; l < m; ++l)
+                mPicks[size_t(k + l)] = cols[k + l] - g.from;
+        }
+    }
+
+    // Mixes the picked pixels of one source row into the destination row.
+    template <typename B>
+    WIDER void Row(const B& blender, const uint32_t* line, uint32_t* dst) const {
+        // Copies of their own, which the stores into the destination cannot touch, so that the
+        // paint's constants and the table stay in registers along the row.
+        const B mix = blender;
+        const Group* groups = mGroups.data();
+        const int* picks = mPicks.data();
+        const int count = mCount;
+        for (int k = 0; k < count; k += 16) {
+            const Group& g = groups[k / 16];
+            const __m512i at = _mm512_loadu_si512(picks + k);
+            __m512i s;
+            if (g.gather) {
+                s = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), g.lanes, at, line, 4);
+            } else {
+                const __m512i a = _mm512_maskz_loadu_epi32(g.low, line + g.from);
+                const __m512i b = _mm512_maskz_loadu_epi32(g.high, line + g.from + 16);
+                s = _mm512_permutex2var_epi32(a, at, b);
+            }
+            mix.WiderPut(dst + k, s, g.lanes);
+        }
+    }
+
+private:
+    struct Group {
+        int from;                     // the source column the picks count from
+        __mmask16 lanes, low, high;   // the lanes of the group, and those each load fills
+        bool gather;
+    };
+
+    // Lanes below n, all sixteen from 16 up.
+    static __mmask16 lanes_below(int n) { return n >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << std::max(n, 0)) - 1); }
+
+    int mCount;
+    std::vector<Group>& mGroups;
+    std::vector<int>& mPicks;   // sixteen per group
+};
+#endif
+
 } // namespace
 
 Rect Raster::ClipTo(const Rect& bounds, int64_t x, int64_t y, int64_t width, int64_t height) {
@@ -697,21 +1021,68 @@ Rect Raster::ClipTo(const Rect& bounds, int64_t x, int64_t y, int64_t width, int
 }
 
 Raster::Raster(MemoryImage& dest, const Rect& clip, const Paint& paint)
-    : mBits(dest.GetBits()), mStride(dest.GetWidth()), mPaint(paint),
+    : mDest(&dest), mBits(dest.GetBits()), mStride(dest.GetWidth()), mPaint(paint),
       mSolid(pack(paint.mAlpha, paint.mRed, paint.mGreen, paint.mBlue)) {
     Rect bounds(0, 0, dest.GetWidth(), dest.GetHeight());
     mClip = mBits ? ClipTo(bounds, clip.mX, clip.mY, clip.mWidth, clip.mHeight) : Rect();
 }
 
-void Raster::BlendSpan(uint32_t* dst, const uint32_t* src, int count) const {
-    with_blender(mPaint, [&](const auto& blender) {
+void Raster::AdditiveTerms(const uint32_t* src, uint32_t* out, size_t count) {
+    size_t i = 0;
 #if defined(VELMORA_WIDE_VECTORS)
-        if (vector_width() == 16)
-            return blender.WiderSpan(dst, src, count);
-        if (vector_width() == 8)
-            return blender.WideSpan(dst, src, count);
+    if (vector_width() == 16)
+        i = wider_terms(src, out, count);
+    else if (vector_width() == 8)
+        i = wide_terms(src, out, count);
 #endif
-        blender.Span(dst, src, count);
+    terms_from(src, out, count, i);
+}
+
+void Raster::AlphaRange(const uint32_t* bits, size_t count, uint8_t& low, uint8_t& high) {
+    uint32_t lo = 255, hi = 0;
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Byte minima and maxima of sixteen pixels a step; the alpha bytes are read out at the end.
+    __m128i min = _mm_set1_epi8(-1), max = _mm_setzero_si128();
+    for (; i + 16 <= count; i += 16) {
+        const __m128i* in = reinterpret_cast<const __m128i*>(bits + i);
+        const __m128i s0 = _mm_loadu_si128(in), s1 = _mm_loadu_si128(in + 1);
+        const __m128i s2 = _mm_loadu_si128(in + 2), s3 = _mm_loadu_si128(in + 3);
+        min = _mm_min_epu8(min, _mm_min_epu8(_mm_min_epu8(s0, s1), _mm_min_epu8(s2, s3)));
+        max = _mm_max_epu8(max, _mm_max_epu8(_mm_max_epu8(s0, s1), _mm_max_epu8(s2, s3)));
+    }
+    alignas(16) uint32_t mins[4], maxs[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(mins), min);
+    _mm_store_si128(reinterpret_cast<__m128i*>(maxs), max);
+    for (int k = 0; k < 4; ++k)
+        lo = std::min(lo, mins[k] >> 24), hi = std::max(hi, maxs[k] >> 24);
+#endif
+    for (; i < count; ++i)
+        lo = std::min(lo, bits[i] >> 24), hi = std::max(hi, bits[i] >> 24);
+    low = uint8_t(lo);
+    high = uint8_t(hi);
+}
+
+void Raster::AddSpan(uint32_t* dst, const uint32_t* terms, int count) const {
+#if defined(VELMORA_WIDE_VECTORS)
+    if (vector_width() == 16)
+        return wider_add_span(dst, terms, count);
+    if (vector_width() == 8)
+        return wide_add_span(dst, terms, count);
+#endif
+    add_span(dst, terms, count);
+}
+
+void Raster::BlendSpan(uint32_t* dst, const uint32_t* src, int count, bool translucent) const {
+    with_blender(mPaint, [&](const auto& blender) {
+        // Sixteen-pixel kernels look for shortcuts only where they save the most (copies).
+#if defined(VELMORA_WIDE_VECTORS)
+        if (translucent && vector_width() == 8)
+            return blender.WideTranslucentSpan(dst, src, count);
+#endif
+        if (translucent && vector_width() == 4)
+            return blender.TranslucentSpan(dst, src, count);
+        blend_span(blender, dst, src, count);
     });
 }
 
@@ -742,18 +1113,42 @@ void Raster::Blit(const MemoryImage& image, const Rect& src, int64_t x, int64_t 
     Box b;
     if (!clip_box(mClip, x, y, s.mWidth, s.mHeight, b))
         return;
+    // An untinted image goes in by what the image keeps about its pixels: additively as its terms
+    // added, opaque as a copy of its rows. An image drawn into itself is mixed pixel by pixel, as
+    // what it keeps would not follow the pixels it changes on the way.
+    // One with neither transparent nor opaque pixels is mixed without looking for either.
+    enum class Way { Mix, MixTranslucent, Add, Copy } way = Way::Mix;
+    if (!tints(mPaint) && &image != mDest) {
+        if (mPaint.mAdditive)
+            way = Way::Add, bits = image.GetAdditiveBits();
+        else if (const MemoryImage::AlphaRange alphas = image.GetAlphaRange(); alphas.low == 255)
+            way = Way::Copy;
+        else if (alphas.low > 0 && alphas.high < 255)
+            way = Way::MixTranslucent;
+    }
+    auto span = [&](uint32_t* dst, const uint32_t* from, int count) {
+        if (way == Way::Add)
+            AddSpan(dst, from, count);
+        else if (way == Way::Copy)
+            std::memcpy(dst, from, size_t(count) * sizeof(uint32_t));
+        else
+            BlendSpan(dst, from, count, way == Way::MixTranslucent);
+    };
     const int width = b.x1 - b.x0;
     const uint32_t* row = bits + int64_t(s.mY + (b.y0 - y)) * image.GetWidth() + s.mX + (b.x0 - x);
     // Whole rows of an image as wide as the destination follow each other in both: one span.
     if (width == image.GetWidth() && width == mStride &&
         int64_t(width) * (b.y1 - b.y0) <= std::numeric_limits<int>::max())
-        return BlendSpan(Row(b.y0) + b.x0, row, width * (b.y1 - b.y0));
+        return span(Row(b.y0) + b.x0, row, width * (b.y1 - b.y0));
     for (int py = b.y0; py < b.y1; ++py, row += image.GetWidth())
-        BlendSpan(Row(py) + b.x0, row, width);
+        span(Row(py) + b.x0, row, width);
 }
 
 void Raster::Stretch(const MemoryImage& image, const Rect& src, int64_t x, int64_t y, int64_t width,
                      int64_t height) {
+    // Drawn at its own size (as the interface's labels are), the part is copied pixel for pixel.
+    if (width == src.mWidth && height == src.mHeight)
+        return Blit(image, src, x, y);
     const uint32_t* bits = image.GetBits();
     Box b;
     if (!bits || src.mWidth <= 0 || src.mHeight <= 0 || !clip_box(mClip, x, y, width, height, b))
@@ -777,22 +1172,37 @@ void Raster::Stretch(const MemoryImage& image, const Rect& src, int64_t x, int64
     if (first >= last)
         return;
 
-    std::vector<uint32_t>& row = scratch<uint32_t>();
-    row.resize(size_t(last - first));
-    int64_t gathered = -1;   // the source row now in `row`
-    CentreStep sy(src.mHeight, height, b.y0 - y);
-    for (int py = b.y0; py < b.y1; ++py) {
-        int64_t r = src.mY + sy.Next();
-        if (r < 0 || r >= ih)
-            continue;
-        if (r != gathered) {
-            const uint32_t* line = bits + r * iw;
-            for (int k = first; k < last; ++k)
-                row[size_t(k - first)] = line[cols[size_t(k)]];
-            gathered = r;
+    with_blender(mPaint, [&](const auto& blender) {
+#if defined(VELMORA_WIDE_VECTORS)
+        // Sixteen-pixel kernels pick each group of a row's pixels into a register and mix it there.
+        if (vector_width() == 16) {
+            const WiderColumns columns(cols.data() + first, last - first, iw);
+            CentreStep sy(src.mHeight, height, b.y0 - y);
+            for (int py = b.y0; py < b.y1; ++py) {
+                const int64_t r = src.mY + sy.Next();
+                if (r >= 0 && r < ih)
+                    columns.Row(blender, bits + r * iw, Row(py) + b.x0 + first);
+            }
+            return;
         }
-        BlendSpan(Row(py) + b.x0 + first, row.data(), last - first);
-    }
+#endif
+        std::vector<uint32_t>& row = scratch<uint32_t>();
+        row.resize(size_t(last - first));
+        int64_t gathered = -1;   // the source row now in `row`
+        CentreStep sy(src.mHeight, height, b.y0 - y);
+        for (int py = b.y0; py < b.y1; ++py) {
+            const int64_t r = src.mY + sy.Next();
+            if (r < 0 || r >= ih)
+                continue;
+            if (r != gathered) {
+                const uint32_t* line = bits + r * iw;
+                for (int k = first; k < last; ++k)
+                    row[size_t(k - first)] = line[cols[size_t(k)]];
+                gathered = r;
+            }
+            blend_span(blender, Row(py) + b.x0 + first, row.data(), last - first);
+        }
+    }, mPaint.mAdditive && image.IsWhite());
 }
 
 void Raster::Map(const MemoryImage& image, const Rect& src, const Affine& f) {
@@ -841,7 +1251,7 @@ void Raster::Map(const MemoryImage& image, const Rect& src, const Affine& f) {
     const Source source{bits, iw, u_min, u_max, v_min, v_max};
     // The vector samplers need small images and every position of the box in 32-bit lanes.
     const bool lanes = iw <= kSmallImage && ih <= kSmallImage && extent * kFracOne < double(kLaneLimit);
-    [[maybe_unused]] const bool wide = vector_width() >= 8;
+    [[maybe_unused]] const int wide = vector_width();
 
     // Each row's first position, kept to 2^-32 of a pixel so that rows do not drift.
     const double dx = x0 + 0.5 - f.mX0, dy = by0 + 0.5 - f.mY0;
@@ -863,7 +1273,9 @@ void Raster::Map(const MemoryImage& image, const Rect& src, const Affine& f) {
             if (!lanes)
                 sample_pixels(blender, source, walk, 0);
 #if defined(VELMORA_WIDE_VECTORS)
-            else if (wide)
+            else if (wide == 16)
+                wider_sample_row(blender, source, walk);
+            else if (wide == 8)
                 wide_sample_row(blender, source, walk);
 #endif
             else
@@ -873,7 +1285,7 @@ void Raster::Map(const MemoryImage& image, const Rect& src, const Affine& f) {
                 sample_pixels(blender, source, walk, 0);
 #endif
         }
-    });
+    }, mPaint.mAdditive && image.IsWhite());
 }
 
 void Raster::Plot(int64_t x, int64_t y, double coverage) {

@@ -8,6 +8,7 @@
 //   additive: rgb = min(255, dst + src * a / 255),            alpha unchanged
 // Fills and lines take the colour itself as the source, whatever the colourising flag.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/Rect.h"
@@ -36,6 +37,7 @@ public:
     };
 
     // Draws into `dest` inside `clip`, which is cut to the destination; one without pixels takes nothing.
+    // Taking the destination's pixels marks them changed, so a raster is made for each draw call.
     Raster(MemoryImage& dest, const Rect& clip, const Paint& paint);
 
     // The rectangle in the paint's colour.
@@ -57,15 +59,24 @@ public:
     // now in force. Pixels are the same whichever is chosen.
     static int SetVectorWidth(int pixels);
 
+    // What the additive blend adds for each of `count` pixels of `src`, into `out`: every colour
+    // times the pixel's alpha / 255 rounded down, 0 for alpha (an image's additive copy).
+    static void AdditiveTerms(const uint32_t* src, uint32_t* out, size_t count);
+    // The lowest and the highest alpha of `count` pixels (255 and 0 when there are none).
+    static void AlphaRange(const uint32_t* bits, size_t count, uint8_t& low, uint8_t& high);
+
     // The part of (x, y, width, height) inside `bounds`; an empty rectangle when they do not meet.
     static Rect ClipTo(const Rect& bounds, int64_t x, int64_t y, int64_t width, int64_t height);
 
 private:
-    void BlendSpan(uint32_t* dst, const uint32_t* src, int count) const;
+    void AddSpan(uint32_t* dst, const uint32_t* terms, int count) const;
+    // `translucent` when no pixel of the span is transparent or opaque, so that no shortcut applies.
+    void BlendSpan(uint32_t* dst, const uint32_t* src, int count, bool translucent = false) const;
     void FillSpan(uint32_t* dst, int count) const;
     void Plot(int64_t x, int64_t y, double coverage);
     uint32_t* Row(int y) const { return mBits + int64_t(y) * mStride; }
 
+    const MemoryImage* mDest;
     uint32_t* mBits;
     int mStride;
     Rect mClip;

@@ -98,6 +98,8 @@
 //   force_clip    flag   B, T: keep w and h instead of the image's size
 //   additive      flag   T: the image is added
 //   no_fade       flag   all: opacity stays 1
+//   start_hidden  flag   all: showing its group leaves the widget hidden, and entering it leaves
+//                        it disabled while hidden; only the code shows it (gui::set_widget_visible)
 //   fill          flag   T: the image fills the window
 //   shift_delay, shift_time, sx, sy float  B, T: slide in from (x + sx, y + sy)
 //   shift_out     flag   B, T: slide out again after shift_out_delay (float) over shift_out_time
@@ -211,7 +213,8 @@ public:
     int get_start_group() const { return m_start_group; }
     // Shows (fade in, widgets visible) or hides (fade out; the widgets vanish at fade 0).
     void set_group_visible(int g, bool visible);
-    // set_widget_visible on every widget of g, then the cursors are applied again.
+    // set_widget_visible on every widget of g (showing skips those that start hidden), then the
+    // cursors are applied again.
     void set_group_widgets_visible(int g, bool visible);
     // Enters (disabled false) or leaves (true) a group; leaving any group clears the current one.
     void set_group_disabled(int g, bool disabled);

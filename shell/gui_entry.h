@@ -49,6 +49,7 @@ struct gui_entry {
     int x = 0, y = 0, w = 0, h = 0;             // rest rectangle
     uint8_t force_clip = 0;
     uint8_t no_fade = 0;
+    uint8_t start_hidden = 0;                   // showing its group leaves it hidden: the code shows it
     float shift_delay = 0, shift_time = 0, sx = 0, sy = 0;
     uint8_t shift_out = 0;
     float shift_out_delay = 0, shift_out_time = 0;

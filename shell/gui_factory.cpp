@@ -399,6 +399,7 @@ void gui::read_widget(const xml_config& tree, int g, int w, const float scales[1
     e.force_clip = keys.get_flag("force_clip");
     d.additive = keys.get_flag("additive");
     e.no_fade = keys.get_flag("no_fade");
+    e.start_hidden = keys.get_flag("start_hidden");
     d.fill = keys.get_flag("fill");
     e.shift_delay = keys.get_float("shift_delay");
     e.shift_time = keys.get_float("shift_time");

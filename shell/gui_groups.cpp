@@ -56,7 +56,8 @@ void gui::set_group_widgets_visible(int g, bool visible) {
     if (!group)
         return;
     for (gui_entry* entry = group->entries->first(); entry; entry = entry->next)
-        set_entry_visible(entry, visible);
+        if (!visible || !entry->start_hidden)
+            set_entry_visible(entry, visible);
     m_app->apply_cursors();
 }
 
@@ -80,8 +81,9 @@ void gui::set_group_disabled(int g, bool disabled) {
     }
     m_current_group = disabled ? -1 : g;
     for (gui_entry* entry = group->entries->first(); entry; entry = entry->next) {
+        // A widget that only the code shows takes no clicks until it is shown.
         if (entry->widget)
-            entry->widget->SetDisabled(disabled);
+            entry->widget->SetDisabled(disabled || (entry->start_hidden && !entry->widget->mVisible));
         if (entry->scrollbar)
             entry->scrollbar->SetDisabled(disabled);
     }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/Color.h"
 #include "platform/MemoryImage.h"
 
@@ -33,4 +36,27 @@ TEST(MemoryImage, SetBitsResizesAndConvertToPaletteKeepsValues) {
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(image.GetBits()[i], bits[i]);
     EXPECT_EQ(MemoryImage().GetBits(), nullptr);
+}
+
+// The range of alphas is worked out over whole groups of pixels and the rest one by one, so one
+// pixel anywhere widens it; it follows each change of the pixels.
+TEST(MemoryImage, AlphaRangeCoversEveryPixel) {
+    for (int count : {1, 15, 16, 17, 64, 200}) {
+        std::vector<uint32_t> bits(size_t(count), 0x80FFFFFFu);
+        MemoryImage image;
+        image.SetBits(bits.data(), count, 1);
+        for (int k : {0, count / 2, count - 1}) {
+            const std::pair<uint32_t, std::pair<int, int>> changes[] = {
+                {0xFF000000u, {count == 1 ? 255 : 128, 255}}, {0x00FFFFFFu, {0, count == 1 ? 0 : 128}},
+                {0x80000000u, {128, 128}}};
+            for (const auto& [pixel, range] : changes) {
+                image.GetBits()[k] = pixel;
+                const MemoryImage::AlphaRange alphas = image.GetAlphaRange();
+                EXPECT_EQ(alphas.low, range.first) << count << " pixels, " << std::hex << pixel << " at " << k;
+                EXPECT_EQ(alphas.high, range.second) << count << " pixels, " << std::hex << pixel << " at " << k;
+                EXPECT_EQ(image.IsOpaque(), range.first == 255) << count << " pixels at " << k;
+            }
+        }
+    }
+    EXPECT_TRUE(MemoryImage().IsOpaque());
 }

@@ -178,12 +178,15 @@ TEST(Graphics, BlendsOnePixelByModeAndColourising) {
 }
 
 // Spans of every length run through the sixteen-, eight- and four-pixel paths and the single-pixel
-// rest; all must give the plain formula for every mode, tint and alpha, for images and for fills.
+// rest; all must give the plain formula for every mode, tint and alpha, for images and for fills,
+// and for images of translucent pixels only, which are mixed without looking for shortcuts.
 // (An image as wide as the destination goes as one span of all its rows.)
 TEST(Graphics, SpansOfEveryLengthFollowTheBlendFormula) {
     std::mt19937 rng(7);
-    auto random_pixel = [&] {
+    auto random_pixel = [&](bool translucent) {
         uint32_t p = rng();
+        if (translucent)
+            return (1 + uint32_t(rng() % 254)) << 24 | (p & 0x00FFFFFFu);
         switch (rng() % 4) {
         case 0: return p | 0xFF000000u;   // opaque
         case 1: return p & 0x00FFFFFFu;   // transparent
@@ -192,12 +195,13 @@ TEST(Graphics, SpansOfEveryLengthFollowTheBlendFormula) {
     };
     // Tall enough that every rounding case of the formula turns up.
     const int height = 64;
-    auto check = [&](const char* kernels, int width, int mode, bool colorize, const Color& colour) {
+    auto check = [&](const char* kernels, int width, int mode, bool colorize, const Color& colour, bool translucent) {
         std::vector<uint32_t> src(size_t(width) * height), dst(src.size());
         for (size_t i = 0; i < src.size(); ++i)
-            src[i] = random_pixel(), dst[i] = random_pixel();
+            src[i] = random_pixel(translucent), dst[i] = random_pixel(false);
         // An opaque run, so that whole groups take the copy and skip shortcuts too.
-        std::fill(src.begin(), src.begin() + std::min(width, 8), 0xFF00FF00u);
+        if (!translucent)
+            std::fill(src.begin(), src.begin() + std::min(width, 8), 0xFF00FF00u);
         MemoryImage image = image_of(width, height, src);
         for (bool fill : {false, true}) {
             MemoryImage dest = image_of(width, height, dst);
@@ -214,7 +218,8 @@ TEST(Graphics, SpansOfEveryLengthFollowTheBlendFormula) {
                                      : reference_blend(dst[i], src[i], mode == 1, colorize, colour);
                 ASSERT_EQ(dest.GetBits()[i], want) << kernels << ": width " << width << " mode " << mode
                                                    << " colourise " << colorize << " fill " << fill << " colour "
-                                                   << colour.ToARGB() << " pixel " << i;
+                                                   << colour.ToARGB() << " translucent " << translucent << " pixel "
+                                                   << i;
             }
         }
     };
@@ -224,7 +229,8 @@ TEST(Graphics, SpansOfEveryLengthFollowTheBlendFormula) {
             for (int mode : {int(Graphics::DRAWMODE_NORMAL), int(Graphics::DRAWMODE_ADDITIVE)})
                 for (bool colorize : {false, true})
                     for (const Color& colour : colours)
-                        check(kernels, width, mode, colorize, colour);
+                        for (bool translucent : {false, true})
+                            check(kernels, width, mode, colorize, colour, translucent);
     });
 }
 
@@ -309,6 +315,7 @@ TEST(Graphics, UntintedBlitsOfEveryChannelAtEveryAlphaFollowTheBlendFormula) {
             return clamp(c) << 24 | clamp(c + delta) << 16 | clamp(255 - c - delta) << 8 | clamp((c * 7 & 255) + delta);
         });
     for_each_kernel_set([&](const char* kernels) {
+        image.BitsChanged();   // the additive terms made again, by this kernel set
         for (int mode : {int(Graphics::DRAWMODE_NORMAL), int(Graphics::DRAWMODE_ADDITIVE)})
             for (size_t k = 0; k < dests.size(); ++k) {
                 std::vector<uint32_t> dst(src.size());
@@ -324,6 +331,166 @@ TEST(Graphics, UntintedBlitsOfEveryChannelAtEveryAlphaFollowTheBlendFormula) {
                         << i / 256;
             }
     });
+}
+
+// Tinted blits of every channel value at every alpha, as above, under tints whose channels take
+// the edge values and values between: each kernel's tint and alpha products round as the formula.
+TEST(Graphics, TintedBlitsOfEveryChannelAtEveryAlphaFollowTheBlendFormula) {
+    std::vector<uint32_t> src;
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t c = 0; c < 256; ++c)
+            src.push_back(a << 24 | c << 16 | (255 - c) << 8 | (c * 7 & 0xFFu));
+    MemoryImage image = image_of(256, 256, src);
+    const Color tints[] = {Color(255, 255, 255, 254), Color(0, 1, 2, 255), Color(254, 128, 127, 1),
+                           Color(1, 254, 255, 128), Color(200, 100, 50, 77), Color(3, 250, 129, 200)};
+    for_each_kernel_set([&](const char* kernels) {
+        for (int mode : {int(Graphics::DRAWMODE_NORMAL), int(Graphics::DRAWMODE_ADDITIVE)})
+            for (const Color& tint : tints) {
+                std::vector<uint32_t> dst(src.size());
+                for (size_t i = 0; i < dst.size(); ++i)
+                    dst[i] = uint32_t(i * 2654435761u) & 0x7F7F7F7Fu;   // room below saturation, and some at it
+                dst[0] = 0xFFFFFFFFu;
+                MemoryImage dest = image_of(256, 256, dst);
+                Graphics g(&dest);
+                g.SetDrawMode(mode);
+                g.SetColorizeImages(true);
+                g.SetColor(tint);
+                g.DrawImage(&image, 0, 0);
+                for (size_t i = 0; i < dst.size(); ++i)
+                    ASSERT_EQ(dest.GetBits()[i], reference_blend(dst[i], src[i], mode == 1, true, tint))
+                        << kernels << ": mode " << mode << " tint " << tint.ToARGB() << " value " << i % 256
+                        << " alpha " << i / 256;
+            }
+    });
+}
+
+// An untinted additive blit adds the image's kept terms in one saturating add per channel: the
+// terms and the drawn pixels are the plain formula's at the edge alphas and channels, with and
+// without saturation, for every kernel set.
+TEST(Graphics, AdditiveCopyHoldsWhatTheBlendAddsAndTheBlitSaturates) {
+    struct AddCase {
+        const char* name;
+        uint32_t src, dst, term, want;
+    };
+    const AddCase cases[] = {
+        {"alpha 0 adds nothing", 0x00FFFFFF, 0xFF102030, 0x00000000, 0xFF102030},
+        {"alpha 1 adds 1 of 255 only", 0x01FFFE01, 0x80102030, 0x00010000, 0x80112030},
+        {"alpha 254 rounds down", 0xFEFF0180, 0xFF000000, 0x00FE007F, 0xFFFE007F},
+        {"alpha 255 adds the colour", 0xFF123456, 0x00010203, 0x00123456, 0x00133659},
+        {"saturates each channel apart", 0xFFC864FF, 0xFF64C801, 0x00C864FF, 0xFFFFFFFF},
+        {"saturates at 254", 0xFEFFFFFF, 0x40020100, 0x00FEFEFE, 0x40FFFFFE},
+    };
+    std::vector<uint32_t> src, dst;
+    // Twenty copies of each case, so that the vector groups take them as well as the single pixels.
+    for (int copy = 0; copy < 20; ++copy)
+        for (const AddCase& c : cases)
+            src.push_back(c.src), dst.push_back(c.dst);
+    const int width = int(std::size(cases));
+    for_each_kernel_set([&](const char* kernels) {
+        MemoryImage image = image_of(width, 20, src), dest = image_of(width, 20, dst);
+        const uint32_t* terms = image.GetAdditiveBits();
+        Graphics g(&dest);
+        g.SetDrawMode(Graphics::DRAWMODE_ADDITIVE);
+        g.DrawImage(&image, 0, 0);
+        for (size_t i = 0; i < src.size(); ++i) {
+            const AddCase& c = cases[i % std::size(cases)];
+            ASSERT_EQ(terms[i], c.term) << kernels << ": " << c.name;
+            ASSERT_EQ(dest.GetBits()[i], c.want) << kernels << ": " << c.name;
+            ASSERT_EQ(c.want, reference_blend(c.dst, c.src, true, false, Color::White)) << c.name;
+        }
+    });
+    EXPECT_EQ(MemoryImage().GetAdditiveBits(), nullptr);
+}
+
+// What an image keeps about its pixels for drawing (its additive terms, that it is opaque) follows
+// every way its pixels change: after each change, drawing it additively and drawing it as an
+// opaque copy give the formula for its new pixels.
+TEST(Graphics, ImagesChangedAfterBeingDrawnAreDrawnWithTheirNewPixels) {
+    const int width = 21, height = 3;   // long enough rows for every kernel's groups
+    auto pixels = [&](uint32_t alpha) {
+        std::vector<uint32_t> bits(size_t(width) * height);
+        for (size_t i = 0; i < bits.size(); ++i)
+            bits[i] = alpha << 24 | uint32_t(i * 0x0B1D2Fu & 0xFFFFFFu);
+        return bits;
+    };
+    MemoryImage other = image_of(width, height, pixels(0x90));
+    struct ChangeCase {
+        const char* name;
+        std::function<void(MemoryImage&, const std::function<void()>& draw)> change;
+    };
+    const ChangeCase cases[] = {
+        {"written through GetBits", [](MemoryImage& m, auto&) { m.GetBits()[5] = 0x7F406080; }},
+        {"written through a kept pointer, then BitsChanged",
+         [](MemoryImage& m, auto& draw) {
+             uint32_t* bits = m.GetBits();
+             draw();
+             bits[20] = 0x7F406080;
+             m.BitsChanged();
+         }},
+        {"given new pixels by SetBits",
+         [&](MemoryImage& m, auto&) { m.SetBits(pixels(0x30).data(), width, height); }},
+        {"made larger by Create", [](MemoryImage& m, auto&) { m.Create(width + 3, height + 1); }},
+        {"filled", [](MemoryImage& m, auto&) {
+             Graphics g(&m);
+             g.SetColor(Color(255, 0, 0, 100));
+             g.FillRect(2, 0, 9, 2);
+         }},
+        {"drawn into additively",
+         [&](MemoryImage& m, auto&) {
+             Graphics g(&m);
+             g.SetDrawMode(Graphics::DRAWMODE_ADDITIVE);
+             g.DrawImage(&other, 3, 1);
+         }},
+        {"drawn into itself additively",
+         [](MemoryImage& m, auto&) {
+             Graphics g(&m);
+             g.SetDrawMode(Graphics::DRAWMODE_ADDITIVE);
+             g.DrawImage(&m, 1, 0);
+         }},
+        {"drawn into itself as a copy",
+         [](MemoryImage& m, auto&) {
+             Graphics g(&m);
+             g.DrawImage(&m, 0, 1, Rect(4, 0, 9, 1));
+         }},
+        {"assigned another drawn image",
+         [&](MemoryImage& m, auto& draw) {
+             MemoryImage drawn = image_of(width, height, pixels(0x50));
+             Canvas canvas(width, height);
+             canvas.g.SetDrawMode(Graphics::DRAWMODE_ADDITIVE);
+             canvas.g.DrawImage(&drawn, 0, 0);
+             canvas.g.SetDrawMode(Graphics::DRAWMODE_NORMAL);
+             canvas.g.DrawImage(&drawn, 0, 0);
+             m = drawn;
+             draw();
+         }},
+    };
+    const uint32_t background = 0xFF203040;
+    auto draw_into = [&](MemoryImage& image, int mode) {
+        MemoryImage dest = filled(width + 4, height + 2, background);
+        Graphics g(&dest);
+        g.SetDrawMode(mode);
+        g.DrawImage(&image, 0, 0);
+        return dest;
+    };
+    for (const ChangeCase& c : cases)
+        for (int mode : {int(Graphics::DRAWMODE_NORMAL), int(Graphics::DRAWMODE_ADDITIVE)}) {
+            // Opaque pixels for the copy, translucent ones for the additive blend.
+            MemoryImage image = image_of(width, height, pixels(mode == Graphics::DRAWMODE_NORMAL ? 0xFF : 0xC0));
+            const MemoryImage& now = image;   // read through this: the writable pixels count as a change
+            draw_into(image, mode);
+            const std::vector<uint32_t> before(now.GetBits(), now.GetBits() + size_t(width) * height);
+            c.change(image, [&] { draw_into(image, mode); });
+            ASSERT_FALSE(now.GetWidth() == width && std::equal(before.begin(), before.end(), now.GetBits()))
+                << c.name << ": the pixels did not change";
+            const MemoryImage dest = draw_into(image, mode);
+            for (int y = 0; y < dest.GetHeight(); ++y)
+                for (int x = 0; x < dest.GetWidth(); ++x) {
+                    const bool inside = x < now.GetWidth() && y < now.GetHeight();
+                    const uint32_t want =
+                        inside ? reference_blend(background, at(now, x, y), mode == 1, false, Color::White) : background;
+                    ASSERT_EQ(at(dest, x, y), want) << c.name << ", mode " << mode << ", at " << x << ", " << y;
+                }
+        }
 }
 
 TEST(Graphics, FillRectUsesTheColourItselfClampedToItsRange) {
@@ -611,6 +778,106 @@ TEST(Graphics, StretchFillsExactlyTheRectangleFromPixelCentres) {
         c.draw(canvas.g);
         EXPECT_EQ(changed(canvas.image, 0), c.want) << c.name;
     }
+}
+
+// Stretches of parts of an image, the last ending at its right edge, to widths around each
+// kernel's group, enlarged and shrunk to a tenth, partly off the left: each destination pixel takes
+// the source pixel under its centre by the blend formula, and nothing else changes.
+TEST(Graphics, StretchesOfEverySizeTakeThePixelUnderEachCentre) {
+    std::mt19937 rng(5);
+    const int iw = 70, ih = 5;
+    std::vector<uint32_t> src(size_t(iw) * ih);
+    for (uint32_t& p : src)
+        p = rng() % 3 ? uint32_t(rng()) : uint32_t(rng()) | 0xFF000000u;
+    MemoryImage image = image_of(iw, ih, src);
+    const Rect parts[] = {Rect(0, 0, iw, ih), Rect(40, 0, 30, ih), Rect(3, 1, 20, 3), Rect(60, 2, 15, 4)};
+    const Color tint(200, 100, 50, 177);
+    for_each_kernel_set([&](const char* kernels) {
+        for (int mode : {int(Graphics::DRAWMODE_NORMAL), int(Graphics::DRAWMODE_ADDITIVE)})
+            for (const Rect& part : parts)
+                for (int width : {1, 7, 15, 16, 17, 31, 33, 47, 64, 100, 140})
+                    for (int height : {1, 3, 7})
+                        for (int x : {-3, 2}) {
+                            const int dest_w = 150, dest_h = 9;
+                            std::vector<uint32_t> dst(size_t(dest_w) * dest_h);
+                            for (uint32_t& p : dst)
+                                p = rng();
+                            MemoryImage dest = image_of(dest_w, dest_h, dst);
+                            Graphics g(&dest);
+                            g.SetDrawMode(mode);
+                            g.SetColorizeImages(mode == Graphics::DRAWMODE_ADDITIVE);
+                            g.SetColor(tint);
+                            g.DrawImage(&image, Rect(x, 1, width, height), part);
+                            for (int py = 0; py < dest_h; ++py)
+                                for (int px = 0; px < dest_w; ++px) {
+                                    const int i = px - x, j = py - 1;
+                                    const int u = part.mX + (2 * i + 1) * part.mWidth / (2 * width);
+                                    const int v = part.mY + (2 * j + 1) * part.mHeight / (2 * height);
+                                    const uint32_t before = dst[size_t(py * dest_w + px)];
+                                    const bool inside = i >= 0 && i < width && j >= 0 && j < height && u < iw && v < ih;
+                                    const uint32_t want =
+                                        inside ? reference_blend(before, src[size_t(v * iw + u)], mode == 1, mode == 1, tint)
+                                               : before;
+                                    ASSERT_EQ(at(dest, px, py), want)
+                                        << kernels << ": mode " << mode << " part " << part.mX << "," << part.mY << " "
+                                        << part.mWidth << "x" << part.mHeight << " to " << width << "x" << height
+                                        << " at " << x << ", pixel " << px << "," << py;
+                                }
+                        }
+    });
+}
+
+// Images white wherever they show, as the particles' are, stretched and turned tinted and
+// additive: white at every alpha and transparent pixels of any colour take the formula under tints
+// with the edge values; once a pixel that shows gets a colour (through the writable pixels, or new
+// pixels), the image is drawn by its new colours.
+TEST(Graphics, TintedAdditiveWhiteImagesFollowTheBlendFormulaAndTheirChanges) {
+    std::vector<uint32_t> white;
+    for (uint32_t a = 0; a < 256; ++a)
+        white.push_back(a << 24 | 0xFFFFFFu);
+    for (uint32_t a = 0; a < 256; ++a)
+        white.push_back(a % 2 ? a << 24 | 0xFFFFFFu : (a * 0x00010203u) & 0xFFFFFFu);
+    const Color tints[] = {Color(255, 255, 255, 254), Color(0, 1, 2, 255), Color(254, 128, 127, 1),
+                           Color(200, 100, 50, 77), Color(3, 250, 129, 200)};
+    const std::function<void(MemoryImage&)> changes[] = {
+        [](MemoryImage&) {},
+        [](MemoryImage& m) { m.GetBits()[300] = 0xC0406080u; },
+        [](MemoryImage& m) {
+            std::vector<uint32_t> bits(m.GetBits(), m.GetBits() + 512);
+            bits[7] = 0x10FF00FFu;
+            m.SetBits(bits.data(), 256, 2);
+        },
+    };
+    for_each_kernel_set([&](const char* kernels) {
+        for (size_t change = 0; change < std::size(changes); ++change)
+            for (const Color& tint : tints)
+                for (bool turned : {false, true}) {
+                    MemoryImage image = image_of(256, 2, white);
+                    auto draw = [&] {
+                        Canvas canvas(512, 4, 0x40206080u);
+                        canvas.g.SetDrawMode(Graphics::DRAWMODE_ADDITIVE);
+                        canvas.g.SetColorizeImages(true);
+                        canvas.g.SetColor(tint);
+                        if (turned) {   // doubled through the affine map, about the centre
+                            Transform t;
+                            t.Scale(2, 2);
+                            canvas.g.DrawImageTransform(&image, t, 256, 2);
+                        } else {
+                            canvas.g.DrawImage(&image, Rect(0, 0, 512, 4), Rect(0, 0, 256, 2));
+                        }
+                        return std::move(canvas.image);
+                    };
+                    draw();
+                    changes[change](image);
+                    const MemoryImage dest = draw();
+                    const MemoryImage& now = image;
+                    for (int y = 0; y < 4; ++y)
+                        for (int x = 0; x < 512; ++x)
+                            ASSERT_EQ(at(dest, x, y), reference_blend(0x40206080u, at(now, x / 2, y / 2), true, true, tint))
+                                << kernels << ": change " << change << " tint " << tint.ToARGB() << " turned " << turned
+                                << " at " << x << "," << y;
+                }
+    });
 }
 
 TEST(Graphics, AntiAliasedLinesCoverBothEndPoints) {

@@ -101,6 +101,34 @@ TEST_F(gui_groups_test, AShownGroupFadesInAndAHiddenOneFadesOutBeforeItsWidgetsV
     EXPECT_FALSE(ui.get_widget(100)->mVisible);
 }
 
+TEST_F(gui_groups_test, AWidgetThatStartsHiddenWaitsForTheCodeToShowIt) {
+    gui& ui = load(gui_file("groups_qty=\"2\" group_fade_speed=\"0.5\" start_group=\"0\"",
+        "<group_0 widgets_qty=\"0\"/>\n"
+        "<group_1 widgets_qty=\"2\">\n"
+        "  <widget_0 type=\"7\" id=\"1\"/>\n"
+        "  <widget_1 type=\"7\" id=\"2\" start_hidden=\"1\"/>\n"
+        "</group_1>\n"));
+    auto usable = [&ui](int id) { return ui.get_widget(id)->mVisible && !ui.get_widget(id)->mDisabled; };
+    ui.set_group_visible(1, true);
+    ui.set_group_disabled(1, false);
+    EXPECT_TRUE(usable(1));
+    EXPECT_FALSE(ui.get_widget(2)->mVisible);
+    EXPECT_TRUE(ui.get_widget(2)->mDisabled) << "entering leaves it disabled while it is hidden";
+
+    ui.set_widget_visible(2, true);
+    ui.set_widget_disabled(2, false);
+    ui.set_group_disabled(1, true);
+    ui.set_group_disabled(1, false);
+    EXPECT_TRUE(usable(2)) << "shown by the code, it is entered like any other";
+
+    // Hidden with its group, it stays away when the group is shown again.
+    ui.set_group_visible(1, false);
+    frames(2);
+    ui.set_group_visible(1, true);
+    EXPECT_TRUE(ui.get_widget(1)->mVisible);
+    EXPECT_FALSE(ui.get_widget(2)->mVisible);
+}
+
 TEST_F(gui_groups_test, TheCurrentGroupsFadeOverrideMovesEveryFadeUnlessTheLastLeftGroupRestrictsIt) {
     gui& ui = load(gui_file("groups_qty=\"4\" group_fade_speed=\"0.1\"",
                             "<group_0 fade_speed_override=\"0.5\"/><group_1/>"

@@ -331,6 +331,53 @@ TEST(program_test, ACheatingPlayerWinsTheFirstLevelByTheKeyboard) {
     EXPECT_FALSE(std::equal(play->GetBits(), play->GetBits() + pixels, result->GetBits()));
 }
 
+// The same win, then Continue: the journey page shows the quest words in its book, the map fades
+// in and the hero walks from the first checkpoint to the second. The pictures are left in
+// build/tests/cheat_win_map/.
+TEST(program_test, AfterAWonLevelTheJourneyPageLeadsToTheMapWhereTheHeroWalksOn) {
+    fixtures::temp_dir elsewhere, documents;
+    fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
+    const std::filesystem::path pictures = fresh_picture_folder("cheat_win_map");
+    fixtures::write_file(elsewhere / "input.txt",
+                         fixtures::read_file(VELMORA_SOURCE_DIR "/tests/shell/cheat_win.txt") + "2500 click 830 725\n");
+    const std::pair<const char*, int> shots[] = {{"journey", 3100}, {"walk_starts", 3390}, {"arrived", 3520}};
+    std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "3530", "--input", "input.txt"};
+    for (const auto& [name, frame] : shots) {
+        arguments.push_back("--screenshot");
+        arguments.push_back((pictures / (std::string(name) + ".png")).string() + "@" + std::to_string(frame));
+    }
+    ASSERT_EQ(run_program(elsewhere.path(), arguments), 0);
+
+    std::vector<std::unique_ptr<Sexy::MemoryImage>> seen;
+    for (const auto& [name, frame] : shots) {
+        seen.push_back(ImageLib::LoadImage((pictures / (std::string(name) + ".png")).string()));
+        ASSERT_NE(seen.back(), nullptr) << name;
+    }
+    // Pixels of a colour test in a rectangle, and the mean column of those found.
+    auto find = [](const Sexy::MemoryImage& image, int left, int top, int right, int bottom, auto colour) {
+        int n = 0;
+        long columns = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const uint32_t p = image.GetBits()[y * image.GetWidth() + x];
+                if (colour(int(p >> 16) & 0xFF, int(p >> 8) & 0xFF, int(p & 0xFF))) {
+                    ++n;
+                    columns += x;
+                }
+            }
+        return std::pair<int, double>(n, n ? double(columns) / n : 0.0);
+    };
+    auto gold = [](int r, int g, int b) { return r > 200 && g > 140 && g < 215 && b < 110; };
+    auto robe = [](int r, int g, int b) { return b > 90 && r < 70 && g < 90 && b > r + 50; };
+    EXPECT_GT(find(*seen[0], 540, 120, 966, 670, gold).first, 2000) << "the quest words stand in the journey book";
+    EXPECT_EQ(find(*seen[0], 58, 350, 468, 630, gold).first, 0) << "and not over the results";
+    const auto [start_pixels, start_column] = find(*seen[1], 20, 90, 260, 200, robe);
+    const auto [end_pixels, end_column] = find(*seen[2], 20, 90, 260, 200, robe);
+    ASSERT_GT(start_pixels, 100) << "the hero is on the map";
+    ASSERT_GT(end_pixels, 100);
+    EXPECT_GT(end_column, start_column + 10) << "and has walked on along the road";
+}
+
 // What a new player hears: nothing through the splash and the loading screen, the menu music from
 // the main menu on (it fades in under the name entry, which the player confirms), and the click
 // of the Options button in the frame it is clicked. The pointer reaches the button more than a

@@ -241,7 +241,8 @@ TEST(content_check, texts_cover_every_id_the_code_asks_for) {
         EXPECT_TRUE(found != texts.end() && !found->second.empty()) << id;
     }
 
-    // One quest text per story level, each made only of letters that have a letter image.
+    // One quest text per story level, each made only of letters that have a letter image, and
+    // ending in a blank: the journey book joins them all and breaks its lines at blanks.
     constexpr int story_levels = 50;
     EXPECT_GE(quest_text_qty(), story_levels);
     for (int i = 0; i < quest_text_qty(); ++i) {
@@ -251,6 +252,7 @@ TEST(content_check, texts_cover_every_id_the_code_asks_for) {
         EXPECT_NE(quest.find_first_not_of(' '), std::string::npos) << "quest " << i << " has no letter";
         for (char c : quest)
             EXPECT_TRUE(c == ' ' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) << "quest " << i << ": " << quest;
+        EXPECT_TRUE(quest.ends_with(' ')) << "quest " << i << ": " << quest;
     }
 
 #if __has_include("foundation/text_registry.h")
@@ -1232,6 +1234,10 @@ TEST(content_check, the_interface_builds_over_the_installation_and_finds_everyth
         }
         for (int g = 0; g < ui->get_group_qty(); ++g) {
             ui->set_group_visible(g, true);
+            // The widgets the code alone shows are shown as it shows them.
+            for (const gui_entry* e = ui->get_group_info(g)->entries->first(); e; e = e->next)
+                if (e->start_hidden)
+                    ui->set_widget_visible(e->id, true);
             for (const gui_entry* e = ui->get_group_info(g)->entries->first(); e; e = e->next) {
                 for (int i = 0; i < gui_entry::image_qty; ++i) {
                     const g_string* name = e->image_names[i];

@@ -54,6 +54,9 @@ game_field_match3* start_level(Sexy::app& app) {
     }
     ui->set_group_disabled(Sexy::game::play_group, false);
     auto* field = dynamic_cast<game_field_match3*>(game->get_field());
+    // A story level opens on the map of levels, where the hero walks to it; the board comes at once.
+    if (field)
+        field->reset_activate_map();
     auto resting = [field] {
         return field && field->is_establishing_done() && !field->is_any_cell_in_motion() && !field->is_any_cell_activated();
     };

@@ -22,7 +22,7 @@ using namespace gui_content;
 const char* const key_order[] = {
     "text_align", "text_wrap", "text_wrap_hcentered", "text_wrap_justify",
     "do_finger", "btn_no_draw", "max_chars", "blink_delay", "sb_width", "hide_slider", "overdraw",
-    "force_clip", "additive", "no_fade", "fill",
+    "force_clip", "additive", "no_fade", "start_hidden", "fill",
     "shift_delay", "shift_time", "sx", "sy", "shift_out", "shift_out_delay", "shift_out_time",
     "fade_override", "fade_delay", "fade_time", "fadeout", "fadeout_delay", "fadeout_time",
     "sin_alpha", "sin_alpha_speed", "sin_alpha_phase", "no_clip_text", "text_shadowed",

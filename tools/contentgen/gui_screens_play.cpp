@@ -16,10 +16,15 @@ void play(model& m) {
     s.track(play_track);
     const int column = 36;
     // The unfreeze and task buttons share a place: the task button shows only while the other is
-    // hidden. Their fade steps by 1 / shift_time per frame.
-    s.button(1010, column, 470, size::medium, hue::blue, "ID_BTN_UNFREEZE").set("shift_time", 25);
-    s.button(1011, column, 470, size::medium, hue::red, "ID_BTN_STOP_TASK").set("shift_time", 25);
-    s.button(1012, column, 536, size::medium, hue::blue, "ID_BTN_SKIP_PUZZLE");
+    // hidden. Their fade steps by 1 / shift_time per frame. These three stand only while a freeze,
+    // a task or a puzzle asks for them: the field shows them, the screen alone never does.
+    s.button(1010, column, 470, size::medium, hue::blue, "ID_BTN_UNFREEZE")
+        .set("shift_time", 25)
+        .set("start_hidden", 1);
+    s.button(1011, column, 470, size::medium, hue::red, "ID_BTN_STOP_TASK")
+        .set("shift_time", 25)
+        .set("start_hidden", 1);
+    s.button(1012, column, 536, size::medium, hue::blue, "ID_BTN_SKIP_PUZZLE").set("start_hidden", 1);
     // The frost lies over the hint and menu buttons while the board is frozen.
     widget_spec& hint = s.button(1009, column, 602, size::medium, hue::green, "ID_BTN_HINT");
     hint.images[5] = s.picture(picture_kind::frost, hint.w, hint.h);

@@ -48,9 +48,9 @@ void results(screen& s, int x, int y, int w, const result_ids& ids) {
         s.text(ids.news_text, x, frame_y + 170, w, 100, nullptr, small_font, ink, align::centre, true);
 }
 
-void journey_book(screen& s) {
+void journey_book(screen& s, const char* title) {
     s.panel(book_x, book_y, book_w, book_h);
-    s.title("ID_TITLE_JOURNEY_BOOK", book_x + book_w / 2, book_y, 440);
+    s.title(title, book_x + book_w / 2, book_y, 520);
 }
 
 void won(model& m) {
@@ -68,7 +68,7 @@ void won(model& m) {
     s.text(68, 566, 390, 30, "ID_TXT_UPGRADE", small_font, ink_soft);
     for (int i = 0; i < 4; ++i)
         s.picture_slot(227609 + i, 118 + 80 * i, 600, 64, 64);
-    journey_book(s);
+    journey_book(s, "ID_TITLE_JOURNEY_BOOK");
     // The quest words slide with 221606 and are revealed as 221607 fades in.
     s.anchor(221606, book_x, book_y, book_w, book_h);
     screen::fade_in(s.anchor(221607, book_x, book_y, 1, 1), 60, 240);
@@ -103,7 +103,7 @@ void last_won(model& m) {
     s.title("ID_TITLE_FINAL", 263, 84, 490);
     results(s, 68, 130, 390, {11104, 11073, 11100, 11102, 11072, 11372, 11105});
     s.text(68, 566, 390, 90, "ID_TXT_FINAL_HINT", text_font, ink_soft, align::centre, true);
-    journey_book(s);
+    journey_book(s, "ID_TITLE_JOURNEY_BOOK");
     // The words slide with 11060 and are revealed by 11070; 11080 would darken them, and stays
     // out of the way here.
     s.anchor(11060, book_x, book_y, book_w, book_h);
@@ -113,21 +113,21 @@ void last_won(model& m) {
     s.button(11090, 716, 700, size::medium, hue::green, "ID_BTN_CONTINUE").set("overbright", 1);
 }
 
-// A journey page: the quest words on a big page at the left, the level's results at the right.
+// A journey page: the level's results at the left, the quest words in the journey book at the
+// right, where the won screens keep it (the overlay has one place for them on every screen).
 void journey_page(screen& s, int picture_id, const char* title, const result_ids& ids) {
     s.sound(sound_page);
     level_picture(s, picture_id);
-    s.panel(60, 84, 560, 600);
-    s.title(title, 340, 84, 560);
-    s.panel(664, 84, 300, 600);
-    results(s, 680, 110, 268, ids);
+    s.panel(48, 84, 430, 600);
+    results(s, 68, 130, 390, ids);
+    journey_book(s, title);
 }
 
 // The page between two levels: the journey so far, then the next level loads by itself.
 void journey(model& m) {
     screen s(m, 19, "journey");
     journey_page(s, 19000, "ID_TITLE_JOURNEY", {19155, 19120, 19150, 19152, 19110, 19310, 19156});
-    widget_spec& next = s.text(664, 644, 300, 36, "ID_TXT_LOADING_NEXT", small_font, ink_soft);
+    widget_spec& next = s.text(68, 640, 390, 36, "ID_TXT_LOADING_NEXT", small_font, ink_soft);
     next.set("sin_alpha", 1);
     next.set("sin_alpha_speed", 0.02);
     // The words are revealed as 19080 fades in, and fade away as 19130 does at the end.

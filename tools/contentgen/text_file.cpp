@@ -148,7 +148,7 @@ const text_row fixed_texts[] = {
     {"ID_TITLE_FINAL", "Velmora Is Saved!"},
     {"ID_TITLE_GAME_MENU", "Game Menu"},
     {"ID_TITLE_HELP", "How to Play"},
-    {"ID_TITLE_JOURNEY", "The Journey Goes On"},
+    {"ID_TITLE_JOURNEY", "The Road Goes On"},
     {"ID_TITLE_JOURNEY_BOOK", "The Lost Words"},
     {"ID_TITLE_JOURNEY_END", "Your Journey"},
     {"ID_TITLE_LEVELS", "Choose a Level"},
@@ -231,7 +231,9 @@ constexpr int numbered_texts = 50;
 
 // The quest texts of the fifty story levels, "ID_TXT_QUEST_0" onwards: the places of the hero's
 // journey through Velmora, opened letter by letter on the board. Letters A to Z and blanks only,
-// since the quest display has a letter image for each of A to Z and nothing else.
+// since the quest display has a letter image for each of A to Z and nothing else. The text file
+// gives each a closing blank: the result screens' journey book joins all of them into one text,
+// which would otherwise run one place's name into the next.
 const char* const quest_texts[] = {
     "Moon Gate",          "Silver Brook",       "Old Mill",           "Hidden Path",
     "Amber Fields",       "Whisper Wood",       "Stone Bridge",       "Lantern Hill",
@@ -270,7 +272,7 @@ std::vector<game_text> game_texts() {
     for (int i = 1; i <= numbered_texts; ++i)
         texts.push_back({rt::format("ID_NUM_%d", i), std::to_string(i)});
     for (int i = 0; i < quest_text_qty(); ++i)
-        texts.push_back({rt::format("ID_TXT_QUEST_%d", i), quest_texts[i]});
+        texts.push_back({rt::format("ID_TXT_QUEST_%d", i), std::string(quest_texts[i]) + " "});
     for (const level_info& level : level_table())
         texts.push_back({level.name_id, level.name});
     return texts;

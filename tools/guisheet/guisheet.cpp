@@ -216,7 +216,7 @@ bool shoot(Sexy::app& app, gui& ui, stage& board, int group, const std::string& 
     ui.set_group_disabled(group, false);
     // Widgets the code shows only while something happens stay hidden, as a fresh screen has them;
     // a player who has won the first thirteen levels sees the rest of the selection sealed.
-    for (int id : {1010, 1011, 1012, 25999, -32011, 239901})
+    for (int id : {25999, -32011, 239901})
         ui.set_widget_visible(id, false);
     for (int n = 13; n < 50; ++n)
         ui.set_widget_visible(24040 + n, false);
