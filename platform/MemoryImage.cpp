@@ -32,9 +32,14 @@ void MemoryImage::Create(int width, int height) {
 }
 
 void MemoryImage::SetBits(const uint32_t* bits, int width, int height, bool /*commit*/) {
-    Create(width, height);
-    if (bits)
-        std::copy(bits, bits + mBits.size(), mBits.begin());
+    if (!bits)
+        return Create(width, height);
+    // Copied straight in, not over transparent black first: the headless window's present takes
+    // the screen this way every frame.
+    mWidth = std::max(width, 0);
+    mHeight = std::max(height, 0);
+    mBits.assign(bits, bits + size_t(mWidth) * size_t(mHeight));
+    BitsChanged();
 }
 
 void MemoryImage::ConvertToPalette() {

@@ -735,7 +735,15 @@ class CentreStep {
 public:
     CentreStep(int64_t len, int64_t count, int64_t first)
         : mDen(2 * count), mQStep(2 * len / mDen), mRStep(2 * len % mDen) {
-        __int128 num = (__int128(2) * first + 1) * len;
+        // In 64 bits where the product fits, as it does for every image drawn on a screen: the
+        // 128-bit division is a library call, many times slower, and a particle draw makes two.
+        const int64_t odd = 2 * first + 1;
+        if (odd < (int64_t(1) << 31) && len < (int64_t(1) << 31)) {
+            mQ = odd * len / mDen;
+            mR = odd * len % mDen;
+            return;
+        }
+        __int128 num = __int128(odd) * len;
         mQ = int64_t(num / mDen);
         mR = int64_t(num % mDen);
     }
