@@ -36,17 +36,23 @@ int game_field_match3::random_brick_colour(bool plain) {
 }
 
 // Four passes over every row and then every column; the inner cells of each run of three or
-// more get new colours. Runs the new colours make may remain.
+// more get new colours. Runs the new colours make may remain. Letter bricks count as no colour:
+// they never match, and a new colour would take the letter off the board for good, leaving the
+// level without it (a shuffle meets a row of them where new letters come in at the top).
 void game_field_match3::remove_initial_runs() {
-    auto scan = [this](int lines, int length, auto at) {
+    auto colour_at = [this](int x, int y) {
+        const match3_cell* c = cell(x, y);
+        return c->letter > 0 ? 0 : c->colour;
+    };
+    auto scan = [&](int lines, int length, auto at) {
         for (int line = 0; line < lines; ++line) {
             int start = 0;
             for (int i = 1; i <= length; ++i) {
                 const auto [sx, sy] = at(line, start);
-                const int colour = cell(sx, sy)->colour;
+                const int colour = colour_at(sx, sy);
                 if (i < length) {
                     const auto [x, y] = at(line, i);
-                    if (cell(x, y)->colour == colour)
+                    if (colour_at(x, y) == colour)
                         continue;
                 }
                 if (colour > 0 && i - start >= 3)

@@ -164,6 +164,25 @@ TEST_F(start_test, ShufflingDealsNewColoursToMovableBricksOnly) {
     EXPECT_FALSE(cells[0].hidden);
 }
 
+// New letters come in side by side in the top row; a shuffle that met them as a run of the
+// letter colour took the inner ones off the board, and the level could never be won.
+TEST_F(start_test, AShuffleKeepsEveryLetterOfARowOfLetterBricks) {
+    auto f = field(99);
+    f->start_level();
+    settle(*f);
+    g_array<match3_cell>& cells = f->cells();
+    const int top = 5 * 6;
+    for (int x = 1; x <= 4; ++x) {
+        cells[top + x].colour = 1;
+        cells[top + x].letter = 64 + x;
+    }
+    f->shuffle_board();
+    for (int x = 1; x <= 4; ++x) {
+        EXPECT_EQ(cells[top + x].letter, 64 + x) << x;
+        EXPECT_EQ(cells[top + x].colour, 1) << x;
+    }
+}
+
 TEST_F(start_test, TheTutorialBoardIsWrittenOnlyWhereTheBoardHasCells) {
     start();
     std::string events = "<tutorial m_tutor_group=\"26\" event_qty=\"18\">\n";

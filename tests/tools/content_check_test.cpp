@@ -1299,8 +1299,9 @@ TEST(content_check, every_track_the_interface_names_is_installed) {
 } // namespace
 
 // The fifty story levels as one course: never fewer colours or stones, never more time per letter
-// than the level before, every stone map declared on demand with the board's bottom row free, and
-// the last level ending the journey.
+// than the level before among as many colours, every stone map declared on demand with the
+// board's bottom row free and at least half its top row, where letters come in, and the last
+// level ending the journey.
 TEST(content_check, the_story_levels_rise_in_difficulty_along_the_course) {
     installation install(false);
     ASSERT_TRUE(install.generated()) << install.error();
@@ -1317,8 +1318,12 @@ TEST(content_check, the_story_levels_rise_in_difficulty_along_the_course) {
             EXPECT_TRUE(pixel == 0xFFFFFFFFu || pixel == 0xFF000000u) << map.name << " pixel " << i;
             stones += pixel == 0xFFFFFFFFu;
         }
-        for (int x = 0; x < 8; ++x)
+        int top_free = 0;
+        for (int x = 0; x < 8; ++x) {
             EXPECT_EQ(pixels.mBits[size_t(7 * 8 + x)], 0xFF000000u) << map.name << ": a letter must reach the floor";
+            top_free += pixels.mBits[size_t(x)] == 0xFF000000u;
+        }
+        EXPECT_GE(top_free, 4) << map.name << ": letters come in at the top";
         stones_of[map.name] = stones;
         const declared* e = find_declared(entries, map.name);
         ASSERT_NE(e, nullptr) << map.name;
@@ -1326,7 +1331,7 @@ TEST(content_check, the_story_levels_rise_in_difficulty_along_the_course) {
     }
 
     int colours = 0, stones = 0;
-    double per_letter = 1e9;
+    double per_letter = 1e9, first_per_letter = 0.0;
     std::set<int> times;
     for (int n = 0; n < story_level_qty(); ++n) {
         SCOPED_TRACE(n);
@@ -1337,10 +1342,14 @@ TEST(content_check, the_story_levels_rise_in_difficulty_along_the_course) {
         const std::string quest = quest_text(n);
         const int letters = int(std::count_if(quest.begin(), quest.end(), [](char c) { return std::isalpha(uint8_t(c)); }));
         const double seconds = (lose_time - 4000.0) / letters;
-        EXPECT_LE(seconds, per_letter + 100.0 / letters) << "more time per letter than the level before";
-        per_letter = std::min(per_letter, seconds);
         const int brick_qty = level->get_int("root/brick_qty");
         EXPECT_TRUE(brick_qty >= 5 && brick_qty <= 8 && brick_qty >= colours) << brick_qty;
+        if (brick_qty > colours)
+            per_letter = 1e9;
+        EXPECT_LE(seconds, per_letter + 100.0 / letters) << "more time per letter than the level before";
+        per_letter = std::min(per_letter, seconds);
+        if (n == 0)
+            first_per_letter = seconds;
         colours = brick_qty;
         const std::string map = value(*level, "root/m_stone_map");
         const int here = map.empty() ? 0 : stones_of.at(map);
@@ -1349,7 +1358,8 @@ TEST(content_check, the_story_levels_rise_in_difficulty_along_the_course) {
         EXPECT_GE(level->get_int("root/m_on_field_letters_qty"), 1) << "without letters no level is won";
         EXPECT_EQ(level->get_int("root/m_last_level"), n == story_level_qty() - 1 ? 1 : 0);
     }
-    EXPECT_EQ(colours, 8) << "the course ends with every gem";
+    EXPECT_EQ(colours, 6) << "the course ends with five gems";
     EXPECT_GT(stones, 8);
-    EXPECT_LT(per_letter, 1300.0) << "the last levels leave under thirteen seconds a letter";
+    EXPECT_GT(first_per_letter, 3000.0) << "the first level leaves a beginner half a minute a letter";
+    EXPECT_LT(per_letter, 2000.0) << "the last levels leave under twenty seconds a letter among five gems";
 }

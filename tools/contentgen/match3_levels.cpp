@@ -1,8 +1,9 @@
 // The match-3 keys of a level file, for every level of class 0: the time limit, the colours and
 // their switches, the letters kept on the board, the locks, the artifact and bonus switches, the
 // board's seed and stones, the background and the music, the map walk. The story levels follow
-// one course rule (course_step_of): each land adds difficulty, and every level has its own fixed
-// seed, so its first board is always the same.
+// one course rule (course_step_of): a fifth gem from the fourth land, more stones land by land,
+// and less time to spare level by level; every level has its own fixed seed, so its first board
+// is always the same.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -16,6 +17,9 @@
 namespace {
 
 constexpr int levels_per_land = 5;
+constexpr double base_seconds = 40.0;
+constexpr double first_margin = 3.0;
+constexpr double last_margin = 1.15;
 
 // The letters the quest display opens: A to Z, whatever their case; blanks are not collected.
 int letter_qty(const std::string& text) {
@@ -33,15 +37,23 @@ course_step course_step_of(int number) {
     const int n = std::clamp(number, 0, story_level_qty() - 1);
     const int land = n / levels_per_land;
     course_step step;
-    // From four gems on the first ten levels to all seven from level 30.
-    step.brick_qty = 5 + std::min(n / 10, 3);
-    // Forty seconds, then per letter of the quest text from twenty-five seconds on the first level
-    // down to under thirteen on the last: long texts get their time, later levels less of it.
+    // Four gems on the first three lands, five from level 15. A sixth gem doubles the time a
+    // letter takes, more than the quest texts' lengths can carry: a level would last ten minutes.
+    step.brick_qty = n < 15 ? 5 : 6;
+    // Three letters wait on the board at a time all along: fewer only stretch a level's minutes.
+    step.letters_on_field = 3;
+    step.letter_gen_delay = 100;
+    // The seconds a letter takes a player who watches the letters (as the player tool measures
+    // them): twelve among four gems, seventeen among five; the stone maps barely change it. The
+    // level gives each letter that pace times a margin, and forty seconds besides. The margin
+    // falls from three times on the first level to 1.15 on the last with the square of the share
+    // of the course still ahead: fast over the first lands, slowly over the last, so the early
+    // levels leave minutes to spare and the last ones seconds.
+    const double pace = step.brick_qty == 5 ? 12.0 : 17.0;
+    const double ahead = double(story_level_qty() - 1 - n) / (story_level_qty() - 1);
+    const double margin = last_margin + (first_margin - last_margin) * ahead * ahead;
     const int letters = n < quest_text_qty() ? letter_qty(quest_text(n)) : 10;
-    step.lose_time = whole_seconds(4000.0 + letters * (2500.0 - 25.0 * n));
-    // Three letters wait on the board at a time in the first five lands, then two.
-    step.letters_on_field = n < 25 ? 3 : 2;
-    step.letter_gen_delay = n < 25 ? 100 : 200;
+    step.lose_time = whole_seconds(100.0 * (base_seconds + letters * pace * margin));
     // The first land is open; each land after it lays a wider stone map, the last two the widest.
     step.stone_shape = land == 0 ? 0 : std::min(land, stone_map_qty());
     return step;

@@ -1,7 +1,9 @@
 // The stone maps of the story levels: one pixel per cell of the 8 x 8 board, opaque white where a
 // stone stands and opaque black elsewhere (the field takes exactly 0xFFFFFFFF for a stone). The
-// first row of a drawing is the top row of the board. Later lands lay more stones and wider
-// shapes, always leaving the bottom row free so that every letter can reach the floor.
+// first row of a drawing is the top row of the board. Later lands lay more stones, in the upper
+// half and along the sides: the lower rows stay open, where most runs that bring a letter down
+// are made (a stone there breaks them, and one in the way of a letter doubles the time a letter
+// takes), and the top row keeps at least four cells free, where letters come in.
 #include <iterator>
 
 #include "platform/rt.h"
@@ -16,11 +18,11 @@ const char* const shapes[][board_cells] = {
     {"#......#", "........", "........", "........", "........", "........", "........", "........"},
     {"........", "........", "........", "...##...", "...##...", "........", "........", "........"},
     {"##....##", "#......#", "........", "........", "........", "........", "........", "........"},
-    {"#......#", "........", "..#..#..", "........", "........", "..#..#..", "........", "........"},
-    {"#......#", "#......#", "#......#", "........", "........", "...##...", "........", "........"},
-    {"##....##", "#......#", "........", "...##...", "...##...", "........", "........", "........"},
-    {"##....##", "#..##..#", "........", "..#..#..", "..#..#..", "........", "#......#", "........"},
-    {"###..###", "#......#", "...##...", "..#..#..", "..#..#..", "...##...", "#......#", "........"},
+    {"##....##", "#......#", "........", "#......#", "........", "........", "........", "........"},
+    {"##....##", "#......#", "...##...", "#......#", "........", "........", "........", "........"},
+    {"##....##", "#..##..#", "........", "#......#", "#......#", "........", "........", "........"},
+    {"##....##", "#..##..#", "#......#", "...##...", "#......#", "........", "........", "........"},
+    {"##....##", "#..##..#", "#......#", "..#..#..", "#..##..#", "........", "........", "........"},
 };
 
 ImageLib::Image stone_map(int shape) {

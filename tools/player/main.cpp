@@ -81,8 +81,8 @@ int main(int argc, char** argv) {
         if (!app.Init() || !app.GetHeadlessBackend())
             return 1;
         level_player player(&app);
-        // Enough frames for three times the longest level clock of the course (250 seconds).
-        result = player.play(level, 3 * 250 * fps);
+        // Enough frames for three times the longest level clock of the course (under 500 seconds).
+        result = player.play(level, 3 * 500 * fps);
         if (!shot.empty()) {
             app.RunFrames(3 * fps);   // the result screen fades in
             save_screen(app.GetHeadlessBackend()->GetScreen(), shot);

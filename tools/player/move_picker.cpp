@@ -1,11 +1,75 @@
 #include "tools/player/move_picker.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "match3/game_field_match3.h"
+
+namespace {
+
+constexpr int blocked = -1;
+constexpr int wildcard = 0;
+
+// What a cell brings to a run, as the board matches: letters, stones, heavy locks, empty cells
+// and bonus bricks never match; the multicoloured brick matches every colour.
+int run_value(const match3_cell& c) {
+    if (c.letter > 0 || c.stone || c.lock >= 3 || c.empty)
+        return blocked;
+    if (c.object == game_field_match3::multicoloured_bonus)
+        return wildcard;
+    return c.object >= 0 ? blocked : c.colour;
+}
+
+// The board after a swap, as far as runs and letters go.
+struct swapped_board {
+    int width = 0, height = 0;
+    std::vector<int> value;
+    std::vector<char> letter;
+
+    swapped_board(const g_array<match3_cell>& cells, int w, const match3_move& move)
+        : width(w), height(w > 0 ? cells.size() / w : 0) {
+        for (int i = 0; i < cells.size(); ++i) {
+            value.push_back(run_value(cells[i]));
+            letter.push_back(cells[i].letter > 0);
+        }
+        const size_t a = size_t(move.y1 * width + move.x1), b = size_t(move.y2 * width + move.x2);
+        if (a < value.size() && b < value.size()) {
+            std::swap(value[a], value[b]);
+            std::swap(letter[a], letter[b]);
+        }
+    }
+
+    int at(int x, int y) const {
+        return x >= 0 && x < width && y >= 0 && y < height ? value[size_t(y * width + x)] : blocked;
+    }
+
+    // Marks the cells of the runs of three or more through (x, y), along a row and a column.
+    void mark_runs(int x, int y, std::vector<bool>& cleared) const {
+        const int own = at(x, y);
+        if (own == blocked || own == wildcard)
+            return;
+        auto matches = [&](int cx, int cy) { return at(cx, cy) == own || at(cx, cy) == wildcard; };
+        for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+            int first = 0, last = 0;
+            while (matches(x + (first - 1) * dx, y + (first - 1) * dy))
+                --first;
+            while (matches(x + (last + 1) * dx, y + (last + 1) * dy))
+                ++last;
+            if (last - first + 1 >= 3)
+                for (int k = first; k <= last; ++k)
+                    cleared[size_t((y + k * dy) * width + x + k * dx)] = true;
+        }
+    }
+};
+
+} // namespace
 
 int move_picker::pick(const g_array<match3_cell>& cells, int width, const g_array<match3_move>& moves) {
-    int best = -1, best_value = 0;
+    int best = -1;
+    long best_value = 0;
     for (int i = 0; i < moves.size(); ++i) {
-        const int v = value(cells, width, moves[i]);
+        const long v = value(cells, width, moves[i]);
         if (best < 0 || v > best_value) {
             best = i;
             best_value = v;
@@ -14,22 +78,32 @@ int move_picker::pick(const g_array<match3_cell>& cells, int width, const g_arra
     return best;
 }
 
-int move_picker::value(const g_array<match3_cell>& cells, int width, const match3_move& move) {
-    int v = -10 * std::min(move.y1, move.y2);
-    if (letter_above(cells, width, move.x1, move.y1) || letter_above(cells, width, move.x2, move.y2))
-        v += 1000;
-    // A letter brick swapped one row down.
-    const int upper = move.y1 > move.y2 ? move.y1 * width + move.x1 : move.y2 * width + move.x2;
-    if (move.y1 != move.y2 && upper >= 0 && upper < cells.size() && cells[upper].letter > 0)
-        v += 500;
-    return v;
+move_picker::outcome move_picker::outcome_of(const g_array<match3_cell>& cells, int width, const match3_move& move) {
+    const swapped_board board(cells, width, move);
+    std::vector<bool> cleared(board.value.size(), false);
+    board.mark_runs(move.x1, move.y1, cleared);
+    board.mark_runs(move.x2, move.y2, cleared);
+    // Each letter comes down by the cleared cells below it after the swap, less the row the swap
+    // may have lifted it by.
+    outcome result;
+    for (int x = 0; x < board.width; ++x) {
+        int below = 0;
+        for (int y = 0; y < board.height; ++y) {
+            const size_t i = size_t(y * board.width + x);
+            if (board.letter[i]) {
+                const bool moved = (x == move.x1 && y == move.y1) || (x == move.x2 && y == move.y2);
+                const int before = !moved ? y : y == move.y1 ? move.y2 : move.y1;
+                result.letter_rows += before - y + below;
+            }
+            below += cleared[i];
+        }
+    }
+    result.bricks = int(std::count(cleared.begin(), cleared.end(), true));
+    return result;
 }
 
-bool move_picker::letter_above(const g_array<match3_cell>& cells, int width, int x, int y) {
-    if (width <= 0 || x < 0 || x >= width)
-        return false;
-    for (int i = (y + 1) * width + x; i >= 0 && i < cells.size(); i += width)
-        if (cells[i].letter > 0)
-            return true;
-    return false;
+long move_picker::value(const g_array<match3_cell>& cells, int width, const match3_move& move) {
+    const outcome o = outcome_of(cells, width, move);
+    const int height = width > 0 ? cells.size() / width : 0;
+    return long(o.letter_rows) * 1000000L + long(height - std::min(move.y1, move.y2)) * 1000L + o.bricks;
 }

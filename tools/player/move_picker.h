@@ -1,5 +1,6 @@
 // The player tool's choice of a move: among the swaps the board lists as possible, the one that
-// most likely brings a quest letter down to the floor.
+// brings the quest letters furthest down towards the floor, as a player who watches the letters
+// would choose, looking no further than the runs the swap itself makes.
 #pragma once
 
 #include "foundation/g_array.h"
@@ -8,13 +9,19 @@
 
 class move_picker {
 public:
-    // The index into `moves` of the move to make, -1 when there is none. A move under a letter
-    // (in its column, below it) comes first, then one that moves a letter down, then the lowest
-    // on the board; of equals the first listed.
+    // What a swap does by the runs it makes itself, before anything falls.
+    struct outcome {
+        int letter_rows = 0;   // rows the letters come down, less a row the swap lifts one by
+        int bricks = 0;        // bricks its runs clear
+    };
+
+    // The index into `moves` of the move to make, -1 when there is none: the one that brings the
+    // letters down the most rows, of equals the lowest on the board, then the one that clears the
+    // most bricks, then the first listed.
     static int pick(const g_array<match3_cell>& cells, int width, const g_array<match3_move>& moves);
 
+    static outcome outcome_of(const g_array<match3_cell>& cells, int width, const match3_move& move);
+
 private:
-    static int value(const g_array<match3_cell>& cells, int width, const match3_move& move);
-    // Some cell of column x above row y holds a letter.
-    static bool letter_above(const g_array<match3_cell>& cells, int width, int x, int y);
+    static long value(const g_array<match3_cell>& cells, int width, const match3_move& move);
 };

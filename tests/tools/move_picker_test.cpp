@@ -1,0 +1,76 @@
+// The player tool's rule on small boards drawn as text: the swap that brings letters down the
+// most rows wins, a swap that lifts a letter only to drop it back gains nothing, and among swaps
+// that gain nothing the lowest wins.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/player/move_picker.h"
+
+namespace {
+
+// A board from its rows, top row first: digits are colours, 'L' a letter brick, '#' a stone.
+g_array<match3_cell> board(const std::vector<std::string>& rows) {
+    g_array<match3_cell> cells;
+    for (size_t r = rows.size(); r-- > 0;) {
+        for (char c : rows[r]) {
+            match3_cell cell;
+            cell.colour = c >= '2' && c <= '9' ? c - '0' : 1;
+            cell.letter = c == 'L' ? 65 : -1;
+            cell.stone = c == '#';
+            cells.push_back(cell);
+        }
+    }
+    return cells;
+}
+
+g_array<match3_move> listed(const std::vector<match3_move>& moves) {
+    g_array<match3_move> list;
+    for (const match3_move& m : moves)
+        list.push_back(m);
+    return list;
+}
+
+TEST(move_picker, CountsTheRowsTheLettersComeDownByTheSwapsOwnRuns) {
+    struct row_case {
+        const char* what;
+        std::vector<std::string> rows;
+        match3_move move;
+        int letter_rows;
+        int bricks;
+    };
+    const row_case cases[] = {
+        {"a column of three cleared under the letter", {"L5", "23", "34", "35"}, {0, 2, 1, 2}, 3, 3},
+        {"a row cleared under the letter", {"L55", "336", "443"}, {2, 0, 2, 1}, 1, 3},
+        {"a run beside the letter's column", {"L35", "623", "443"}, {1, 2, 2, 2}, 0, 3},
+        {"the letter swapped up and dropped back", {"456", "L44", "325", "232"}, {0, 3, 0, 2}, 0, 3},
+        {"the letter swapped down", {"L33", "324", "242"}, {0, 2, 0, 1}, 1, 3},
+        {"a stone does not match", {"L556", "3#43", "5632"}, {2, 1, 2, 0}, 0, 0},
+    };
+    for (const row_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int width = int(c.rows[0].size());
+        const move_picker::outcome o = move_picker::outcome_of(board(c.rows), width, c.move);
+        EXPECT_EQ(o.letter_rows, c.letter_rows);
+        EXPECT_EQ(o.bricks, c.bricks);
+    }
+}
+
+TEST(move_picker, PicksTheMostLetterRowsThenTheLowestMove) {
+    // The letter stands in column 3.
+    const g_array<match3_cell> cells = board({
+        "265L",
+        "5224",
+        "3243",
+        "4434",
+    });
+    const match3_move high{0, 3, 0, 2};         // a run in row 2, beside the letter
+    const match3_move low{2, 0, 3, 0};          // a run in row 0, beside the letter
+    const match3_move under{2, 0, 2, 1};        // row 0 in one colour, under the letter too
+    EXPECT_EQ(move_picker::pick(cells, 4, listed({high, low, under})), 2);
+    EXPECT_EQ(move_picker::pick(cells, 4, listed({high, low})), 1) << "the lower of two that bring no letter down";
+    EXPECT_EQ(move_picker::pick(cells, 4, listed({})), -1);
+}
+
+} // namespace
