@@ -55,7 +55,6 @@ public:
     int mTextureFlags = 0;
 
 private:
-
     std::vector<uint32_t> mBits;
     std::vector<uint32_t> mPalette;
     unsigned mBitsVersion = 0;
