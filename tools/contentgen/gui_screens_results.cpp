@@ -64,8 +64,8 @@ void won(model& m) {
     s.panel(48, 84, 430, 600);
     s.title("ID_TITLE_WON", 263, 84, 480);
     results(s, 68, 130, 390, {221616, 221610, 221612, 221614, 221609, 221632, 221617});
-    // An artifact that grew: its old picture, then its new one.
-    s.text(68, 566, 390, 30, "ID_TXT_UPGRADE", small_font, ink_soft);
+    // An artifact that grew: its old picture, then its new one. No caption stands over them, since
+    // the pictures are there only on the levels that upgrade an artifact.
     for (int i = 0; i < 4; ++i)
         s.picture_slot(227609 + i, 118 + 80 * i, 600, 64, 64);
     journey_book(s, "ID_TITLE_JOURNEY_BOOK");

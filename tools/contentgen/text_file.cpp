@@ -179,7 +179,6 @@ const text_row fixed_texts[] = {
     {"ID_TXT_SCORES_SCORE", "Score"},
     {"ID_TXT_PAUSE_HINT", "Press Space to continue"},
     {"ID_TXT_ARTIFACT_HINT", "Point at an artifact to learn what it does."},
-    {"ID_TXT_UPGRADE", "Your artifact grew stronger:"},
     {"ID_TXT_LOST_HINT", "Don’t give up – the letters are waiting for you."},
     {"ID_TXT_FINAL_HINT", "Every lost word of Velmora has been found again."},
     {"ID_TXT_LOADING_NEXT", "The next level is on its way…"},

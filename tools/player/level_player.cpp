@@ -116,7 +116,7 @@ bool level_player::play_frame(level_result& result) {
         --m_wait;
         return true;
     }
-    if (!board_at_rest())
+    if (m_idle || !board_at_rest())
         return true;
     const int move = move_picker::pick(f->get_cells(), f->get_width(), f->get_moves());
     if (move < 0)

@@ -23,7 +23,8 @@ struct level_result {
 
 class level_player {
 public:
-    explicit level_player(Sexy::app* app) : m_app(app) {}
+    // An idle player makes no move at all, so the level runs out of time.
+    level_player(Sexy::app* app, bool idle) : m_app(app), m_idle(idle) {}
 
     // Waits for the main menu, then plays story level `number`, at most `max_frames` frames.
     level_result play(int number, int max_frames);
@@ -39,6 +40,7 @@ private:
     bool board_at_rest() const;
 
     Sexy::app* m_app;
+    bool m_idle;
     int m_wait = 0;           // frames to let pass before the next move
     float m_started = -1.0f;  // game time play began
 };

@@ -3,8 +3,9 @@
 //
 //   level N won|lost|unfinished time T s left L s score S moves M
 //
-//   player <installation folder> <level number> [frames per second, default 25] [screenshot.png]
+//   player [--idle] <installation folder> <level number> [frames per second, default 25] [screenshot.png]
 //
+// With --idle the tool makes no move, which shows a level lost when its time runs out.
 // With a PNG file name the screen three seconds after the end (the result screen) is written there.
 // The player's profile lives in a fresh folder of its own, so nothing of a real player is read or
 // written. The status is 0 for a level that ended (won or lost), 1 for a bad command line or a
@@ -41,8 +42,13 @@ void save_screen(const Sexy::MemoryImage& screen, const std::string& file) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool idle = argc > 1 && std::string(argv[1]) == "--idle";
+    if (idle) {
+        --argc;
+        ++argv;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: player <installation folder> <level number> [frames per second]\n");
+        std::fprintf(stderr, "usage: player [--idle] <installation folder> <level number> [frames per second] [screenshot.png]\n");
         return 1;
     }
     const std::string root = std::filesystem::absolute(argv[1]).string();
@@ -80,7 +86,7 @@ int main(int argc, char** argv) {
         app.SetBackend(std::move(backend));
         if (!app.Init() || !app.GetHeadlessBackend())
             return 1;
-        level_player player(&app);
+        level_player player(&app, idle);
         // Enough frames for three times the longest level clock of the course (under 500 seconds).
         result = player.play(level, 3 * 500 * fps);
         if (!shot.empty()) {
