@@ -5,13 +5,17 @@
 // field, particles and interface, the headless present).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "foundation/coded_data_source.h"
 #include "foundation/particle_manager.h"
 #include "foundation/particle_system.h"
+#include "foundation/ps_ref.h"
 #include "foundation/resource_registry.h"
 #include "foundation/resource_entry.h"
 #include "foundation/user_folders.h"
@@ -65,17 +69,34 @@ game_field_match3* start_level(Sexy::app& app) {
     return field;
 }
 
-// Tops the manager up to `systems` with the game's effects, spread over the board.
-void fill_particles(Sexy::app& app, int systems, int* next) {
+// The bench's own effects as they play, one list per kind. The manager is topped up with the kinds
+// that ended, so that each keeps its share of the slots: the glow never ends, and refilling in turn
+// would hand it more of them at every turn, making the frame depend on how long the run is.
+struct effect_mix {
+    std::vector<ps_ref> playing[std::size(effects)];
+    int placed = 0;   // effects started, which spreads them over the board
+};
+
+// Tops the manager up to `systems` with the game's effects, the kind with the fewest playing first.
+void fill_particles(Sexy::app& app, int systems, effect_mix& mix) {
     particle_manager* manager = app.get_particle_manager();
     resource_registry* registry = app.get_resource_registry();
+    for (std::vector<ps_ref>& refs : mix.playing)
+        std::erase_if(refs, [manager](const ps_ref& ref) { return !manager->contains(ref); });
     while (manager->get_qty() < systems) {
-        const int i = (*next)++;
-        resource_entry* entry = registry->find(effects[i % 4]);
+        const auto fewest = std::min_element(std::begin(mix.playing), std::end(mix.playing),
+                                             [](const auto& a, const auto& b) { return a.size() < b.size(); });
+        resource_entry* entry = registry->find(effects[fewest - std::begin(mix.playing)]);
         const particle_system* source = entry ? entry->get_particle_system() : nullptr;
-        if (!source || !manager->create_from_template(source, float(340 + (i * 37) % 600), float(90 + (i * 53) % 590)))
+        const int i = mix.placed++;
+        particle_system* made =
+            source ? manager->create_from_template(source, float(340 + (i * 37) % 600), float(90 + (i * 53) % 590))
+                   : nullptr;
+        if (entry)
+            registry->release(entry);
+        if (!made)
             return;
-        registry->release(entry);
+        fewest->emplace_back(made);
     }
 }
 
@@ -101,16 +122,23 @@ void BM_Match3Frame(benchmark::State& state) {
         if (!field) {
             state.SkipWithError("the installation's level did not start");
         } else {
-            int next = 0, waves = 0;
-            for (auto _ : state) {
+            effect_mix mix;
+            int waves = 0;
+            auto frame = [&] {
                 if (!field->is_any_cell_in_motion() && !field->is_any_cell_activated()) {
                     for (int x = 0; x < field->get_width(); ++x)
                         field->activate_cell(x, waves % 3, false, false);
                     ++waves;
                 }
-                fill_particles(app, int(state.range(0)), &next);
+                fill_particles(app, int(state.range(0)), mix);
                 app.RunFrames(1);
-            }
+            };
+            // Two seconds first, past the burst of 190 effects started at once: every kind but the
+            // glow has ended and been started again by then, so short runs see the same frame as long ones.
+            for (int i = 0; i < 50; ++i)
+                frame();
+            for (auto _ : state)
+                frame();
             const particle_manager* manager = app.get_particle_manager();
             int live = 0;
             for (int i = 0; i < manager->get_qty(); ++i)
@@ -118,6 +146,7 @@ void BM_Match3Frame(benchmark::State& state) {
             state.counters["systems"] = manager->get_qty();
             state.counters["particles"] = live;
             state.counters["waves"] = waves;
+            state.counters["glows"] = double(mix.playing[2].size());   // effects[2]
         }
     }
     coded_data_source::uninstall();
