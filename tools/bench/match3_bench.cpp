@@ -24,7 +24,7 @@
 #include "shell/app.h"
 #include "shell/game.h"
 #include "shell/gui.h"
-#include "shell/profile_manager.h"
+#include "tools/player/tool_level_start.h"
 
 #ifndef VELMORA_INSTALL_DIR
 #define VELMORA_INSTALL_DIR "install"
@@ -43,20 +43,9 @@ game_field_match3* start_level(Sexy::app& app) {
     };
     if (!app.RunUntil(menu, 6000))
         return nullptr;
-    const char* file = "content/level/level_030.xml";
-    app.get_profile_manager()->add_user("Bench", file);
-    app.get_profile_manager()->select_user(app.get_profile_manager()->get_user_qty() - 1, true);
-    Sexy::game* game = app.get_game();
-    if (!game->load_level(file, false, false))
+    if (!start_level_for_tool(app, "Bench", "content/level/level_030.xml"))
         return nullptr;
-    gui* ui = game->get_gui();
-    for (int g = 0; g < ui->get_group_qty(); ++g) {
-        if (g != Sexy::game::play_group && ui->get_group_fade(g) > 0.0f) {
-            ui->set_group_visible(g, false);
-            ui->set_group_disabled(g, true);
-        }
-    }
-    ui->set_group_disabled(Sexy::game::play_group, false);
+    Sexy::game* game = app.get_game();
     auto* field = dynamic_cast<game_field_match3*>(game->get_field());
     // A story level opens on the map of levels, where the hero walks to it; the board comes at once.
     if (field)

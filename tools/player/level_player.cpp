@@ -10,6 +10,7 @@
 #include "shell/user_profile.h"
 #include "tools/contentgen/content_files.h"
 #include "tools/player/move_picker.h"
+#include "tools/player/tool_level_start.h"
 
 namespace {
 
@@ -50,24 +51,7 @@ bool level_player::menu_ready() const {
 
 // A player of the tool's own whose next level is this one, then the level as Play starts it.
 bool level_player::start_level(const std::string& file) {
-    Sexy::game* game = m_app->get_game();
-    profile_manager* profiles = m_app->get_profile_manager();
-    if (!profiles)
-        return false;
-    profiles->add_user("Player Tool", file.c_str());
-    profiles->select_user(profiles->get_user_qty() - 1, true);
-    if (!game->load_level(file.c_str(), false, false) || !field())
-        return false;
-    // Away with the main menu and the name entry over it: only play stays.
-    gui* ui = game->get_gui();
-    for (int g = 0; g < ui->get_group_qty(); ++g) {
-        if (g != Sexy::game::play_group && ui->get_group_fade(g) > 0.0f) {
-            ui->set_group_visible(g, false);
-            ui->set_group_disabled(g, true);
-        }
-    }
-    ui->set_group_disabled(Sexy::game::play_group, false);
-    return true;
+    return start_level_for_tool(*m_app, "Player Tool", file.c_str()) && field();
 }
 
 game_field_match3* level_player::field() const {

@@ -1,0 +1,11 @@
+// The tools that play a level of the installation (the player tool, the frame benchmark) start it
+// as Play would, for a player of their own, with only the play screen left standing over it.
+#pragma once
+
+namespace Sexy {
+class app;
+}
+
+// Adds the player `name`, whose next level is `file`, selects them and loads the level; hides
+// every other screen (the main menu, the name entry). False when the level does not load.
+bool start_level_for_tool(Sexy::app& app, const char* name, const char* file);
