@@ -37,11 +37,7 @@ const char* const effects[] = {"content/particle/sparkle.ps", "content/particle/
 
 // The play screen of level 30 (seven colours, stones), its opening over and its board at rest.
 game_field_match3* start_level(Sexy::app& app) {
-    auto menu = [&app] {
-        gui* ui = app.get_game() ? app.get_game()->get_gui() : nullptr;
-        return ui && (ui->get_group() == 0 || ui->get_group() == Sexy::game::name_entry_group);
-    };
-    if (!app.RunUntil(menu, 6000))
+    if (!app.RunUntil([&app] { return tool_menu_ready(app); }, 6000))
         return nullptr;
     if (!start_level_for_tool(app, "Bench", "content/level/level_030.xml"))
         return nullptr;
@@ -55,6 +51,11 @@ game_field_match3* start_level(Sexy::app& app) {
     };
     if (!app.RunUntil(resting, 3000))
         return nullptr;
+    // No other screen may still be drawn over the board, or the frame measured is not the game's.
+    const gui* ui = game->get_gui();
+    for (int g = 0; g < ui->get_group_qty(); ++g)
+        if (g != Sexy::game::play_group && ui->get_group_fade(g) > 0.0f)
+            return nullptr;
     return field;
 }
 

@@ -35,18 +35,11 @@ bool one_of(int group, const auto& groups) {
 level_result level_player::play(int number, int max_frames) {
     level_result result;
     result.level = number;
-    if (!m_app->RunUntil([this] { return menu_ready(); }, 6000) || !start_level(story_level_file(number)))
+    if (!m_app->RunUntil([this] { return tool_menu_ready(*m_app); }, 6000) || !start_level(story_level_file(number)))
         return result;
     m_app->RunUntil([&] { return !play_frame(result); }, max_frames);
     result.last_group = m_app->get_game()->get_gui()->get_group();
     return result;
-}
-
-bool level_player::menu_ready() const {
-    Sexy::game* game = m_app->get_game();
-    gui* ui = game ? game->get_gui() : nullptr;
-    return ui && (ui->get_group() == 0 || ui->get_group() == Sexy::game::name_entry_group) &&
-           ui->get_group_fade(ui->get_group()) > 0.999f;
 }
 
 // A player of the tool's own whose next level is this one, then the level as Play starts it.

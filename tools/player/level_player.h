@@ -30,7 +30,6 @@ public:
     level_result play(int number, int max_frames);
 
 private:
-    bool menu_ready() const;
     bool start_level(const std::string& file);
     game_field_match3* field() const;
     // One frame of play: a drag when the board rests; false once a result screen shows.

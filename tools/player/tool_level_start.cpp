@@ -5,6 +5,13 @@
 #include "shell/gui.h"
 #include "shell/profile_manager.h"
 
+bool tool_menu_ready(Sexy::app& app) {
+    Sexy::game* game = app.get_game();
+    gui* ui = game ? game->get_gui() : nullptr;
+    return ui && (ui->get_group() == 0 || ui->get_group() == Sexy::game::name_entry_group) &&
+           ui->get_group_fade(ui->get_group()) > 0.999f;
+}
+
 bool start_level_for_tool(Sexy::app& app, const char* name, const char* file) {
     Sexy::game* game = app.get_game();
     profile_manager* profiles = app.get_profile_manager();

@@ -6,6 +6,10 @@ namespace Sexy {
 class app;
 }
 
+// Whether the main menu or the name entry has come up and finished fading in: a level started
+// while it still fades in would leave it fading in over the play screen.
+bool tool_menu_ready(Sexy::app& app);
+
 // Adds the player `name`, whose next level is `file`, selects them and loads the level; hides
 // every other screen (the main menu, the name entry). False when the level does not load.
 bool start_level_for_tool(Sexy::app& app, const char* name, const char* file);
