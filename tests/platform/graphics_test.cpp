@@ -654,50 +654,68 @@ TEST(Graphics, MappedSpansMatchSamplingEachPixelCentre) {
     std::vector<uint32_t> bits;
     for (uint32_t i = 0; i < 5 * 7; ++i)
         bits.push_back(0xFF000000u | (i + 1));
-    MemoryImage image = image_of(5, 7, bits);
+    // A round patch that shows, translucent and opaque, amid coloured transparent pixels and with
+    // a hole, as the particles' images are: only the patch shows, however the image is turned.
+    const int rw = 23, rh = 21;
+    std::vector<uint32_t> round_bits(size_t(rw) * rh);
+    for (int v = 0; v < rh; ++v)
+        for (int u = 0; u < rw; ++u) {
+            const bool shows = (u - 11) * (u - 11) + (v - 10) * (v - 10) <= 81 && !(u == 12 && v == 13);
+            round_bits[size_t(v * rw + u)] = (shows ? uint32_t(0x30 + 0x09 * u) << 24 : 0) | (0x1F2F3Fu * (v + 1));
+        }
+    struct Source {
+        const std::vector<uint32_t>& bits;
+        int width, height;
+    };
+    const Source sources[] = {{bits, 5, 7}, {round_bits, rw, rh}};
     // Image point of a destination point, worked out plainly for each draw.
     using Inverse = std::function<void(double x, double y, double& u, double& v)>;
     for_each_kernel_set([&](const char* kernels) {
-        std::mt19937 rng(11);
-        std::uniform_real_distribution<double> angle(-7.0, 7.0), scale(0.3, 3.0), place(-6.0, 20.0);
-        std::uniform_int_distribution<int> pos(-6, 20), centre(-3, 8);
-        for (int round = 0; round < 600; ++round) {
-            Canvas canvas(16, 16);
-            Inverse inverse;
-            const double a = angle(rng);
-            const double c = std::cos(a), s = std::sin(a);
-            if (round % 2 == 0) {
-                const int x = pos(rng), y = pos(rng), rx = centre(rng), ry = centre(rng);
-                canvas.g.DrawImageRotated(&image, x, y, a, rx, ry);
-                inverse = [=](double px, double py, double& u, double& v) {
-                    const double qx = px - (x + rx), qy = py - (y + ry);
-                    u = qx * c - qy * s + rx, v = qx * s + qy * c + ry;
-                };
-            } else {
-                Transform t;
-                t.RotateRad(float(a));
-                t.Scale(float(scale(rng)), float(scale(rng)));
-                const float x = float(place(rng)), y = float(place(rng));
-                canvas.g.DrawImageTransform(&image, t, x, y);
-                const auto& m = t.m;
-                const double det = double(m[0][0]) * m[1][1] - double(m[0][1]) * m[1][0];
-                inverse = [=](double px, double py, double& u, double& v) {
-                    const double qx = px - x, qy = py - y;
-                    u = 2.5 + (m[1][1] * qx - m[0][1] * qy) / det;
-                    v = 3.5 + (m[0][0] * qy - m[1][0] * qx) / det;
-                };
-            }
-            for (int py = 0; py < 16; ++py) {
-                for (int px = 0; px < 16; ++px) {
-                    double u = 0, v = 0;
-                    inverse(px + 0.5, py + 0.5, u, v);
-                    const double eps = 1e-3;   // the rasteriser steps in 1/65536 of a pixel
-                    if (std::fabs(u - std::round(u)) < eps || std::fabs(v - std::round(v)) < eps)
-                        continue;
-                    const bool in = u >= 0 && v >= 0 && u < 5 && v < 7;
-                    const uint32_t want = in ? at(image, int(u), int(v)) : 0;
-                    ASSERT_EQ(at(canvas.image, px, py), want)
-                        << kernels << ": round " << round << " pixel " << px << "," << py;
+        for (const Source& source : sources) {
+            const int iw = source.width, ih = source.height;
+            MemoryImage image = image_of(iw, ih, source.bits);
+            std::mt19937 rng(11);
+            std::uniform_real_distribution<double> angle(-7.0, 7.0), scale(0.3, 3.0), place(-6.0, 20.0);
+            std::uniform_int_distribution<int> pos(-6, 20), centre(-3, 8);
+            for (int round = 0; round < 600; ++round) {
+                Canvas canvas(40, 40);
+                Inverse inverse;
+                const double a = angle(rng);
+                const double c = std::cos(a), s = std::sin(a);
+                if (round % 2 == 0) {
+                    const int x = pos(rng), y = pos(rng), rx = centre(rng), ry = centre(rng);
+                    canvas.g.DrawImageRotated(&image, x, y, a, rx, ry);
+                    inverse = [=](double px, double py, double& u, double& v) {
+                        const double qx = px - (x + rx), qy = py - (y + ry);
+                        u = qx * c - qy * s + rx, v = qx * s + qy * c + ry;
+                    };
+                } else {
+                    Transform t;
+                    t.RotateRad(float(a));
+                    t.Scale(float(scale(rng)), float(scale(rng)));
+                    const float x = float(place(rng)), y = float(place(rng));
+                    canvas.g.DrawImageTransform(&image, t, x, y);
+                    const auto& m = t.m;
+                    const double det = double(m[0][0]) * m[1][1] - double(m[0][1]) * m[1][0];
+                    inverse = [=](double px, double py, double& u, double& v) {
+                        const double qx = px - x, qy = py - y;
+                        u = iw / 2.0 + (m[1][1] * qx - m[0][1] * qy) / det;
+                        v = ih / 2.0 + (m[0][0] * qy - m[1][0] * qx) / det;
+                    };
+                }
+                for (int py = 0; py < 40; ++py) {
+                    for (int px = 0; px < 40; ++px) {
+                        double u = 0, v = 0;
+                        inverse(px + 0.5, py + 0.5, u, v);
+                        const double eps = 1e-3;   // the rasteriser steps in 1/65536 of a pixel
+                        if (std::fabs(u - std::round(u)) < eps || std::fabs(v - std::round(v)) < eps)
+                            continue;
+                        const bool in = u >= 0 && v >= 0 && u < iw && v < ih;
+                        const uint32_t want =
+                            in ? reference_blend(0, at(image, int(u), int(v)), false, false, Color::White) : 0;
+                        ASSERT_EQ(at(canvas.image, px, py), want) << kernels << ": image " << iw << "x" << ih
+                                                                  << " round " << round << " pixel " << px << "," << py;
+                    }
                 }
             }
         }
@@ -786,44 +804,57 @@ TEST(Graphics, StretchFillsExactlyTheRectangleFromPixelCentres) {
 TEST(Graphics, StretchesOfEverySizeTakeThePixelUnderEachCentre) {
     std::mt19937 rng(5);
     const int iw = 70, ih = 5;
-    std::vector<uint32_t> src(size_t(iw) * ih);
-    for (uint32_t& p : src)
+    std::vector<uint32_t> pixels(size_t(iw) * ih);
+    for (uint32_t& p : pixels)
         p = rng() % 3 ? uint32_t(rng()) : uint32_t(rng()) | 0xFF000000u;
-    MemoryImage image = image_of(iw, ih, src);
+    // The same with rows that show only between margins of coloured transparent pixels, and a row
+    // that does not show at all: what does not show changes nothing, whatever its colour.
+    std::vector<uint32_t> margined = pixels;
+    const int shows_from[ih] = {0, 9, 0, 30, 5}, shows_to[ih] = {70, 50, 0, 69, 12};
+    for (int v = 0; v < ih; ++v)
+        for (int u = 0; u < iw; ++u)
+            if (u < shows_from[v] || u >= shows_to[v])
+                margined[size_t(v * iw + u)] &= 0xFFFFFFu;
     const Rect parts[] = {Rect(0, 0, iw, ih), Rect(40, 0, 30, ih), Rect(3, 1, 20, 3), Rect(60, 2, 15, 4)};
     const Color tint(200, 100, 50, 177);
     for_each_kernel_set([&](const char* kernels) {
-        for (int mode : {int(Graphics::DRAWMODE_NORMAL), int(Graphics::DRAWMODE_ADDITIVE)})
-            for (const Rect& part : parts)
-                for (int width : {1, 7, 15, 16, 17, 31, 33, 47, 64, 100, 140})
-                    for (int height : {1, 3, 7})
-                        for (int x : {-3, 2}) {
-                            const int dest_w = 150, dest_h = 9;
-                            std::vector<uint32_t> dst(size_t(dest_w) * dest_h);
-                            for (uint32_t& p : dst)
-                                p = rng();
-                            MemoryImage dest = image_of(dest_w, dest_h, dst);
-                            Graphics g(&dest);
-                            g.SetDrawMode(mode);
-                            g.SetColorizeImages(mode == Graphics::DRAWMODE_ADDITIVE);
-                            g.SetColor(tint);
-                            g.DrawImage(&image, Rect(x, 1, width, height), part);
-                            for (int py = 0; py < dest_h; ++py)
-                                for (int px = 0; px < dest_w; ++px) {
-                                    const int i = px - x, j = py - 1;
-                                    const int u = part.mX + (2 * i + 1) * part.mWidth / (2 * width);
-                                    const int v = part.mY + (2 * j + 1) * part.mHeight / (2 * height);
-                                    const uint32_t before = dst[size_t(py * dest_w + px)];
-                                    const bool inside = i >= 0 && i < width && j >= 0 && j < height && u < iw && v < ih;
-                                    const uint32_t want =
-                                        inside ? reference_blend(before, src[size_t(v * iw + u)], mode == 1, mode == 1, tint)
-                                               : before;
-                                    ASSERT_EQ(at(dest, px, py), want)
-                                        << kernels << ": mode " << mode << " part " << part.mX << "," << part.mY << " "
-                                        << part.mWidth << "x" << part.mHeight << " to " << width << "x" << height
-                                        << " at " << x << ", pixel " << px << "," << py;
-                                }
-                        }
+        for (const std::vector<uint32_t>* source : {&pixels, &margined}) {
+            const std::vector<uint32_t>& src = *source;
+            MemoryImage image = image_of(iw, ih, src);
+            for (int mode : {int(Graphics::DRAWMODE_NORMAL), int(Graphics::DRAWMODE_ADDITIVE)})
+                for (const Rect& part : parts)
+                    for (int width : {1, 7, 15, 16, 17, 31, 33, 47, 64, 100, 140})
+                        for (int height : {1, 3, 7})
+                            for (int x : {-3, 2}) {
+                                const int dest_w = 150, dest_h = 9;
+                                std::vector<uint32_t> dst(size_t(dest_w) * dest_h);
+                                for (uint32_t& p : dst)
+                                    p = rng();
+                                MemoryImage dest = image_of(dest_w, dest_h, dst);
+                                Graphics g(&dest);
+                                g.SetDrawMode(mode);
+                                g.SetColorizeImages(mode == Graphics::DRAWMODE_ADDITIVE);
+                                g.SetColor(tint);
+                                g.DrawImage(&image, Rect(x, 1, width, height), part);
+                                for (int py = 0; py < dest_h; ++py)
+                                    for (int px = 0; px < dest_w; ++px) {
+                                        const int i = px - x, j = py - 1;
+                                        const int u = part.mX + (2 * i + 1) * part.mWidth / (2 * width);
+                                        const int v = part.mY + (2 * j + 1) * part.mHeight / (2 * height);
+                                        const uint32_t before = dst[size_t(py * dest_w + px)];
+                                        const bool inside =
+                                            i >= 0 && i < width && j >= 0 && j < height && u < iw && v < ih;
+                                        const uint32_t want = inside ? reference_blend(before, src[size_t(v * iw + u)],
+                                                                                       mode == 1, mode == 1, tint)
+                                                                     : before;
+                                        ASSERT_EQ(at(dest, px, py), want)
+                                            << kernels << ": margins " << (source == &margined) << " mode " << mode
+                                            << " part " << part.mX << "," << part.mY << " " << part.mWidth << "x"
+                                            << part.mHeight << " to " << width << "x" << height << " at " << x
+                                            << ", pixel " << px << "," << py;
+                                    }
+                            }
+        }
     });
 }
 
@@ -842,6 +873,7 @@ TEST(Graphics, TintedAdditiveWhiteImagesFollowTheBlendFormulaAndTheirChanges) {
     const std::function<void(MemoryImage&)> changes[] = {
         [](MemoryImage&) {},
         [](MemoryImage& m) { m.GetBits()[300] = 0xC0406080u; },
+        [](MemoryImage& m) { m.GetBits()[256] = 0xC0406080u; },   // a pixel of the margin comes to show
         [](MemoryImage& m) {
             std::vector<uint32_t> bits(m.GetBits(), m.GetBits() + 512);
             bits[7] = 0x10FF00FFu;
