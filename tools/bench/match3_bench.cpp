@@ -90,6 +90,15 @@ void fill_particles(Sexy::app& app, int systems, effect_mix& mix) {
     }
 }
 
+// The particles alive in all the manager's systems.
+int live_particles(Sexy::app& app) {
+    const particle_manager* manager = app.get_particle_manager();
+    int live = 0;
+    for (int i = 0; i < manager->get_qty(); ++i)
+        live += manager->get_system(i)->get_live_count();
+    return live;
+}
+
 void BM_Match3Frame(benchmark::State& state) {
     std::filesystem::current_path(VELMORA_INSTALL_DIR);
     char documents[] = "/tmp/velmora_bench_XXXXXX";
@@ -127,14 +136,14 @@ void BM_Match3Frame(benchmark::State& state) {
             // glow has ended and been started again by then, so short runs see the same frame as long ones.
             for (int i = 0; i < 50; ++i)
                 frame();
-            for (auto _ : state)
+            // The particles come and go with the bursts: the count is the mean over the frames timed.
+            double particles = 0;
+            for (auto _ : state) {
                 frame();
-            const particle_manager* manager = app.get_particle_manager();
-            int live = 0;
-            for (int i = 0; i < manager->get_qty(); ++i)
-                live += manager->get_system(i)->get_live_count();
-            state.counters["systems"] = manager->get_qty();
-            state.counters["particles"] = live;
+                particles += live_particles(app);
+            }
+            state.counters["systems"] = app.get_particle_manager()->get_qty();
+            state.counters["particles"] = particles / double(state.iterations());
             state.counters["waves"] = waves;
             state.counters["glows"] = double(mix.playing[2].size());   // effects[2]
         }
