@@ -33,10 +33,6 @@ using field_local::interface_of;
 namespace {
 
 // Interface records the field reads and changes.
-constexpr int menu_button_id = 7;
-constexpr int hint_button_id = 1009;
-constexpr int freeze_button_id = 1010;
-constexpr int unfreeze_button_id = 1011;
 constexpr int news_picture_ids[2] = {221609, 11072};
 constexpr int news_frame_ids[2][2] = {{221632, 19310}, {11372, 20300}};
 constexpr int restored_news_frame_ids[3] = {221632, 11372, 19310};
@@ -459,7 +455,7 @@ void game_field_match3::read_interface_records(const xml_config* common) {
                e->shift_time > 0.0f ? 1.0f / e->shift_time : 1.0f};
         saved = true;
     };
-    read_area(freeze_button_id, m_freeze_area, m_freeze_area_saved);
+    read_area(unfreeze_button_id, m_freeze_area, m_freeze_area_saved);
     m_freezed_fast_unfreeze_time = common->get_float("root/bricks/m_freezed_fast_unfreeze_time");
     // The thaw divides by its length, and one of nothing or less would never end.
     if (!(m_freezed_fast_unfreeze_time >= 1.0f)) {
@@ -468,7 +464,7 @@ void game_field_match3::read_interface_records(const xml_config* common) {
     }
     m_freezed_fast_unfreeze_ps = find_resource(common->get_string("root/bricks/m_freezed_fast_unfreeze_ps"),
                                                "Can't find m_freezed_fast_unfreeze_ps in game_field_match3: ", true);
-    read_area(unfreeze_button_id, m_unfreeze_area, m_unfreeze_area_saved);
+    read_area(task_button_id, m_unfreeze_area, m_unfreeze_area_saved);
 
     for (int i = 0; i < 4; ++i)
         m_choice_images[i] = new g_string();
@@ -614,8 +610,8 @@ void game_field_match3::restore_interface() {
         e->sy = a.sy;
         e->shift_time = a.inv_time > 0.0f && a.inv_time != 1.0f ? 1.0f / a.inv_time : e->shift_time;
     };
-    restore_area(freeze_button_id, m_freeze_area, m_freeze_area_saved);
-    restore_area(unfreeze_button_id, m_unfreeze_area, m_unfreeze_area_saved);
+    restore_area(unfreeze_button_id, m_freeze_area, m_freeze_area_saved);
+    restore_area(task_button_id, m_unfreeze_area, m_unfreeze_area_saved);
 }
 
 void game_field_match3::free_cells() {

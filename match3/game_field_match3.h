@@ -44,6 +44,12 @@ public:
     static constexpr int multicoloured_bonus = 7;
     // The bonus the hint button applies: it shows every possible move.
     static constexpr int hint_bonus = 10;
+    // The play screen's buttons, by interface record: the field reads their places and drives them.
+    static constexpr int menu_button_id = 7;
+    static constexpr int hint_button_id = 1009;
+    static constexpr int unfreeze_button_id = 1010;
+    static constexpr int task_button_id = 1011;
+    static constexpr int skip_button_id = 1012;
 
     game_field_match3(Sexy::app* app, const xml_config* level, const xml_config* common, bool debug);
     ~game_field_match3() override;

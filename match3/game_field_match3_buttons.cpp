@@ -22,12 +22,6 @@ using field_local::interface_of;
 
 namespace {
 
-constexpr int menu_button = 7;
-constexpr int hint_button = 1009;
-constexpr int unfreeze_button = 1010;
-constexpr int task_button = 1011;
-constexpr int skip_button = 1012;
-
 // Below this opacity factor a button is put away: hidden and disabled.
 constexpr float least_factor = 0.0001f;
 // The ice layers that a thaw clears and fades.
@@ -120,12 +114,12 @@ void game_field_match3::update_play_buttons() {
     if (!game)
         return;
     gui* ui = game->get_gui();
-    if (gui_entry* unfreeze = ui ? ui->get_widget_entry(unfreeze_button) : nullptr) {
+    if (gui_entry* unfreeze = ui ? ui->get_widget_entry(unfreeze_button_id) : nullptr) {
         m_unfreeze_button_hidden =
             fade_hidden(m_unfreeze_button_hidden, m_frozen && !m_fast_unfreeze, m_freeze_area.inv_time);
         show_by_factor(*ui, *unfreeze, 1.0f - m_unfreeze_button_hidden);
     }
-    if (gui_entry* skip = ui ? ui->get_widget_entry(skip_button) : nullptr) {
+    if (gui_entry* skip = ui ? ui->get_widget_entry(skip_button_id) : nullptr) {
         skip->alpha_factor = clamp01(1.0f - game->get_subtitle_alpha());
         set_usable(*ui, *skip, m_puzzle_mode);
     }
@@ -137,7 +131,7 @@ void game_field_match3::update_play_buttons() {
 // a field that has its task object; the levels have no task object yet, so the frame leaves the
 // button as the screen shows it, hidden.
 void game_field_match3::update_task_button(gui* ui, bool task_running) {
-    gui_entry* stop = ui ? ui->get_widget_entry(task_button) : nullptr;
+    gui_entry* stop = ui ? ui->get_widget_entry(task_button_id) : nullptr;
     if (!stop)
         return;
     m_task_button_hidden = fade_hidden(m_task_button_hidden, task_running, m_unfreeze_area.inv_time);
@@ -150,7 +144,7 @@ void game_field_match3::update_buttons_by_freeze() {
     gui* ui = interface_of(m_app);
     if (!ui)
         return;
-    for (int id : {menu_button, hint_button}) {
+    for (int id : {menu_button_id, hint_button_id}) {
         gui_entry* entry = ui->get_widget_entry(id);
         if (!entry || !entry->widget)
             continue;
@@ -164,7 +158,7 @@ void game_field_match3::update_buttons_by_freeze() {
 // centre, its label turns to the empty colour and it takes no clicks; a hint gained grows it back.
 void game_field_match3::update_hint_button(float steps) {
     gui* ui = interface_of(m_app);
-    gui_entry* entry = ui ? ui->get_widget_entry(hint_button) : nullptr;
+    gui_entry* entry = ui ? ui->get_widget_entry(hint_button_id) : nullptr;
     Sexy::ButtonWidget* button = button_of(entry);
     if (!button || !button->mButtonImage)
         return;
