@@ -258,6 +258,25 @@ WIDER inline __m512i white_add_term_x16(__m512i s, __m512i tint_a, __m512i colou
 }
 #endif
 
+// Calls `four(i)` for each four pixels of `count` where the processor has SSE2, sixteen a step so
+// that the loop's own work does not come between the loads, and `one(i)` for each pixel left.
+template <typename Four, typename One>
+void by_fours(int count, Four&& four, One&& one) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= count; i += 16) {
+        four(i);
+        four(i + 4);
+        four(i + 8);
+        four(i + 12);
+    }
+    for (; i + 4 <= count; i += 4)
+        four(i);
+#endif
+    for (; i < count; ++i)
+        one(i);
+}
+
 // The widest kernels the processor has, in pixels per step.
 int cpu_vector_width() {
 #if defined(VELMORA_WIDE_VECTORS)
@@ -330,22 +349,11 @@ public:
 
     // Span for pixels of which none is transparent or opaque: every group mixed, without a test.
     void TranslucentSpan(uint32_t* dst, const uint32_t* src, int count) const {
-        int i = 0;
+        by_fours(count, [&](int k) {
 #if defined(__SSE2__)
-        auto put = [&](int k) {
             Put(reinterpret_cast<__m128i*>(dst + k), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k)));
-        };
-        for (; i + 16 <= count; i += 16) {
-            put(i);
-            put(i + 4);
-            put(i + 8);
-            put(i + 12);
-        }
-        for (; i + 4 <= count; i += 4)
-            put(i);
 #endif
-        for (; i < count; ++i)
-            Pixel(dst + i, src[i]);
+        }, [&](int k) { Pixel(dst + k, src[k]); });
     }
 
 #if defined(__SSE2__)
@@ -600,24 +608,12 @@ void terms_from(const uint32_t* src, uint32_t* out, size_t count, size_t i) {
 // Terms added to the destination, four pixels at a time: the whole additive blit of an untinted
 // image once its terms are made.
 void add_span(uint32_t* dst, const uint32_t* terms, int count) {
-    int i = 0;
+    by_fours(count, [&](int k) {
 #if defined(__SSE2__)
-    auto add4 = [&](int k) {
         __m128i* out = reinterpret_cast<__m128i*>(dst + k);
         _mm_storeu_si128(out, _mm_adds_epu8(_mm_loadu_si128(out), _mm_loadu_si128(reinterpret_cast<const __m128i*>(terms + k))));
-    };
-    // Sixteen pixels a step, so that the loop's own work does not come between the loads.
-    for (; i + 16 <= count; i += 16) {
-        add4(i);
-        add4(i + 4);
-        add4(i + 8);
-        add4(i + 12);
-    }
-    for (; i + 4 <= count; i += 4)
-        add4(i);
 #endif
-    for (; i < count; ++i)
-        dst[i] = add_saturated(dst[i], terms[i]);
+    }, [&](int k) { dst[k] = add_saturated(dst[k], terms[k]); });
 }
 
 #if defined(VELMORA_WIDE_VECTORS)
