@@ -297,14 +297,24 @@ TEST(Graphics, BlitsAtEveryAlignmentAndStrideFollowTheBlendFormula) {
     });
 }
 
-// Untinted blits of every channel value at every alpha (one image column per value, one row per
-// alpha) over destinations of fixed values and of values next to the source's, where the
-// rounding of each kernel's arithmetic would show.
-TEST(Graphics, UntintedBlitsOfEveryChannelAtEveryAlphaFollowTheBlendFormula) {
+namespace {
+
+// One image column per channel value, one row per alpha, as 256 x 256 pixels.
+std::vector<uint32_t> every_channel_at_every_alpha() {
     std::vector<uint32_t> src;
     for (uint32_t a = 0; a < 256; ++a)
         for (uint32_t c = 0; c < 256; ++c)
             src.push_back(a << 24 | c << 16 | (255 - c) << 8 | (c * 7 & 0xFFu));
+    return src;
+}
+
+} // namespace
+
+// Untinted blits of every channel value at every alpha (one image column per value, one row per
+// alpha) over destinations of fixed values and of values next to the source's, where the
+// rounding of each kernel's arithmetic would show.
+TEST(Graphics, UntintedBlitsOfEveryChannelAtEveryAlphaFollowTheBlendFormula) {
+    const std::vector<uint32_t> src = every_channel_at_every_alpha();
     MemoryImage image = image_of(256, 256, src);
     auto clamp = [](int v) { return uint32_t(std::clamp(v, 0, 255)); };
     std::vector<std::function<uint32_t(int)>> dests;   // destination pixel by source column
@@ -336,10 +346,7 @@ TEST(Graphics, UntintedBlitsOfEveryChannelAtEveryAlphaFollowTheBlendFormula) {
 // Tinted blits of every channel value at every alpha, as above, under tints whose channels take
 // the edge values and values between: each kernel's tint and alpha products round as the formula.
 TEST(Graphics, TintedBlitsOfEveryChannelAtEveryAlphaFollowTheBlendFormula) {
-    std::vector<uint32_t> src;
-    for (uint32_t a = 0; a < 256; ++a)
-        for (uint32_t c = 0; c < 256; ++c)
-            src.push_back(a << 24 | c << 16 | (255 - c) << 8 | (c * 7 & 0xFFu));
+    const std::vector<uint32_t> src = every_channel_at_every_alpha();
     MemoryImage image = image_of(256, 256, src);
     const Color tints[] = {Color(255, 255, 255, 254), Color(0, 1, 2, 255), Color(254, 128, 127, 1),
                            Color(1, 254, 255, 128), Color(200, 100, 50, 77), Color(3, 250, 129, 200)};
