@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -822,6 +823,42 @@ struct Source {
     uint32_t At(int64_t pu, int64_t pv) const { return bits[(pv >> kFracBits) * stride + (pu >> kFracBits)]; }
 };
 
+// The tables of a map that only scales the image (perhaps flipping it upside down): every row starts
+// at the same source column and steps through the same columns, so `cols` holds the source column
+// of each step of `row` whose sample lies in the window, and the run of them is returned as
+// [from, to). The run is narrowed as the general walk narrows each row, so every pixel takes the
+// sample it would take there.
+std::pair<int, int> unturned_tables(const Source& src, const StepBounds& along_u, const Walk& row,
+                                    std::vector<int>& cols) {
+    double first = 0, last = row.count - 1;
+    along_u.Narrow(row.pu, first, last);
+    if (!(first <= last + 2))
+        return {0, 0};
+    const int64_t i0 = std::max<int64_t>(-floor_int(-first) - 1, 0);
+    const int64_t i1 = std::min<int64_t>(floor_int(last) + 1, row.count - 1);
+    cols.resize(size_t(row.count));
+    int from = row.count, to = 0;
+    for (int64_t k = i0; k <= i1; ++k) {
+        const int64_t pu = row.pu + k * row.du;
+        if (pu >= src.u_min && pu <= src.u_max) {
+            cols[size_t(k)] = int(pu >> kFracBits);
+            from = std::min(from, int(k));
+            to = int(k) + 1;
+        }
+    }
+    return {from, to};
+}
+
+// The source row of each destination row of such a map from the first row's position on, -1 where
+// it falls outside the window.
+void unturned_rows(const Source& src, int64_t start_v, int64_t row_v, std::vector<int64_t>& rows) {
+    for (int64_t& r : rows) {
+        const int64_t pv = start_v >> (32 - kFracBits);
+        r = pv >= src.v_min && pv <= src.v_max ? pv >> kFracBits : -1;
+        start_v += row_v;
+    }
+}
+
 // One pixel at a time, each sample checked.
 template <typename B>
 void sample_pixels(const B& blender, const Source& src, const Walk& w, int from) {
@@ -1167,36 +1204,47 @@ void Raster::Stretch(const MemoryImage& image, const Rect& src, int64_t x, int64
     }
     if (first >= last)
         return;
+    std::vector<int64_t>& rows = scratch<int64_t>();
+    rows.resize(size_t(b.y1 - b.y0));
+    CentreStep sy(src.mHeight, height, b.y0 - y);
+    for (int64_t& r : rows) {
+        r = src.mY + sy.Next();
+        if (r >= ih)
+            r = -1;
+    }
+    MixTables(image, cols.data(), first, last, b.x0, b.y0, rows.data(), int(rows.size()));
+}
 
+void Raster::MixTables(const MemoryImage& image, const int* cols, int first, int last, int x0, int y0,
+                       const int64_t* rows, int row_count) {
+    const uint32_t* bits = image.GetBits();
+    const int iw = image.GetWidth();
+    const int y1 = y0 + row_count;
     with_blender(mPaint, [&](const auto& blender) {
 #if defined(VELMORA_WIDE_VECTORS)
         // Sixteen-pixel kernels pick each group of a row's pixels into a register and mix it there.
         if (vector_width() == 16) {
-            const WiderColumns columns(cols.data() + first, last - first, iw);
-            CentreStep sy(src.mHeight, height, b.y0 - y);
-            for (int py = b.y0; py < b.y1; ++py) {
-                const int64_t r = src.mY + sy.Next();
-                if (r >= 0 && r < ih)
-                    columns.Row(blender, bits + r * iw, Row(py) + b.x0 + first);
-            }
+            const WiderColumns columns(cols + first, last - first, iw);
+            for (int py = y0; py < y1; ++py)
+                if (const int64_t r = rows[py - y0]; r >= 0)
+                    columns.Row(blender, bits + r * iw, Row(py) + x0 + first);
             return;
         }
 #endif
         std::vector<uint32_t>& row = scratch<uint32_t>();
         row.resize(size_t(last - first));
         int64_t gathered = -1;   // the source row now in `row`
-        CentreStep sy(src.mHeight, height, b.y0 - y);
-        for (int py = b.y0; py < b.y1; ++py) {
-            const int64_t r = src.mY + sy.Next();
-            if (r < 0 || r >= ih)
+        for (int py = y0; py < y1; ++py) {
+            const int64_t r = rows[py - y0];
+            if (r < 0)
                 continue;
             if (r != gathered) {
                 const uint32_t* line = bits + r * iw;
                 for (int k = first; k < last; ++k)
-                    row[size_t(k - first)] = line[cols[size_t(k)]];
+                    row[size_t(k - first)] = line[cols[k]];
                 gathered = r;
             }
-            blend_span(blender, Row(py) + b.x0 + first, row.data(), last - first);
+            blend_span(blender, Row(py) + x0 + first, row.data(), last - first);
         }
     }, mPaint.mAdditive && image.IsWhite());
 }
@@ -1254,6 +1302,20 @@ void Raster::Map(const MemoryImage& image, const Rect& src, const Affine& f) {
     const int64_t row_u = std::llround(u_y * kRowOne), row_v = std::llround(v_y * kRowOne);
     int64_t start_u = std::llround((u_x * dx + u_y * dy) * kRowOne);
     int64_t start_v = std::llround((v_x * dx + v_y * dy) * kRowOne);
+    // An image only scaled (the particles that do not spin) is mixed by tables as a stretch is,
+    // without a gather for every sixteen pixels.
+    if (du > 0 && dv == 0 && row_u == 0) {
+        std::vector<int>& cols = scratch<int>();
+        std::vector<int64_t>& rows = scratch<int64_t>();
+        rows.resize(size_t(by1 - by0));
+        const Walk first_row{nullptr, count, start_u >> (32 - kFracBits), 0, du, 0};
+        const auto [from, to] = unturned_tables(source, along_u, first_row, cols);
+        if (from < to) {
+            unturned_rows(source, start_v, row_v, rows);
+            MixTables(image, cols.data(), from, to, x0, int(by0), rows.data(), int(rows.size()));
+        }
+        return;
+    }
 
     with_blender(mPaint, [&](const auto& blender) {
         for (int py = int(by0); py < int(by1); ++py, start_u += row_u, start_v += row_v) {

@@ -74,6 +74,10 @@ private:
     void BlendSpan(uint32_t* dst, const uint32_t* src, int count, bool translucent = false) const;
     void FillSpan(uint32_t* dst, int count) const;
     void Plot(int64_t x, int64_t y, double coverage);
+    // Mixes image pixels in by tables: destination column x0 + k takes source column cols[k] for
+    // k in [first, last) (never decreasing), destination row y0 + j source row rows[j] (-1: none).
+    void MixTables(const MemoryImage& image, const int* cols, int first, int last, int x0, int y0,
+                   const int64_t* rows, int row_count);
     uint32_t* Row(int y) const { return mBits + int64_t(y) * mStride; }
 
     const MemoryImage* mDest;

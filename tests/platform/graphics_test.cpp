@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <numbers>
 #include <random>
 #include <utility>
 #include <vector>
@@ -687,7 +688,9 @@ TEST(Graphics, MappedSpansMatchSamplingEachPixelCentre) {
             for (int round = 0; round < 600; ++round) {
                 Canvas canvas(40, 40);
                 Inverse inverse;
-                const double a = angle(rng);
+                // A third of the draws are not turned at all (only scaled, some of them flipped upside
+                // down), which maps whole rows onto image rows.
+                const double a = round % 3 == 0 ? 0.0 : angle(rng);
                 const double c = std::cos(a), s = std::sin(a);
                 if (round % 2 == 0) {
                     const int x = pos(rng), y = pos(rng), rx = centre(rng), ry = centre(rng);
@@ -699,7 +702,7 @@ TEST(Graphics, MappedSpansMatchSamplingEachPixelCentre) {
                 } else {
                     Transform t;
                     t.RotateRad(float(a));
-                    t.Scale(float(scale(rng)), float(scale(rng)));
+                    t.Scale(float(scale(rng)), float(scale(rng) * (round % 5 == 0 ? -1 : 1)));
                     const float x = float(place(rng)), y = float(place(rng));
                     canvas.g.DrawImageTransform(&image, t, x, y);
                     const auto& m = t.m;
@@ -890,15 +893,17 @@ TEST(Graphics, TintedAdditiveWhiteImagesFollowTheBlendFormulaAndTheirChanges) {
     for_each_kernel_set([&](const char* kernels) {
         for (size_t change = 0; change < std::size(changes); ++change)
             for (const Color& tint : tints)
-                for (bool turned : {false, true}) {
+                for (int way = 0; way < 3; ++way) {
                     MemoryImage image = image_of(256, 2, white);
                     auto draw = [&] {
                         Canvas canvas(512, 4, 0x40206080u);
                         canvas.g.SetDrawMode(Graphics::DRAWMODE_ADDITIVE);
                         canvas.g.SetColorizeImages(true);
                         canvas.g.SetColor(tint);
-                        if (turned) {   // doubled through the affine map, about the centre
+                        if (way > 0) {   // doubled through the affine map about the centre, or also half turned
                             Transform t;
+                            if (way == 2)
+                                t.RotateRad(float(std::numbers::pi));
                             t.Scale(2, 2);
                             canvas.g.DrawImageTransform(&image, t, 256, 2);
                         } else {
@@ -911,10 +916,12 @@ TEST(Graphics, TintedAdditiveWhiteImagesFollowTheBlendFormulaAndTheirChanges) {
                     const MemoryImage dest = draw();
                     const MemoryImage& now = image;
                     for (int y = 0; y < 4; ++y)
-                        for (int x = 0; x < 512; ++x)
-                            ASSERT_EQ(at(dest, x, y), reference_blend(0x40206080u, at(now, x / 2, y / 2), true, true, tint))
-                                << kernels << ": change " << change << " tint " << tint.ToARGB() << " turned " << turned
+                        for (int x = 0; x < 512; ++x) {
+                            const int u = way == 2 ? (511 - x) / 2 : x / 2, v = way == 2 ? (3 - y) / 2 : y / 2;
+                            ASSERT_EQ(at(dest, x, y), reference_blend(0x40206080u, at(now, u, v), true, true, tint))
+                                << kernels << ": change " << change << " tint " << tint.ToARGB() << " way " << way
                                 << " at " << x << "," << y;
+                        }
                 }
     });
 }
