@@ -81,19 +81,23 @@ const effect_design sparkle = {
     "content/particle/star.png", true};
 
 // A brick bursting: hot sparks flung out, slowing, falling and cooling to red. They stay close
-// to the brick and linger long enough to be seen over the falling bricks.
+// to the brick and linger long enough to be seen over the falling bricks. Twenty-seven of them:
+// for their first steps they lie on one another in a single white-hot flash, which more sparks
+// would not brighten, only make dearer to draw when many bricks burst at once.
 const effect_design explosion = {
-    1600, one_step_burst, {0.4f, 0.75f}, 0.0f, full_turn, false,
+    800, one_step_burst, {0.4f, 0.75f}, 0.0f, full_turn, false,
     {0.8f, 2.6f}, {6.0f, 10.0f}, {-2.4f, -1.6f}, {0.0f, 0.0f},
     1.5f, 0.3f, 0.3f, 0.0f, 0.0f, 0.0f,
     {1.0f, 0.95f, 0.8f, 1.0f}, {1.0f, 0.45f, 0.1f, 0.0f}, 0.2f, 0.1f,
     "content/particle/spark.png", true};
 
-// Dust of a broken stone: grey puffs that drift up, spread and thin out.
+// Dust of a broken stone: grey puffs that drift up, spread and thin out. They do not spin: soft
+// and lying on one another, a puff's turn does not show, and an unturned puff draws as cheaply as
+// a stretched one.
 const effect_design smoke = {
     300, one_step_burst, {0.6f, 1.0f}, 0.0f, full_turn, false,
     {0.4f, 1.4f}, {-1.5f, -0.5f}, {-1.0f, -0.5f}, {0.0f, 0.0f},
-    0.3f, 1.1f, 0.3f, 0.5f, 1.5f, 1.0f,
+    0.3f, 1.1f, 0.3f, 0.0f, 0.0f, 0.0f,
     {0.75f, 0.72f, 0.68f, 0.55f}, {0.6f, 0.58f, 0.55f, 0.0f}, 0.15f, 0.2f,
     "content/particle/smoke.png", false};
 
