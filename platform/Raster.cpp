@@ -804,6 +804,12 @@ inline int64_t floor_int(double x) {
     return t - (double(t) > x);
 }
 
+// The steps [i0, i1] of a row of `count` pixels that an estimate [first, last] of its run covers,
+// widened by a step each way against rounding.
+inline std::pair<int64_t, int64_t> widened_run(double first, double last, int count) {
+    return {std::max<int64_t>(-floor_int(-first) - 1, 0), std::min<int64_t>(floor_int(last) + 1, count - 1)};
+}
+
 // A run of destination pixels along a row and where it starts in the image: position (pu, pv) in
 // fixed point, stepping by (du, dv) per pixel. Samples outside the window are left out, so the run
 // may be a little longer than the part that shows.
@@ -834,8 +840,7 @@ std::pair<int, int> unturned_tables(const Source& src, const StepBounds& along_u
     along_u.Narrow(row.pu, first, last);
     if (!(first <= last + 2))
         return {0, 0};
-    const int64_t i0 = std::max<int64_t>(-floor_int(-first) - 1, 0);
-    const int64_t i1 = std::min<int64_t>(floor_int(last) + 1, row.count - 1);
+    const auto [i0, i1] = widened_run(first, last, row.count);
     cols.resize(size_t(row.count));
     int from = row.count, to = 0;
     for (int64_t k = i0; k <= i1; ++k) {
@@ -1325,8 +1330,7 @@ void Raster::Map(const MemoryImage& image, const Rect& src, const Affine& f) {
             double first = 0, last = count - 1;
             if (!along_u.Narrow(u0, first, last) || !along_v.Narrow(v0, first, last) || !(first <= last + 2))
                 continue;
-            const int64_t i0 = std::max<int64_t>(-floor_int(-first) - 1, 0);
-            const int64_t i1 = std::min<int64_t>(floor_int(last) + 1, count - 1);
+            const auto [i0, i1] = widened_run(first, last, count);
             const Walk walk{Row(py) + x0 + i0, int(i1 - i0 + 1), u0 + i0 * du, v0 + i0 * dv, du, dv};
             if (!lanes)
                 sample_pixels(blender, source, walk, 0);
