@@ -302,6 +302,22 @@ TEST(content_check, user_template_starts_without_players) {
     }
 }
 
+// A developer's installation differs from a player's only in the cheat mode, on from the start.
+TEST(content_check, a_developer_installation_starts_in_the_cheat_mode) {
+    content_tree player("content/game.xml"), developer("content/game.xml");
+    build_game_file(player);
+    set_developer_install(true);
+    build_game_file(developer);
+    set_developer_install(false);
+    EXPECT_EQ(player.tree().get_int("root/cheats"), 0);
+    EXPECT_EQ(developer.tree().get_int("root/cheats"), 1);
+    std::string a, b;
+    ASSERT_TRUE(player.tree().format_text(a) && developer.tree().format_text(b));
+    const size_t at = a.find("cheats");
+    EXPECT_EQ(a.substr(0, at), b.substr(0, at));
+    EXPECT_EQ(a.substr(a.find('\n', at)), b.substr(b.find('\n', at)));
+}
+
 // The game widget's settings, the shared level tuning and every level file hold the keys that the
 // game widget and the fields read without a default, with values they can run on.
 TEST(content_check, game_and_level_files_hold_every_key_the_game_reads) {

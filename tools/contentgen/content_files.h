@@ -54,6 +54,9 @@ void build_user_template_file(content_tree& tree);
 void build_gui_file(content_tree& tree);
 // "content/game.xml": the game widget's settings.
 void build_game_file(content_tree& tree);
+// A developer's installation: the game widget's settings switch the cheat mode on from the
+// start, which gives the level editor. Off unless asked for.
+void set_developer_install(bool on);
 // "content/level/common.xml": the tuning every level shares.
 void build_common_file(content_tree& tree);
 // The match-3 field's part of the common file.
