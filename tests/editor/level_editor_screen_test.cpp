@@ -44,8 +44,9 @@ TEST(LevelEditorCellCheck, StoresWhatTheRowCanHoldAndRefusesTheRest) {
         const std::string message = level_editor_screen::check_edit(*c.row, c.typed, stored);
         EXPECT_EQ(message.substr(0, std::string(c.message_start).size()), c.message_start) << c.typed;
         EXPECT_EQ(message.empty(), std::string(c.message_start).empty()) << c.typed;
-        if (message.empty())
+        if (message.empty()) {
             EXPECT_EQ(stored, c.stored) << c.typed;
+        }
     }
     std::string stored;
     EXPECT_EQ(level_editor_screen::check_edit(pieces, "9", stored),
