@@ -6,6 +6,7 @@
 #include "fields/quest_str.h"
 #include "foundation/log_file.h"
 #include "platform/ImageFont.h"
+#include "platform/rt.h"
 #include "shell/after_render.h"
 #include "shell/app.h"
 #include "shell/game.h"
@@ -105,9 +106,15 @@ int level_editor_screen::current_group() const {
     return ui ? ui->get_group() : -1;
 }
 
+// The editor's texts are Windows-1251 whatever code page the game's own texts use, so the
+// message box reads its text in that code page.
 void level_editor_screen::popup(const std::string& text) const {
-    if (m_app)
-        m_app->Popup(text);
+    if (!m_app)
+        return;
+    const std::string previous = rt::setlocale_ctype(nullptr);
+    rt::setlocale_ctype(".1251");
+    m_app->Popup(text);
+    rt::setlocale_ctype(previous.c_str());
 }
 
 void level_editor_screen::set_groups_shown(std::initializer_list<int> groups, bool shown) const {

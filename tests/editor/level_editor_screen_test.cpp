@@ -6,6 +6,7 @@
 #include "platform/Graphics.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/ImageLib.h"
+#include "platform/rt.h"
 #include "shell/gui.h"
 #include "tests/editor/editor_fixtures.h"
 #include "tests/shell/game_fixtures.h"
@@ -177,10 +178,12 @@ TEST_F(LevelEditorScreen, ACellIsEditedInTheEditWidgetAndAValueItsRowCannotHoldI
 
 TEST_F(LevelEditorScreen, TheLevelButtonsAskForASelectedLevelThenSaveAndPlayIt) {
     editor->key_down(8);
+    const std::string locale = rt::setlocale_ctype(nullptr);
     for (int id : {-12347, -100, -33001})
         editor->button_depress(id);
     ASSERT_EQ(popups().size(), 3u);
     EXPECT_EQ(popups()[0].substr(0, 7), "\xD3\xF0\xEE\xE2\xE5\xED\xFC");
+    EXPECT_EQ(rt::setlocale_ctype(nullptr), locale);   // the message box read them as 1251 only
     EXPECT_TRUE(editor->is_visible());
 
     click(2, -1);
