@@ -256,4 +256,21 @@ TEST_F(LevelEditorScreen, ThePreviewsStoneMapIsClearedAndSavedAsThePngTheFieldsR
     EXPECT_FALSE(preview.stone(0, 0));
 }
 
+TEST_F(LevelEditorScreen, AStoneMapThatCannotBeWrittenKeepsItsFileAndThePreviewOpen) {
+    const std::string file = m_folder.path() + "/content/level/stones.png";
+    const std::string before = fixtures::read_file(file);
+    editor->key_down(8);
+    click(0, -1);
+    editor->button_depress(-100);
+    editor->button_depress(-33003);
+    std::filesystem::create_directory(file + ".tmp");   // where the new file would be written first
+    editor->button_depress(-33002);
+    EXPECT_EQ(fixtures::read_file(file), before);
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_NE(popups()[0].find("content/level/stones.png"), std::string::npos);
+    EXPECT_NE(log().find("could not save the stone map 'content/level/stones.png'"), std::string::npos);
+    EXPECT_EQ(ui_->get_group(), level_editor_screen::preview_group);
+    EXPECT_FALSE(editor->preview().stone(0, 0));   // the cleared map is still there to save
+}
+
 } // namespace
