@@ -4,7 +4,6 @@
 
 #include "fields/game_field.h"
 #include "fields/quest_str.h"
-#include "foundation/log_file.h"
 #include "platform/ImageFont.h"
 #include "platform/rt.h"
 #include "shell/after_render.h"

@@ -6,6 +6,7 @@
 //
 // Positions are window pixels; key codes are Windows virtual-key codes; texts are Windows-1251.
 #pragma once
+#include <initializer_list>
 #include <memory>
 #include <string>
 
