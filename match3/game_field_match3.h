@@ -262,6 +262,10 @@ public:
     const g_array<int>& get_brick_freq() const { return m_brick_freq; }
     int get_brick_qty() const { return m_brick_qty; }
     bool is_puzzle_mode() const { return m_puzzle_mode; }
+    // The puzzle's known solutions, null until the first frame has read or found them (or when
+    // there are none to be had); whether the search is running.
+    const g_array<puzzle_sequence>* get_puzzle_sequences() const { return m_puzzle_sequences; }
+    bool are_sequences_loaded() const { return m_sequences_loaded && !m_solver_running; }
     bool is_cell_selected() const { return m_cell_selected; }
     int get_clicked_bonus_count() const { return m_clicked_bonus_count; }
     float get_kernw() const { return m_kernw; }
