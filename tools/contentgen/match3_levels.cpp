@@ -90,8 +90,13 @@ void add_match3_level_keys(content_tree& tree, const level_info& level) {
     tree.add_int(root, "select_last_bonus", 0);
     tree.add_int(root, "quest_str_ao", 0);
     tree.add_int(root, "m_puzzle_mode", puzzle ? 1 : 0);
-    if (puzzle)
+    if (puzzle) {
         add_puzzle_layout(tree, root, level.puzzle);
+        // Under the clock, in the panel left of the board.
+        tree.add_text(root, "m_hole_image", puzzle_emblem_name());
+        tree.add_int(root, "m_hole_image_x", 168);
+        tree.add_int(root, "m_hole_image_y", 470);
+    }
     xml_node_link* victory = tree.add_node(root, "victory");
     tree.add_int(victory, "arti_upgrades_qty", 7);
     // Seven rows, one per artifact; none of them is upgraded by these levels.
