@@ -5,6 +5,7 @@
 #include "fields/game_field.h"
 #include "fields/quest_str.h"
 #include "platform/ImageFont.h"
+#include "platform/WidgetManager.h"
 #include "platform/rt.h"
 #include "shell/after_render.h"
 #include "shell/app.h"
@@ -136,6 +137,10 @@ void level_editor_screen::show() {
     set_groups_shown({m_saved_group}, false);
     set_groups_shown({table_group}, true);
     end_edit(false);
+    // The pointer is passed on only while the table is shown: start from where it is now, not
+    // from where it last was, or the edge scrolling would act on an old place.
+    if (m_app->mWidgetManager)
+        mouse_move(m_app->mWidgetManager->mLastMouseX, m_app->mWidgetManager->mLastMouseY);
     m_app->SetCustomCursorsEnabled(false);
     ui->set_mouse_ps(false);
     if (game_field* field = game()->get_field())

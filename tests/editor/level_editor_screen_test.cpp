@@ -6,6 +6,7 @@
 #include "platform/Graphics.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/ImageLib.h"
+#include "platform/WidgetManager.h"
 #include "platform/rt.h"
 #include "shell/gui.h"
 #include "tests/editor/editor_fixtures.h"
@@ -203,6 +204,9 @@ TEST_F(LevelEditorScreen, TheLevelButtonsAskForASelectedLevelThenSaveAndPlayIt) 
 }
 
 TEST_F(LevelEditorScreen, ScrollingStaysWithinTheTable) {
+    // The pointer moved while the table was hidden, which the editor did not hear.
+    m_app->mWidgetManager->mLastMouseX = 500;
+    m_app->mWidgetManager->mLastMouseY = 400;
     editor->key_down(8);
     struct key_case { int key; float y; };
     const float lowest_y = 658.0f - 62 * 14;   // only the rows overflow
@@ -214,8 +218,14 @@ TEST_F(LevelEditorScreen, ScrollingStaysWithinTheTable) {
     }
     editor->button_depress(-12344);
     EXPECT_FLOAT_EQ(editor->scroll_y(), -40.0f);
+    editor->update(1.0f);
+    EXPECT_FLOAT_EQ(editor->scroll_y(), -40.0f);   // the pointer rests in the middle
+    editor->mouse_move(500, 766);
+    editor->update(1.0f);                          // at the bottom edge: a step down
+    EXPECT_FLOAT_EQ(editor->scroll_y(), -70.0f);
+    editor->mouse_move(500, 400);
     editor->mouse_wheel(1);
-    EXPECT_FLOAT_EQ(editor->scroll_y(), -20.0f);
+    EXPECT_FLOAT_EQ(editor->scroll_y(), -50.0f);
 }
 
 TEST_F(LevelEditorScreen, ThePreviewsStoneMapIsClearedAndSavedAsThePngTheFieldsRead) {
