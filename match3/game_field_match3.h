@@ -333,6 +333,7 @@ protected:
     void update_hint_button(float steps);
     void update_opening(float steps);
     void complete_opening();
+    void show_level_name();
     void bake_interface();
     void update_play_display(float steps);
     // A particle effect at the cell's screen centre, left to the particle manager.

@@ -99,12 +99,18 @@ void game_field_match3::complete_opening() {
     if (!m_gui_override && !cheats)
         bake_interface();
     play_sound(sound_opening_done);
-    // The level's name as the subtitle, each "#" and each line break two blanks.
+    show_level_name();
+}
+
+// The level's name as the subtitle, each "#" and each line break two blanks.
+void game_field_match3::show_level_name() {
+    Sexy::game* game = m_app ? m_app->get_game() : nullptr;
+    if (!game)
+        return;
     g_string title(m_name ? m_name->c_str() : "");
     title.hashes_to_newline_escapes();
     title.newline_escapes_to_blanks();
-    if (game)
-        game->set_subtitle(title.c_str());
+    game->set_subtitle(title.c_str());
 }
 
 // The dimming and the sphere, the decoration and the grid go into the background's own pixels.
