@@ -256,18 +256,20 @@ void game_field_match3::draw(Sexy::Graphics* g) {
                 set_additive(g, false);
                 g->SetColor(white(field_a));
             }
+            // A colour without a picture loses only its brick; the layers over it stay where the
+            // cell was drawn last.
             resource_entry* brick = brick_image(c);
             Sexy::Image* brick_picture = brick ? brick->get_image() : nullptr;
-            if (!brick_picture)
-                continue;
-            c.pixel_x = px(c.pos_x);
-            c.pixel_y = py(c.pos_y);
-            c.pixel_w = float(brick_picture->GetCelWidth());
-            c.pixel_h = float(brick_picture->GetCelHeight());
+            if (brick_picture) {
+                c.pixel_x = px(c.pos_x);
+                c.pixel_y = py(c.pos_y);
+                c.pixel_w = float(brick_picture->GetCelWidth());
+                c.pixel_h = float(brick_picture->GetCelHeight());
+            }
             const bool has_object = c.object >= 0 && c.object < m_bonus_types.size() &&
                                     !(c.object == multicoloured_bonus && c.chain_visited);
             const int cell_a = c.frozen && c.letter > 0 ? alpha_of(frozen_letter_a) : field_a;
-            if (c.object < 0 || (c.object == multicoloured_bonus && c.chain_visited)) {
+            if (brick_picture && (c.object < 0 || (c.object == multicoloured_bonus && c.chain_visited))) {
                 g->SetColor(white(cell_a));
                 draw_brick_cel(c, brick, c.pixel_x, c.pixel_y, c.pixel_w, c.pixel_h);
                 if (c.letter > 0 && m_letter_flash_on) {

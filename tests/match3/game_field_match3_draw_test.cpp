@@ -305,6 +305,28 @@ TEST_F(draw_test, CellsRememberWhereTheyWereDrawnAndBrickLessCellsKeepTheirPlace
     EXPECT_FLOAT_EQ(cells[0].pixel_x, kept_x);
 }
 
+TEST_F(draw_test, AColourWithoutABrickPictureLosesOnlyItsBrick) {
+    auto f = field();
+    f->m_brick_images[1] = nullptr;                       // colour 2, every cell's colour
+    g_array<match3_cell>& cells = f->cells();
+    const int w = f->get_width();
+    cells[1].lock = 1;
+    cells[1].lock_layers->resize(4);
+    for (int k = 0; k < 4; ++k)
+        (*cells[1].lock_layers)[k] = k == 2 ? 1.0f : 0.0f;
+    cells[w].frozen = true;
+    cells[w].freeze_layers->resize(3);
+    for (int k = 0; k < 3; ++k)
+        (*cells[w].freeze_layers)[k] = k == 0 ? 1.0f : 0.0f;
+    cells[w + 1].hover_alpha = 1.0f;
+
+    const recording_graphics g = draw(*f);
+    EXPECT_EQ(count(g, "brick 2"), 0);
+    const std::vector<std::string> layers = {"ice 2.0", "chain 2.2", "hover"};
+    for (const std::string& layer : layers)
+        EXPECT_EQ(count(g, layer), 1) << layer;
+}
+
 TEST_F(draw_test, RunStreaksAndMoveMarksSitBetweenTheirCells) {
     auto f = field();
     g_array<match3_cell>& cells = f->cells();
