@@ -422,8 +422,12 @@ TEST_F(game_test, TheFirstStartMakesAPlayerAndAsksForTheName) {
     auto* list = dynamic_cast<Sexy::ListWidget*>(ui->get_widget(52));
     ASSERT_NE(edit, nullptr);
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(edit->GetText(), "Player ");
+    EXPECT_EQ(edit->GetText(), "Player");
     EXPECT_EQ(m_app->mWidgetManager->GetFocus(), edit);
+    // The offered name stands selected: what the player types replaces it.
+    for (char c : std::string("Mira"))
+        m_app->mWidgetManager->KeyChar(c);
+    EXPECT_EQ(edit->GetText(), "Mira");
     EXPECT_EQ(list->GetLineCount(), 1);
     EXPECT_EQ(list->mSelectIdx, 0);
     EXPECT_EQ(label_text(ui, 65535), "Welcome, Player");
