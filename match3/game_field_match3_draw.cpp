@@ -235,6 +235,10 @@ void game_field_match3::draw(Sexy::Graphics* g) {
     }
 
     const float frozen_letter_a = m_freezed_bonus_letter_alpha * m_freeze_alpha + 1.0f - m_freeze_alpha;
+    // A brick dropping in comes into sight at the board's top edge, never over the frame above it.
+    const float half_w = 0.5f * float(m_width) * m_kernw, half_h = 0.5f * float(m_height) * m_kernh;
+    const int board_x = int(px(-half_w)) + f.jx, board_y = int(py(half_h)) + f.jy;
+    const Sexy::Rect board(board_x, board_y, int(px(half_w)) + f.jx - board_x, int(py(-half_h)) + f.jy - board_y);
     for (int x = 0; x < m_width; ++x) {
         for (int y = 0; y < m_height; ++y) {
             const int i = index_of(x, y);
@@ -255,6 +259,10 @@ void game_field_match3::draw(Sexy::Graphics* g) {
                 draw_centred(f, m_image_hilight, px(c.base_x), py(c.base_y));
                 set_additive(g, false);
                 g->SetColor(white(field_a));
+            }
+            if (c.dropping) {
+                g->PushState();
+                g->SetClipRect(board);
             }
             // A colour without a picture loses only its brick; the layers over it stay where the
             // cell was drawn last.
@@ -327,6 +335,8 @@ void game_field_match3::draw(Sexy::Graphics* g) {
                 set_additive(g, false);
                 g->SetColor(white(field_a));
             }
+            if (c.dropping)
+                g->PopState();
         }
     }
 
