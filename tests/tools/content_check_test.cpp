@@ -276,6 +276,27 @@ TEST(content_check, texts_cover_every_id_the_code_asks_for) {
     }
 }
 
+// A letter opens when its brick reaches the bottom row; matches beside a letter or a stone do
+// nothing to it. The help shown before the first level is its first page only, so that page tells
+// the goal as well.
+TEST(content_check, help_and_story_texts_tell_how_the_game_is_won) {
+    installation install(false);
+    ASSERT_TRUE(install.generated()) << install.error();
+    std::unique_ptr<xml_config> file = install.open("content/text.xml");
+    std::vector<std::string> repeated;
+    const std::map<std::string, std::string> texts = load_texts(*file, repeated);
+    for (const char* id : {"ID_TXT_HELP_1", "ID_TXT_HELP_2"}) {
+        ASSERT_TRUE(texts.count(id)) << id;
+        EXPECT_NE(texts.at(id).find("reaches the bottom row"), std::string::npos) << id;
+    }
+    for (const auto& [id, text] : texts) {
+        if (!id.starts_with("ID_TXT_HELP") && !id.starts_with("ID_TXT_STORY") && !id.ends_with("_HELP"))
+            continue;
+        for (const char* wrong : {"beside a letter", "beside them", "beside it"})
+            EXPECT_EQ(text.find(wrong), std::string::npos) << id << ": " << text;
+    }
+}
+
 TEST(content_check, user_template_starts_without_players) {
     installation install(false);
     ASSERT_TRUE(install.generated()) << install.error();
