@@ -9,6 +9,8 @@
 
 #include "platform/ImageLib.h"
 #include "platform/MemoryImage.h"
+#include "platform/Mixer.h"
+#include "platform/WavReader.h"
 #include "tests/shell/shell_fixtures.h"
 
 namespace {
@@ -124,6 +126,17 @@ TEST(match3_program_test, ALevelFromTheLevelSelectionShowsItsBoardAndTakesClicks
     EXPECT_NE(matched.cell(0, 1), settled.cell(0, 1));
     EXPECT_NE(matched.cell(2, 3), settled.cell(2, 3));
     EXPECT_EQ(matched.cell(4, 4), settled.cell(4, 4));
+
+    // The bricks' sounds over the music stay under the mixer's ceiling: nothing clips.
+    const std::unique_ptr<Sexy::WavReader> sound = Sexy::WavReader::OpenFile((pictures / "session.wav").string());
+    ASSERT_NE(sound, nullptr);
+    int loudest = 0;
+    std::vector<int16_t> chunk(2 * 4096);
+    for (int n; (n = sound->Read(chunk.data(), 4096)) > 0;)
+        for (int i = 0; i < 2 * n; ++i)
+            loudest = std::max(loudest, std::abs(int(chunk[size_t(i)])));
+    EXPECT_GT(loudest, 0);
+    EXPECT_LE(loudest, Sexy::Mixer::kCeiling);
 
     // The level has a fixed seed and a headless run repeats itself: played again in a new run by a
     // new player, every picture (the pointer's sparkling trail too) and the sound are the same
