@@ -20,9 +20,11 @@
 #include "foundation/particle_system.h"
 #include "foundation/resource_registry.h"
 #include "foundation/xml_config.h"
+#include "platform/Graphics.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/ImageFont.h"
 #include "platform/ImageLib.h"
+#include "platform/MemoryImage.h"
 #include "platform/Mixer.h"
 #include "platform/OggReader.h"
 #include "platform/SoundManager.h"
@@ -1383,4 +1385,64 @@ TEST(content_check, the_story_levels_rise_in_difficulty_along_the_course) {
     EXPECT_GT(stones, 8);
     EXPECT_GT(first_per_letter, 3000.0) << "the first level leaves a beginner half a minute a letter";
     EXPECT_LT(per_letter, 2000.0) << "the last levels leave under twenty seconds a letter among five gems";
+}
+
+namespace {
+
+// The rows and the widest top row of a letter of the journey book as the game draws it: cel
+// `letter` of the letter strip stretched by `scale`, counting pixels at least half opaque.
+struct drawn_letter {
+    int height = 0;      // rows that hold the glyph
+    int top_width = 0;   // opaque pixels in the glyph's top two rows, the wider
+};
+
+drawn_letter draw_book_letter(char letter, float scale) {
+    const art_image* strip = nullptr;
+    for (const art_image& image : quest_letter_art())
+        if (std::string(image.name) == "content/image/quest/letters.png")
+            strip = &image;
+    drawn_letter d;
+    if (!strip)
+        return d;
+    const ImageLib::Image& pixels = art_pixels(*strip);
+    Sexy::MemoryImage letters(pixels.mWidth, pixels.mHeight);
+    std::copy(pixels.mBits.begin(), pixels.mBits.end(), letters.GetBits());
+    letters.mNumCols = 26;
+    letters.BitsChanged();
+    const int w = int(quest_letter_width * scale), h = int(quest_letter_height * scale);
+    Sexy::MemoryImage page(w, h);
+    std::fill(page.GetBits(), page.GetBits() + w * h, 0u);
+    page.BitsChanged();
+    {
+        Sexy::Graphics g(&page);
+        g.DrawImageCelStretched(&letters, Sexy::Rect(0, 0, w, h), letter - 'A');
+    }
+    std::vector<int> widths;
+    for (int y = 0; y < h; ++y) {
+        int n = 0;
+        for (int x = 0; x < w; ++x)
+            n += (page.GetBits()[y * w + x] >> 24) >= 128;
+        if (n > 0)
+            widths.push_back(n);
+    }
+    d.height = int(widths.size());
+    for (size_t i = 0; i < widths.size() && i < 2; ++i)
+        d.top_width = std::max(d.top_width, widths[i]);
+    return d;
+}
+
+} // namespace
+
+// The journey book draws its letters large enough to read: letters at least ten pixels high, and a
+// T whose bar stands out against the stem of an I.
+TEST(content_check, the_journey_books_letters_are_readable) {
+    installation install(false);
+    ASSERT_TRUE(install.generated()) << install.error();
+    std::unique_ptr<xml_config> book = install.open("content/quest_str.xml");
+    ASSERT_TRUE(book->is_valid());
+    const float scale = book->get_float("root/les/letter_scale");
+    const drawn_letter t = draw_book_letter('T', scale), i = draw_book_letter('I', scale);
+    EXPECT_GE(t.height, 10) << "scale " << scale;
+    EXPECT_GE(i.height, 10) << "scale " << scale;
+    EXPECT_GE(t.top_width, i.top_width + 4) << "scale " << scale;
 }
