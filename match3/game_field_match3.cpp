@@ -519,6 +519,8 @@ void game_field_match3::read_puzzle(const xml_config* level, const xml_config* c
             m_puzzle_bricks.push_back(brick);
         }
     }
+    if (m_puzzle_bricks.size() == 0)
+        log_message(2, "game_field_match3: the puzzle lays out no brick\n");
     m_hole_image = find_resource(level->get_string("root/m_hole_image"), image_prefix, true);
     m_hole_image_x = level->get_int("root/m_hole_image_x");
     m_hole_image_y = level->get_int("root/m_hole_image_y");
@@ -679,6 +681,7 @@ game_field_match3::~game_field_match3() {
         game->set_subtitle_alpha(1.0f);
     m_puzzle_bricks.clear();
     m_moves_made.clear();
+    free_puzzle_sequences();
     // The next screen shows none of this level's messages.
     if (game)
         game->clear_gmsg();
