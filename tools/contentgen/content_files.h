@@ -75,9 +75,13 @@ struct level_info {
     std::string file;
     std::string name_id;
     std::string name;
+    int stage = 0;      // a memory-training level's board (memory_map_name)
 };
-// Every level: the story levels in the order the story plays them, then the mode levels.
+// Every level: the story levels in the order the story plays them, the extra stages played
+// between them, then the mode levels.
 std::vector<level_info> level_table();
+// A level of the story's fifty (not an extra stage, not a mode level).
+bool is_story_level(const level_info& level);
 // The file of story level n, "content/level/level_0NN.xml", and the number of story levels (the
 // level selection offers each of them).
 std::string story_level_file(int number);
@@ -86,6 +90,10 @@ int story_level_qty();
 void build_level_file(content_tree& tree, const level_info& level);
 // The match-3 keys of a level of class 0 (match3_levels.cpp).
 void add_match3_level_keys(content_tree& tree, const level_info& level);
+// The memory-training keys of a level of class 2 (memory_levels.cpp).
+void add_memory_level_keys(content_tree& tree, const level_info& level);
+// The memory-training field's part of the common file.
+void add_memory_settings(content_tree& tree);
 // The map walk before a level (its keys "m_activate_map", "m_perc_start", "m_perc_end",
 // "m_map_scale" and "m_map_start_scale"): the story levels walk from the checkpoint before theirs.
 void add_map_walk_keys(content_tree& tree, xml_node_link* root, const level_info& level);

@@ -11,9 +11,12 @@
 //
 // Every level names a real successor (the last one the first), so a won level always leaves the
 // player a level to continue with. The fifty story levels are the ones the level selection
-// offers; the three mode levels of the level selection (relax, fun, iq) follow them in the list
-// but stand outside the story's chain: each names itself as its successor, so winning one offers
-// it again, and none names a predecessor.
+// offers. The extra stages (the memory-training stages "level_060.xml" to "level_069.xml") are
+// played on the way: each stands in the chain right after its story level, between it and the
+// next, linked both ways; they keep their own numbers and never show the map. The three mode
+// levels of the level selection (relax, fun, iq) follow them in the list but stand outside the
+// story's chain: each names itself as its successor, so winning one offers it again, and none
+// names a predecessor.
 #include <iterator>
 
 #include "platform/rt.h"
@@ -44,6 +47,45 @@ const mode_row modes[] = {
     {"fun", 2, "Memory Hall"},
     {"iq", 0, "Riddle Room"},
 };
+// The board of the memory-training mode level: one of the middle stages'.
+constexpr int mode_memory_stage = 4;
+
+// An extra stage: its number (also its file, "level_0NN.xml", and its place in the profile's
+// list of won levels), its class, its board among the stages of its kind, the story level it
+// follows, and its name.
+struct extra_stage {
+    int number;
+    int class_type;
+    int stage;
+    int after;
+    const char* name;
+};
+const extra_stage extra_stages[] = {
+    {60, 2, 0, 3, "Meadow Stones"},   {61, 2, 1, 8, "Woodland Stones"}, {62, 2, 2, 13, "Crystal Stones"},
+    {63, 2, 3, 18, "River Stones"},   {64, 2, 4, 23, "Desert Stones"},  {65, 2, 5, 28, "Coral Stones"},
+    {66, 2, 6, 33, "Frost Stones"},   {67, 2, 7, 38, "Cloud Stones"},   {68, 2, 8, 43, "Shadow Stones"},
+    {69, 2, 9, 48, "Royal Stones"},
+};
+
+const extra_stage* extra_after(int story_level) {
+    for (const extra_stage& extra : extra_stages)
+        if (extra.after == story_level)
+            return &extra;
+    return nullptr;
+}
+
+const extra_stage* extra_of(const level_info& level) {
+    for (const extra_stage& extra : extra_stages)
+        if (level.number == extra.number && level.file == story_level_file(extra.number))
+            return &extra;
+    return nullptr;
+}
+
+// The next story level's file, or the extra stage that comes first.
+std::string story_successor(int n) {
+    const extra_stage* extra = extra_after(n);
+    return story_level_file(extra ? extra->number : (n + 1) % story_levels);
+}
 
 std::string level_name(int number) {
     if (number == 0)
@@ -57,10 +99,13 @@ std::vector<level_info> level_table() {
     std::vector<level_info> table;
     for (int n = 0; n < story_levels; ++n)
         table.push_back({n, 0, story_level_file(n), rt::format("ID_TXT_LEVEL_NAME_%d", n), level_name(n)});
+    for (const extra_stage& extra : extra_stages)
+        table.push_back({extra.number, extra.class_type, story_level_file(extra.number),
+                         rt::format("ID_TXT_LEVEL_NAME_%d", extra.number), extra.name, extra.stage});
     // A mode level counts as the first level in the profile's list of won levels.
     for (const mode_row& row : modes)
         table.push_back({0, row.class_type, rt::format("content/level/level_%s.xml", row.mode),
-                         rt::format("ID_TXT_LEVEL_NAME_%s", row.mode), row.name});
+                         rt::format("ID_TXT_LEVEL_NAME_%s", row.mode), row.name, mode_memory_stage});
     return table;
 }
 
@@ -70,7 +115,7 @@ std::vector<level_info> level_table() {
 // Other levels never show the map.
 void add_map_walk_keys(content_tree& tree, xml_node_link* root, const level_info& level) {
     const int n = level.number;
-    const bool story = level.file == story_level_file(n) && n >= 0 && n < gui_content::map_checkpoints;
+    const bool story = is_story_level(level) && n < gui_content::map_checkpoints;
     const int from = n > 0 ? n - 1 : 0;
     tree.add_int(root, "m_activate_map", story && n > 0 ? 1 : 0);
     tree.add_float(root, "m_perc_start", story ? gui_content::map_checkpoint_perc(from) : 0.0);
@@ -87,10 +132,21 @@ int story_level_qty() {
     return story_levels;
 }
 
+bool is_story_level(const level_info& level) {
+    return level.number >= 0 && level.number < story_levels && level.file == story_level_file(level.number);
+}
+
 void build_level_file(content_tree& tree, const level_info& level) {
-    const bool story = level.file == story_level_file(level.number);
-    const std::string next = story ? story_level_file((level.number + 1) % story_levels) : level.file;
-    const std::string prev = story ? story_level_file((level.number + story_levels - 1) % story_levels) : "";
+    const int n = level.number;
+    std::string next = level.file, prev;
+    if (is_story_level(level)) {
+        const int before = (n + story_levels - 1) % story_levels;
+        next = story_successor(n);
+        prev = extra_after(before) ? story_level_file(extra_after(before)->number) : story_level_file(before);
+    } else if (const extra_stage* extra = extra_of(level)) {
+        next = story_level_file((extra->after + 1) % story_levels);
+        prev = story_level_file(extra->after);
+    }
     xml_node_link* root = tree.root();
     tree.add_int(root, "m_class_type", level.class_type);
     tree.add_text(root, "name", level.name_id);
@@ -99,4 +155,6 @@ void build_level_file(content_tree& tree, const level_info& level) {
     tree.add_int(root, "quest_str_text_num", level.number);
     if (level.class_type == 0)
         add_match3_level_keys(tree, level);
+    else if (level.class_type == 2)
+        add_memory_level_keys(tree, level);
 }

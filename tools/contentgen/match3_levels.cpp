@@ -62,7 +62,7 @@ course_step course_step_of(int number) {
 void add_match3_level_keys(content_tree& tree, const level_info& level) {
     xml_node_link* root = tree.root();
     const int n = level.number;
-    const bool story = level.file == story_level_file(n);
+    const bool story = is_story_level(level);
     const course_step step = course_step_of(n);
     tree.add_int(root, "random_seed", 1000 + n);
     // A mode level keeps the time of the first levels.

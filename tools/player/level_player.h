@@ -5,10 +5,13 @@
 
 #include <string>
 
+#include "tools/player/memory_player.h"
+
 namespace Sexy {
 class app;
 }
 class game_field_match3;
+class game_field_tm;
 
 struct level_result {
     int level = 0;
@@ -26,20 +29,26 @@ public:
     // An idle player makes no move at all, so the level runs out of time.
     level_player(Sexy::app* app, bool idle) : m_app(app), m_idle(idle) {}
 
-    // Waits for the main menu, then plays story level `number`, at most `max_frames` frames.
+    // Waits for the main menu, then plays level `number` (a story level, or a memory-training
+    // stage from 60 on), at most `max_frames` frames.
     level_result play(int number, int max_frames);
 
 private:
     bool start_level(const std::string& file);
     game_field_match3* field() const;
+    game_field_tm* memory_field() const;
+    // A memory-training stage's frame: a click on the stone the rule picks, once play is on.
+    bool play_memory_frame();
     // One frame of play: a drag when the board rests; false once a result screen shows.
     bool play_frame(level_result& result);
     void drag(int from_cell, int to_cell);
     void click(int button);
     bool board_at_rest() const;
+    void click_at(int x, int y);
 
     Sexy::app* m_app;
     bool m_idle;
     int m_wait = 0;           // frames to let pass before the next move
     float m_started = -1.0f;  // game time play began
+    memory_player m_memory;
 };
