@@ -130,7 +130,8 @@ game_field_tm::game_field_tm(Sexy::app* app, const xml_config* level, const xml_
                                 common->get_string("root/quest_str_config"), 0);
     m_sphere_fx = new particle_collection(m_app);
     read_interface_override(level);
-    m_hole_image = find_resource(level->get_string("root/m_hole_image"), image_prefix, true);
+    if (const char* hole = level->get_string("root/m_hole_image"); hole && *hole)
+        m_hole_image = find_resource(hole, image_prefix, true);
     m_hole_image_x = level->get_int("root/m_hole_image_x");
     m_hole_image_y = level->get_int("root/m_hole_image_y");
     read_look(level, common);

@@ -44,7 +44,7 @@ struct mode_row {
 };
 const mode_row modes[] = {
     {"relax", 0, "Quiet Garden"},
-    {"fun", 2, "Memory Hall"},
+    {"fun", 2, "Memory#Hall"},
     {"iq", 0, "Riddle Room"},
 };
 // The board of the memory-training mode level: one of the middle stages'.
@@ -61,10 +61,10 @@ struct extra_stage {
     const char* name;
 };
 const extra_stage extra_stages[] = {
-    {60, 2, 0, 3, "Meadow Stones"},   {61, 2, 1, 8, "Woodland Stones"}, {62, 2, 2, 13, "Crystal Stones"},
-    {63, 2, 3, 18, "River Stones"},   {64, 2, 4, 23, "Desert Stones"},  {65, 2, 5, 28, "Coral Stones"},
-    {66, 2, 6, 33, "Frost Stones"},   {67, 2, 7, 38, "Cloud Stones"},   {68, 2, 8, 43, "Shadow Stones"},
-    {69, 2, 9, 48, "Royal Stones"},
+    {60, 2, 0, 3, "Meadow#Stones"},   {61, 2, 1, 8, "Woodland#Stones"}, {62, 2, 2, 13, "Crystal#Stones"},
+    {63, 2, 3, 18, "River#Stones"},   {64, 2, 4, 23, "Desert#Stones"},  {65, 2, 5, 28, "Coral#Stones"},
+    {66, 2, 6, 33, "Frost#Stones"},   {67, 2, 7, 38, "Cloud#Stones"},   {68, 2, 8, 43, "Shadow#Stones"},
+    {69, 2, 9, 48, "Royal#Stones"},
 };
 
 const extra_stage* extra_after(int story_level) {
