@@ -520,9 +520,9 @@ user_profile* game_field_tm::current_user() const {
     return profiles ? profiles->get_user(profiles->get_current_user_index()) : nullptr;
 }
 
-void game_field_tm::play_sound(int id, int repeats) const {
+void game_field_tm::play_sound(int id) const {
     if (m_app)
-        m_app->play_sound(id, repeats, false);
+        m_app->play_sound(id, 0, false);
 }
 
 float game_field_tm::now() const {

@@ -123,7 +123,8 @@ protected:
     resource_entry* find_resource(const char* name, const char* prefix, bool line_end);
     void release(resource_entry*& entry);
     user_profile* current_user() const;
-    void play_sound(int id, int repeats = 0) const;
+    // Plays a registry sound once (app::play_sound).
+    virtual void play_sound(int id) const;
     float now() const;
     bool on_board(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
     int index_of(int x, int y) const { return y * m_width + x; }
