@@ -475,8 +475,12 @@ void game_field_tm::auto_detect_stuff(const xml_config* level) {
     }
     if ((*completed)[n] != 0)
         return;
-    xml_config previous(m_prev_level->c_str());
-    const bool early = previous.is_valid() && previous.get_int("root/quest_str_text_num") < 5;
+    // A level outside the chain names no previous level.
+    bool early = false;
+    if (m_prev_level->length() > 0) {
+        const xml_config previous(m_prev_level->c_str());
+        early = previous.is_valid() && previous.get_int("root/quest_str_text_num") < 5;
+    }
     for (int i = 0; i < m_tutorial_events.size(); ++i) {
         if (i < first_tutorial_event || i > last_tutorial_event)
             m_tutorial_events[i].enabled = false;

@@ -120,3 +120,32 @@ TEST(memory_program_test, TheStageAfterLevelThreeIsWonByTurningItsPairs) {
     EXPECT_EQ(value_of(saved, "next_level"), "content/level/level_004.xml");
     EXPECT_EQ(value_of(saved, "completed_level_60"), "1");
 }
+
+// The level selection's Memory button opens the memory hall: a memory-training stage of its own,
+// outside the chain, whose stones lie face down once its frame is in.
+TEST(memory_program_test, TheLevelSelectionsMemoryButtonOpensAMemoryStage) {
+    fixtures::temp_dir elsewhere, documents;
+    fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
+    const std::filesystem::path pictures = std::filesystem::path(VELMORA_TEST_OUTPUT_DIR) / "memory_session";
+    std::filesystem::create_directories(pictures);
+    ASSERT_EQ(shell_fixtures::run_program(VELMORA_PROGRAM, elsewhere.path(),
+                                          {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "1600", "--input",
+                                           VELMORA_SOURCE_DIR "/tests/memory/memory_name_session.txt"}),
+              0);
+    const std::string hall = (pictures / "memory_hall.png").string();
+    ASSERT_EQ(shell_fixtures::run_program(VELMORA_PROGRAM, elsewhere.path(),
+                                          {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "1850", "--input",
+                                           VELMORA_SOURCE_DIR "/tests/memory/memory_hall_session.txt", "--screenshot",
+                                           hall + "@1840"}),
+              0);
+    const std::string log = fixtures::read_file((std::filesystem::path(documents.path()) / "Velmora/log/log.txt").string());
+    EXPECT_NE(log.find("creating game field of class: 2\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("GAME_FIELD_GENERIC"), std::string::npos) << log;
+    const std::string plain = "ERROR: XML header invalid in file: content/game_app.xml\n";
+    EXPECT_EQ(log.find("ERROR: ", log.find(plain) + plain.size()), std::string::npos) << log;
+    std::unique_ptr<Sexy::MemoryImage> picture = ImageLib::LoadImage(hall);
+    ASSERT_TRUE(picture);
+    // A stone at (1, 4), an empty cell at (3, 4).
+    EXPECT_FALSE(same(cell(*picture, 1, 4), cell(*picture, 3, 4)));
+    EXPECT_TRUE(same(cell(*picture, 1, 4), cell(*picture, 6, 5)));
+}
