@@ -490,7 +490,7 @@ void game_field_tm::auto_detect_stuff(const xml_config* level) {
 }
 
 const char* game_field_tm::get_background_image() {
-    return m_background_name ? m_background_name->c_str() : nullptr;
+    return m_background_name && m_background_name->length() > 0 ? m_background_name->c_str() : nullptr;
 }
 
 void game_field_tm::reset_level_start_time() {
