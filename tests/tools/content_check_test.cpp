@@ -358,7 +358,7 @@ TEST(content_check, game_and_level_files_hold_every_key_the_game_reads) {
         EXPECT_TRUE(has(*tree, "root/m_class_type"));
         EXPECT_EQ(tree->get_int("root/quest_str_text_num"), level.number);
         EXPECT_LT(level.number, 70) << "the level's place in the player's list of won levels";
-        if (level.class_type == 0) {
+        if (is_story_level(level)) {
             EXPECT_LT(level.number, quests) << "the level's quest text must exist";
         }
         const auto name = texts.find(value(*tree, "root/name"));

@@ -11,12 +11,11 @@
 //
 // Every level names a real successor (the last one the first), so a won level always leaves the
 // player a level to continue with. The fifty story levels are the ones the level selection
-// offers. The extra stages (the memory-training stages "level_060.xml" to "level_069.xml") are
-// played on the way: each stands in the chain right after its story level, between it and the
-// next, linked both ways; they keep their own numbers and never show the map. The three mode
-// levels of the level selection (relax, fun, iq) follow them in the list but stand outside the
-// story's chain: each names itself as its successor, so winning one offers it again, and none
-// names a predecessor.
+// offers. The bonus stages (puzzles from "level_050.xml", memory-training stages from
+// "level_060.xml") are numbered after them and stand in the story's chain, each between two story
+// levels, so one comes every few levels; they never show the map. The three mode levels of the level selection (relax, fun, iq) follow them in the
+// list but stand outside the chain: each names itself as its successor, so winning one offers it
+// again, and none names a predecessor.
 #include <iterator>
 
 #include "platform/rt.h"
@@ -41,50 +40,40 @@ struct mode_row {
     const char* mode;
     int class_type;
     const char* name;
+    int puzzle;   // the puzzle stage whose board it lays out, -1 none
+    int memory;   // the memory-training stage whose board it lays out, -1 none
 };
 const mode_row modes[] = {
-    {"relax", 0, "Quiet Garden"},
-    {"fun", 2, "Memory#Hall"},
-    {"iq", 0, "Riddle Room"},
+    {"relax", 0, "Quiet Garden", -1, -1},
+    {"fun", 2, "Memory#Hall", -1, 4},
+    {"iq", 0, "Riddle Room", 0, -1},
 };
-// The board of the memory-training mode level: one of the middle stages'.
-constexpr int mode_memory_stage = 4;
 
-// An extra stage: its number (also its file, "level_0NN.xml", and its place in the profile's
-// list of won levels), its class, its board among the stages of its kind, the story level it
-// follows, and its name.
-struct extra_stage {
-    int number;
-    int class_type;
-    int stage;
-    int after;
+// The bonus stages in the chain: puzzle stage k follows story level 5k + 1.
+constexpr int first_puzzle_level = 50;
+int story_level_before_puzzle(int stage) {
+    return levels_per_land * stage + 1;
+}
+
+// The memory-training stages in the chain, "level_060.xml" on: stage k follows story level
+// 5k + 3 and stands in that level's land. A "#" breaks the name in two over the quest letters.
+constexpr int first_memory_level = 60;
+struct memory_row {
+    int after_story;
     const char* name;
 };
-const extra_stage extra_stages[] = {
-    {60, 2, 0, 3, "Meadow#Stones"},   {61, 2, 1, 8, "Woodland#Stones"}, {62, 2, 2, 13, "Crystal#Stones"},
-    {63, 2, 3, 18, "River#Stones"},   {64, 2, 4, 23, "Desert#Stones"},  {65, 2, 5, 28, "Coral#Stones"},
-    {66, 2, 6, 33, "Frost#Stones"},   {67, 2, 7, 38, "Cloud#Stones"},   {68, 2, 8, 43, "Shadow#Stones"},
-    {69, 2, 9, 48, "Royal#Stones"},
+const memory_row memory_stages[] = {
+    {3, "Meadow#Stones"},  {8, "Woodland#Stones"}, {13, "Crystal#Stones"}, {18, "River#Stones"},
+    {23, "Desert#Stones"}, {28, "Coral#Stones"},   {33, "Frost#Stones"},   {38, "Cloud#Stones"},
+    {43, "Shadow#Stones"}, {48, "Royal#Stones"},
 };
 
-const extra_stage* extra_after(int story_level) {
-    for (const extra_stage& extra : extra_stages)
-        if (extra.after == story_level)
-            return &extra;
+// The extra stage that follows story level n in the chain; null when none does.
+const level_info* extra_after(const std::vector<level_info>& table, int n) {
+    for (const level_info& level : table)
+        if (level.after_story == n)
+            return &level;
     return nullptr;
-}
-
-const extra_stage* extra_of(const level_info& level) {
-    for (const extra_stage& extra : extra_stages)
-        if (level.number == extra.number && level.file == story_level_file(extra.number))
-            return &extra;
-    return nullptr;
-}
-
-// The next story level's file, or the extra stage that comes first.
-std::string story_successor(int n) {
-    const extra_stage* extra = extra_after(n);
-    return story_level_file(extra ? extra->number : (n + 1) % story_levels);
 }
 
 std::string level_name(int number) {
@@ -99,13 +88,20 @@ std::vector<level_info> level_table() {
     std::vector<level_info> table;
     for (int n = 0; n < story_levels; ++n)
         table.push_back({n, 0, story_level_file(n), rt::format("ID_TXT_LEVEL_NAME_%d", n), level_name(n)});
-    for (const extra_stage& extra : extra_stages)
-        table.push_back({extra.number, extra.class_type, story_level_file(extra.number),
-                         rt::format("ID_TXT_LEVEL_NAME_%d", extra.number), extra.name, extra.stage});
+    for (int k = 0; k < puzzle_stage_qty(); ++k) {
+        const int n = first_puzzle_level + k;
+        table.push_back({n, 0, story_level_file(n), rt::format("ID_TXT_LEVEL_NAME_%d", n), puzzle_stage_name(k), k,
+                         story_level_before_puzzle(k)});
+    }
+    for (int k = 0; k < int(std::size(memory_stages)); ++k) {
+        const int n = first_memory_level + k;
+        table.push_back({n, 2, story_level_file(n), rt::format("ID_TXT_LEVEL_NAME_%d", n), memory_stages[k].name, -1,
+                         memory_stages[k].after_story, k});
+    }
     // A mode level counts as the first level in the profile's list of won levels.
     for (const mode_row& row : modes)
         table.push_back({0, row.class_type, rt::format("content/level/level_%s.xml", row.mode),
-                         rt::format("ID_TXT_LEVEL_NAME_%s", row.mode), row.name, mode_memory_stage});
+                         rt::format("ID_TXT_LEVEL_NAME_%s", row.mode), row.name, row.puzzle, -1, row.memory});
     return table;
 }
 
@@ -115,7 +111,7 @@ std::vector<level_info> level_table() {
 // Other levels never show the map.
 void add_map_walk_keys(content_tree& tree, xml_node_link* root, const level_info& level) {
     const int n = level.number;
-    const bool story = is_story_level(level) && n < gui_content::map_checkpoints;
+    const bool story = level.file == story_level_file(n) && n >= 0 && n < gui_content::map_checkpoints;
     const int from = n > 0 ? n - 1 : 0;
     tree.add_int(root, "m_activate_map", story && n > 0 ? 1 : 0);
     tree.add_float(root, "m_perc_start", story ? gui_content::map_checkpoint_perc(from) : 0.0);
@@ -133,20 +129,30 @@ int story_level_qty() {
 }
 
 bool is_story_level(const level_info& level) {
-    return level.number >= 0 && level.number < story_levels && level.file == story_level_file(level.number);
+    return level.number < story_levels && level.file == story_level_file(level.number);
+}
+
+// The neighbours in the chain: a story level's successor is the extra stage after it, if any,
+// else the next story level; an extra stage lies between its story level and the next.
+void chain_neighbours(const level_info& level, std::string* next, std::string* prev) {
+    const std::vector<level_info> table = level_table();
+    const int n = level.after_story >= 0 ? level.after_story : level.number;
+    const std::string following = story_level_file((n + 1) % story_levels);
+    if (level.after_story >= 0) {
+        *next = following;
+        *prev = story_level_file(n);
+        return;
+    }
+    const level_info* extra = extra_after(table, n);
+    const level_info* extra_before = extra_after(table, (n + story_levels - 1) % story_levels);
+    *next = extra ? extra->file : following;
+    *prev = extra_before ? extra_before->file : story_level_file((n + story_levels - 1) % story_levels);
 }
 
 void build_level_file(content_tree& tree, const level_info& level) {
-    const int n = level.number;
     std::string next = level.file, prev;
-    if (is_story_level(level)) {
-        const int before = (n + story_levels - 1) % story_levels;
-        next = story_successor(n);
-        prev = extra_after(before) ? story_level_file(extra_after(before)->number) : story_level_file(before);
-    } else if (const extra_stage* extra = extra_of(level)) {
-        next = story_level_file((extra->after + 1) % story_levels);
-        prev = story_level_file(extra->after);
-    }
+    if (is_story_level(level) || level.after_story >= 0)
+        chain_neighbours(level, &next, &prev);
     xml_node_link* root = tree.root();
     tree.add_int(root, "m_class_type", level.class_type);
     tree.add_text(root, "name", level.name_id);

@@ -27,7 +27,7 @@ constexpr int time_per_pair = 800;
 
 void add_memory_level_keys(content_tree& tree, const level_info& level) {
     xml_node_link* root = tree.root();
-    const int stage = std::clamp(level.stage, 0, memory_map_qty() - 1);
+    const int stage = std::clamp(level.memory_stage, 0, memory_map_qty() - 1);
     const int pairs = memory_map_stones(stage) / 2;
     tree.add_int(root, "random_seed", 6000 + level.number);
     tree.add_int(root, "lose_time", base_time + time_per_pair * pairs);
