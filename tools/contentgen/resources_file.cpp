@@ -90,6 +90,8 @@ void build_resources_file(content_tree& tree) {
     on_demand.add_images(level_background_art());
     on_demand.add_images(stone_map_art());
     on_demand.add_images(memory_map_art());
+    // Only the memory stages show the faces.
+    on_demand.add_images(memory_face_art());
     on_demand.close();
 
     group_writer game(tree, "game");
@@ -101,7 +103,6 @@ void build_resources_file(content_tree& tree) {
     game.add_images(brick_art());
     game.add_images(field_art());
     game.add_images(match3_art());
-    game.add_images(memory_face_art());
     game.add_images(quest_letter_art());
     game.add_images(gui_art());
     game.add_images(map_art());
