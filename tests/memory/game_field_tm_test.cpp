@@ -437,3 +437,45 @@ TEST_F(memory_test, TheLevelsNameIsTheSubtitleEachHashTwoBlanks) {
     auto f = field(four_stones);
     EXPECT_EQ(std::string(game()->get_subtitle_text()), "Echo  Hall");
 }
+
+// The match-3 screen's buttons leave the screen while the stage lasts, and without news its news
+// frames go blank; when the field goes, each record gets back its own place and picture.
+TEST_F(memory_test, TheInterfaceIsGivenBackRecordByRecord) {
+    auto widget = [](int w, int type, int id, const std::string& more) {
+        return "    <widget_" + std::to_string(w) + " type=\"" + std::to_string(type) + "\" id=\"" + std::to_string(id) +
+               "\" x=\"" + std::to_string(40 + 10 * w) + "\" y=\"50\" w=\"80\" h=\"30\" " + more + "/>\n";
+    };
+    std::string ui = game_fixtures::interface_file();
+    auto fill = [&](int group, const std::string& widgets, int qty) {
+        const std::string empty = "<group_" + std::to_string(group) + " widgets_qty=\"0\">\n";
+        ui.replace(ui.find(empty), empty.size(),
+                   "<group_" + std::to_string(group) + " widgets_qty=\"" + std::to_string(qty) + "\">\n" + widgets);
+    };
+    fill(1, widget(0, 1, 1009, "") + widget(1, 1, 1010, "") + widget(2, 1, 1011, "") + widget(3, 1, 1012, ""), 4);
+    // No news behind 221609 (a short name), news behind 11072.
+    fill(6, widget(0, 7, 221609, "img_0=\"ab\"") + widget(1, 7, 221632, "img_0=\"frame_a.png\"") +
+                widget(2, 7, 19310, "img_0=\"frame_b.png\""), 3);
+    fill(7, widget(0, 7, 11072, "img_0=\"news_picture.png\"") + widget(1, 7, 11372, "img_0=\"frame_c.png\"") +
+                widget(2, 7, 20300, "img_0=\"frame_d.png\""), 3);
+    m_folder.write("content/gui.xml", ui);
+    auto f = field(four_stones);
+    gui* interface = game()->get_gui();
+    auto picture = [&](int id) { return std::string(interface->get_widget_entry(id)->image_names[0]->c_str()); };
+    for (int id : {1009, 1010, 1011, 1012}) {
+        EXPECT_EQ(interface->get_widget_entry(id)->x, -1024) << id;
+        EXPECT_EQ(interface->get_widget_entry(id)->y, -1024) << id;
+    }
+    EXPECT_EQ(picture(221632), "");
+    EXPECT_EQ(picture(19310), "");
+    EXPECT_EQ(picture(11372), "frame_c.png");
+    EXPECT_EQ(picture(20300), "frame_d.png");
+    f.reset();
+    for (int id : {1009, 1010, 1011, 1012}) {
+        EXPECT_EQ(interface->get_widget_entry(id)->x, 40 + 10 * (id - 1009)) << id;
+        EXPECT_EQ(interface->get_widget_entry(id)->y, 50) << id;
+    }
+    EXPECT_EQ(picture(221632), "frame_a.png");
+    EXPECT_EQ(picture(19310), "frame_b.png");
+    EXPECT_EQ(picture(11372), "frame_c.png");
+    EXPECT_EQ(picture(20300), "frame_d.png");
+}
