@@ -408,6 +408,11 @@ TEST(content_check, memory_stages_can_be_played_and_won) {
         EXPECT_EQ(value(*install.open(story_level_file(5 * k + 3)), "root/m_next_level"), file);
         EXPECT_EQ(value(*install.open(story_level_file(5 * k + 4)), "root/m_prev_level"), file);
         EXPECT_GT(stage->get_int("root/lose_time"), 0);
+        // The level editor shows every level's rows.
+        for (const char* key : {"root/brick_qty", "root/m_repair_fallings", "root/victory/arti_upgrade_6",
+                                "root/bonus_flags/7", "root/color_disabled/6", "root/artifact_disable/6",
+                                "root/quest_str_ao", "root/brick_freq_multiplier/6", "root/m_last_level"})
+            EXPECT_TRUE(has(*stage, key)) << key;
         const std::string map = value(*stage, "root/m_stone_map");
         const auto art = std::find_if(memory_map_art().begin(), memory_map_art().end(),
                                       [&](const art_image& image) { return image.name == map; });

@@ -5,7 +5,8 @@
 //           lose_time         half a minute and eight seconds a pair
 //           artifact_limit    the number of faces dealt: one per pair, at most every face there is
 //           m_stone_map       the stage's board (memory_art.cpp)
-//           m_background, track, the map walk (none), gui_override 0
+//           m_background, track, the map walk (none), gui_override 0, and the level editor's
+//           rows of a match-3 level, all neutral
 //   common  train_memory      the turn's speed and the pause after a pair test, the faces and the
 //                             three particle effects of a turn, a pair and its flight
 //
@@ -38,6 +39,12 @@ void add_memory_level_keys(content_tree& tree, const level_info& level) {
     const int land = std::min(stage, level_background_qty() - 1);
     tree.add_text(root, "m_background", level_background_name(land));
     add_map_walk_keys(tree, root, level);
+    // The level editor's rows of a match-3 level, unused here.
+    for (const char* key : {"brick_qty", "m_on_field_letters_qty", "m_letter_gen_delay_time", "m_chained_speed",
+                            "m_chained_bricks_max", "m_task_bns_time", "m_arti_ghost_max", "m_repair_fallings",
+                            "m_last_level", "select_last_bonus", "quest_str_ao"})
+        tree.add_int(root, key, 0);
+    add_level_tables(tree, root);
     xml_node_link* override_keys = tree.add_node(root, "gui_override");
     tree.add_int(override_keys, "m_gui_override", 0);
 }
