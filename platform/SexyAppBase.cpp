@@ -1,4 +1,5 @@
 #include "platform/SexyAppBase.h"
+#include "platform/Rand.h"
 
 #include <algorithm>
 #include <cassert>
@@ -101,6 +102,9 @@ bool SexyAppBase::PrepareBackend() {
             mBackend = factory();
         if (!mBackend)
             mBackend = std::make_unique<HeadlessBackend>();
+        // A headless run repeats itself frame for frame, its effects' sparkle included.
+        if (mOptions.mHeadless)
+            SetRandSeed(0);
     }
     return mOptionsGood;
 }

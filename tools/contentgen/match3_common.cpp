@@ -31,11 +31,11 @@ const number_key root_numbers[] = {
     {"m_total_sx", 0.25}, {"m_total_sy", 0.0},
     // A hovered brick wobbles a little and glows; a swap takes an eighth of a second; new bricks
     // fall from above the board at about a cell in ten steps, later ones further right and up.
-    {"m_rm_radius_max", 0.006}, {"m_rm_radius_speed", 0.0004}, {"m_rm_angle_speed", 0.15},
+    {"m_rm_radius_max", 0.006}, {"m_rm_radius_speed", 0.1}, {"m_rm_angle_speed", 0.15},
     {"m_br_alpha_speed", 0.05}, {"m_ex_speed", 0.08}, {"m_fall_speed", 0.016}, {"m_fall_shift", 1.3},
     {"m_fall_shift_factor", 0.0003}, {"m_brick_match_delay", 25},
     {"m_image_lightning_qty", 2},
-    {"m_letter_ps_radius", 0.04}, {"m_letter_ps_speed", 0.05}, {"m_letter_lightning_delay", 400},
+    {"m_letter_ps_radius", 24}, {"m_letter_ps_speed", 0.05}, {"m_letter_lightning_delay", 400},
     {"m_letter_lightning_show_time", 40}, {"m_letter_flash_on", 1}, {"m_letter_flash_delay", 250},
     {"m_letter_flash_length", 60}, {"m_letter_flash_multiplier", 1.0},
     {"m_ghost_alpha_hilite_speed", 0.02}, {"m_render_ghosts_over_field", 0},
