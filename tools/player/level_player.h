@@ -8,6 +8,7 @@
 namespace Sexy {
 class app;
 }
+class cell_event_camera;
 class game_field_match3;
 
 struct level_result {
@@ -25,6 +26,8 @@ class level_player {
 public:
     // An idle player makes no move at all, so the level runs out of time.
     level_player(Sexy::app* app, bool idle) : m_app(app), m_idle(idle) {}
+    // Pictures of the board's events during play (not owned; null: none).
+    void set_camera(cell_event_camera* camera) { m_camera = camera; }
 
     // Waits for the main menu, then plays story level `number`, at most `max_frames` frames.
     level_result play(int number, int max_frames);
@@ -42,4 +45,5 @@ private:
     bool m_idle;
     int m_wait = 0;           // frames to let pass before the next move
     float m_started = -1.0f;  // game time play began
+    cell_event_camera* m_camera = nullptr;
 };
