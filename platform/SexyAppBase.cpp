@@ -1,5 +1,4 @@
 #include "platform/SexyAppBase.h"
-#include "platform/Rand.h"
 
 #include <algorithm>
 #include <cassert>
@@ -15,6 +14,7 @@
 #include "platform/Mixer.h"
 #include "platform/MusicInterface.h"
 #include "platform/PakInterface.h"
+#include "platform/Rand.h"
 #include "platform/SoundManager.h"
 #include "platform/Widget.h"
 #include "platform/WidgetManager.h"
