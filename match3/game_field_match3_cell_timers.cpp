@@ -190,12 +190,15 @@ void game_field_match3::step_stone_break(int x, int y, float steps) {
     }
 }
 
-// A cell quiet without a break for the whole delay grows its stone back.
+// A brick at rest that holds no letter, no bonus object and no ice: only such a cell grows a
+// stone back or a chain.
 bool game_field_match3::is_cell_quiet(int x, int y) const {
     const match3_cell& c = m_cells[index_of(x, y)];
     return !is_cell_in_motion(x, y) && c.letter <= 0 && c.object < 0 && !c.frozen;
 }
 
+// A cell quiet and not set off for the whole delay grows its stone back; anything else starts the
+// wait over.
 void game_field_match3::step_stone_regrowth(int x, int y, int frame_now) {
     match3_cell& c = m_cells[index_of(x, y)];
     if (!c.stone_restoring)
