@@ -172,6 +172,7 @@ game_field_match3::game_field_match3(Sexy::app* app, const xml_config* level, co
     m_ldfx_dec_alpha_speed = common->get_float("root/bricks/ldfx_dec_alpha_speed");
     m_ldfx_start_sep_perc = common->get_float("root/bricks/ldfx_start_sep_perc");
     m_ldfx_arrow_sep_perc = common->get_float("root/bricks/ldfx_arrow_sep_perc");
+    check_cell_timer_speeds();
 
     log_message(0, "game_field_match3::game_field_match3() end\n");
     m_valid = true;

@@ -170,8 +170,11 @@ void game_field_match3::draw(Sexy::Graphics* g) {
                     c.pixel_h = float(stone->GetCelHeight());
                     continue;
                 }
-                if (c.lock_speed > 1e-7f && m_chained_speed > 1e-7f) {
-                    g->SetColor(white(std::clamp(int(m_field_alpha * 255.0f * c.lock_speed / (2.0f * m_chained_speed)), 0, 255)));
+                // The iron plate of a chain darkens under a quiet brick as its first lock nears
+                // and stays under a chained one.
+                if (const int plate_a = alpha_of(m_field_alpha * (c.lock > 0 ? 1.0f : c.lock_progress));
+                    c.lock_speed > 1e-7f && plate_a > 0) {
+                    g->SetColor(white(plate_a));
                     draw_centred(f, m_chained_cell_image, px(c.base_x), py(c.base_y));
                     g->SetColor(white(field_a));
                 }

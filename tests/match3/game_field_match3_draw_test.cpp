@@ -289,6 +289,63 @@ TEST_F(draw_test, FieldAlphaCelRangeAndStoneRestoreFade) {
     EXPECT_FLOAT_EQ(cells[0].anim_frame, 7.5f);
 }
 
+// Which chain plate, chain and ice layers one cell shows, and how strongly, for the states its
+// timers leave.
+TEST_F(draw_test, ChainAndIceLayersShowByTheirStateColourAndFieldAlpha) {
+    struct layer_case {
+        const char* what;
+        int colour, lock;
+        std::vector<float> locks;
+        bool frozen;
+        int letter, object;
+        std::vector<float> ice;
+        float field_alpha;
+        std::vector<std::pair<std::string, int>> drawn;   // plate, chain and ice layers with their alphas
+        float progress = 0.0f;                             // towards the next lock
+    };
+    const layer_case cases[] = {
+        {"no lock shows no chains, whatever the layers hold", 2, 0, {1, 1, 1, 1}, false, -1, -1, {}, 1.0f, {}},
+        {"a quiet brick nearing its first lock: the plate darkens under it", 2, 0, {0, 0, 0, 0}, false, -1, -1, {}, 1.0f,
+         {{"chained cell", 127}}, 0.5f},
+        {"a first lock closing: its layers come in one after another", 2, 1, {1, 0.5f, 0.0005f, 0}, false, -1, -1, {}, 1.0f,
+         {{"chained cell", 255}, {"chain 2.0", 255}, {"chain 2.1", 127}}},
+        {"a second lock: all four, in the brick's own colour", 3, 2, {1, 1, 1, 1}, false, -1, -1, {}, 1.0f,
+         {{"chained cell", 255}, {"chain 3.0", 255}, {"chain 3.1", 255}, {"chain 3.2", 255}, {"chain 3.3", 255}}},
+        {"the field's alpha fades the chains", 2, 2, {1, 1, 1, 1}, false, -1, -1, {}, 0.5f,
+         {{"chained cell", 127}, {"chain 2.0", 127}, {"chain 2.1", 127}, {"chain 2.2", 127}, {"chain 2.3", 127}}},
+        {"ice growing", 4, 0, {}, true, -1, -1, {1, 0.5f, 0}, 1.0f, {{"ice 4.0", 255}, {"ice 4.1", 127}}},
+        {"ice faded away on a brick still frozen", 4, 0, {}, true, -1, -1, {0, 0, 0}, 1.0f, {}},
+        {"ice layers of a thawed brick are not drawn", 4, 0, {}, false, -1, -1, {1, 1, 1}, 1.0f, {}},
+        {"a frozen letter shows no ice", 1, 0, {}, true, 65, -1, {1, 1, 1}, 1.0f, {}},
+        {"a frozen bonus object shows no ice", 2, 0, {}, true, -1, 1, {1, 1, 1}, 1.0f, {}},
+        {"a chained brick under ice shows both", 5, 1, {1, 1, 1, 0}, true, -1, -1, {1, 0, 0}, 1.0f,
+         {{"chained cell", 255}, {"chain 5.0", 255}, {"chain 5.1", 255}, {"chain 5.2", 255}, {"ice 5.0", 255}}},
+    };
+    for (const layer_case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto f = field();
+        f->m_field_alpha = k.field_alpha;
+        match3_cell& c = f->cells()[5];
+        c.colour = k.colour;
+        c.lock = k.lock;
+        c.lock_speed = 0.01f;
+        c.lock_progress = k.progress;
+        for (size_t i = 0; i < k.locks.size(); ++i)
+            (*c.lock_layers)[int(i)] = k.locks[i];
+        c.frozen = k.frozen;
+        c.letter = k.letter;
+        c.object = k.object;
+        for (size_t i = 0; i < k.ice.size(); ++i)
+            (*c.freeze_layers)[int(i)] = k.ice[i];
+        const recording_graphics g = draw(*f);
+        std::vector<std::pair<std::string, int>> layers;
+        for (const drawn& d : g.calls)
+            if (d.what.rfind("chain", 0) == 0 || d.what.rfind("ice ", 0) == 0)
+                layers.push_back({d.what, d.alpha});
+        EXPECT_EQ(layers, k.drawn);
+    }
+}
+
 TEST_F(draw_test, CellsRememberWhereTheyWereDrawnAndBrickLessCellsKeepTheirPlace) {
     auto f = field();
     g_array<match3_cell>& cells = f->cells();

@@ -46,17 +46,20 @@ private:
     std::unique_ptr<Sexy::MemoryImage> m_image;
 };
 
-// Two cells show the same brick: nearly every pixel agrees within a small tolerance (the
-// background shows through a gem's soft edge, and differs from cell to cell).
+// Two cells show the same brick: their mean colours agree within a tolerance. A brick the
+// pointer has just left still runs the glint of its animation out over a band of it, and the
+// background shows through a gem's soft edge; a gem of another colour is far off.
 bool same_brick(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-    size_t close = 0;
-    for (size_t i = 0; i < a.size(); ++i) {
-        bool near = true;
-        for (int shift = 0; shift < 32; shift += 8)
-            near = near && std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)) <= 32;
-        close += near;
+    for (int shift = 0; shift < 24; shift += 8) {
+        long sum_a = 0, sum_b = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            sum_a += long((a[i] >> shift) & 0xFF);
+            sum_b += long((b[i] >> shift) & 0xFF);
+        }
+        if (std::abs(sum_a - sum_b) > long(a.size()) * 40)
+            return false;
     }
-    return close * 100 >= a.size() * 95;
+    return true;
 }
 
 } // namespace

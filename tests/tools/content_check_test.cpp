@@ -1427,7 +1427,7 @@ TEST(content_check, the_story_levels_rise_in_difficulty_along_the_course) {
         EXPECT_EQ(e->group, "root/on_demand");
     }
 
-    int colours = 0, stones = 0;
+    int colours = 0, stones = 0, chains = 0, first_chains = -1;
     double per_letter = 1e9, first_per_letter = 0.0;
     std::set<int> times;
     for (int n = 0; n < story_level_qty(); ++n) {
@@ -1441,8 +1441,15 @@ TEST(content_check, the_story_levels_rise_in_difficulty_along_the_course) {
         const double seconds = (lose_time - 4000.0) / letters;
         const int brick_qty = level->get_int("root/brick_qty");
         EXPECT_TRUE(brick_qty >= 5 && brick_qty <= 8 && brick_qty >= colours) << brick_qty;
-        if (brick_qty > colours)
+        // A new gem or one more chain at a time gives each letter more time again.
+        const int chained = level->get_int("root/m_chained_bricks_max");
+        EXPECT_GE(chained, chains) << "chains never go back";
+        EXPECT_EQ(chained > 0, level->get_float("root/m_chained_speed") > 0.0f);
+        if (chained > 0 && first_chains < 0)
+            first_chains = n;
+        if (brick_qty > colours || chained > chains)
             per_letter = 1e9;
+        chains = chained;
         EXPECT_LE(seconds, per_letter + 100.0 / letters) << "more time per letter than the level before";
         per_letter = std::min(per_letter, seconds);
         if (n == 0)
@@ -1457,8 +1464,10 @@ TEST(content_check, the_story_levels_rise_in_difficulty_along_the_course) {
     }
     EXPECT_EQ(colours, 6) << "the course ends with five gems";
     EXPECT_GT(stones, 8);
+    EXPECT_GT(first_chains, 4) << "chains come after the stones";
+    EXPECT_GT(chains, 1);
     EXPECT_GT(first_per_letter, 3000.0) << "the first level leaves a beginner half a minute a letter";
-    EXPECT_LT(per_letter, 2000.0) << "the last levels leave under twenty seconds a letter among five gems";
+    EXPECT_LT(per_letter, 2700.0) << "the last levels leave under 27 seconds a letter among five gems and three chains";
 }
 
 namespace {

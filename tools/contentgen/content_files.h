@@ -121,6 +121,8 @@ struct course_step {
     int letters_on_field = 3;   // quest letters waiting on the board at a time
     int letter_gen_delay = 100; // the pause before the next letter comes
     int stone_shape = 0;        // its stone map (stone_map_name), 0 none
+    int chained_max = 0;        // bricks that quiet may chain at a time, 0 none
+    double chained_speed = 0.0; // lock growth per update step of quiet
 };
 // Story level n's step (n clamped to the story).
 course_step course_step_of(int number);

@@ -10,6 +10,7 @@
 #include "shell/profile_manager.h"
 #include "shell/user_profile.h"
 #include "tools/contentgen/content_files.h"
+#include "tools/player/cell_event_camera.h"
 #include "tools/player/move_picker.h"
 #include "tools/player/tool_level_start.h"
 
@@ -111,6 +112,8 @@ bool level_player::play_frame(level_result& result) {
     }
     if (m_started < 0.0f && f->is_establishing_done())
         m_started = now;
+    if (m_camera)
+        m_camera->watch(*f, m_app->GetHeadlessBackend()->GetScreen());
     result.time_left = f->get_time_to_fail() / 100.0f;
     if (m_wait > 0) {
         --m_wait;

@@ -12,6 +12,7 @@
 namespace Sexy {
 class app;
 }
+class cell_event_camera;
 class game_field_match3;
 class game_field_tm;
 
@@ -30,6 +31,8 @@ class level_player {
 public:
     // An idle player makes no move at all, so the level runs out of time.
     level_player(Sexy::app* app, bool idle) : m_app(app), m_idle(idle) {}
+    // Pictures of the board's events during play (not owned; null: none).
+    void set_camera(cell_event_camera* camera) { m_camera = camera; }
 
     // Waits for the main menu, then plays level `number` (story levels and bonus stages: puzzles
     // from 50, memory-training stages from 60), at most `max_frames` frames.
@@ -61,4 +64,5 @@ private:
     float m_started = -1.0f;  // game time play began
     std::vector<uint32_t> m_puzzle_moves;
     memory_player m_memory;
+    cell_event_camera* m_camera = nullptr;
 };
