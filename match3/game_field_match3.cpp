@@ -172,6 +172,7 @@ game_field_match3::game_field_match3(Sexy::app* app, const xml_config* level, co
     m_ldfx_dec_alpha_speed = common->get_float("root/bricks/ldfx_dec_alpha_speed");
     m_ldfx_start_sep_perc = common->get_float("root/bricks/ldfx_start_sep_perc");
     m_ldfx_arrow_sep_perc = common->get_float("root/bricks/ldfx_arrow_sep_perc");
+    check_cell_timer_speeds();
 
     log_message(0, "game_field_match3::game_field_match3() end\n");
     m_valid = true;
@@ -676,9 +677,15 @@ game_field_match3::~game_field_match3() {
     for (g_string* name : m_choice_images)
         delete name;
     delete m_news_frame_image;
+    Sexy::game* game = m_app ? m_app->get_game() : nullptr;
+    if (game)
+        game->set_subtitle_alpha(1.0f);
     m_puzzle_bricks.clear();
     m_moves_made.clear();
     free_puzzle_sequences();
+    // The next screen shows none of this level's messages.
+    if (game)
+        game->clear_gmsg();
     // Every entry found goes back once, after everything that drew with it has gone.
     if (resource_registry* registry = m_app ? m_app->get_resource_registry() : nullptr)
         for (int i = 0; i < m_held_resources.size(); ++i)

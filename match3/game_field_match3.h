@@ -20,6 +20,7 @@
 
 #include "fields/effect_list.h"
 #include "fields/game_field.h"
+#include "fields/level_frame.h"
 #include "foundation/data_file.h"
 #include "foundation/g_array.h"
 #include "match3/bonus_type.h"
@@ -333,6 +334,21 @@ protected:
     float bounce_offset(match3_cell& c);
     void test_swap_result(int x, int y);
     void clear_swap_flags();
+    // The cell's own timers (_cell_timers), in the order the step runs them; the ghost highlight
+    // runs after the cell has moved.
+    void check_cell_timer_speeds();
+    void step_cell_timers(int x, int y, int frame_now, float steps);
+    void step_letter_effects(match3_cell& c, int frame_now);
+    void step_letter_flash(match3_cell& c, int frame_now);
+    void step_hover(match3_cell& c, float steps);
+    void step_brick_animation(match3_cell& c, float steps);
+    void step_stone_break(int x, int y, float steps);
+    bool is_cell_quiet(int x, int y) const;
+    void step_stone_regrowth(int x, int y, int frame_now);
+    void step_lock_growth(int x, int y, int frame_now, float steps);
+    void step_lock_layers(match3_cell& c);
+    void step_ice_layers(match3_cell& c, int frame_now);
+    void step_ghost_highlight(match3_cell& c, float steps);
     // Normalised units per update step at which a brick falls into cell (x, y).
     float fall_speed_at(int x, int y) const;
     void check_puzzle_move(bool in_motion);
@@ -371,7 +387,9 @@ protected:
     void update_hint_button(float steps);
     void update_opening(float steps);
     void complete_opening();
+    void show_level_name();
     void bake_interface();
+    level_frame frame_view() const;
     void update_play_display(float steps);
     // A particle effect at the cell's screen centre, left to the particle manager.
     void start_effect_at(resource_entry* effect, const match3_cell& c);

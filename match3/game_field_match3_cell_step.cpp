@@ -298,7 +298,7 @@ bool game_field_match3::update_cell(int x, int y, int frame_now, float steps) {
         return false;
     if (c.letter < 0 && c.colour == 1)
         c.colour = 2;
-    step_column_arrows(x, y, steps);
+    step_cell_timers(x, y, frame_now, steps);
     if (c.activated && now() - c.activate_time > m_brick_match_delay)
         resolve_cell(x, y, frame_now);
 
@@ -325,6 +325,7 @@ bool game_field_match3::update_cell(int x, int y, int frame_now, float steps) {
     if (!c.moving && c.swap_first)
         test_swap_result(x, y);
     const bool in_motion = c.moving || c.dropping || c.falling;
+    step_ghost_highlight(c, steps);
     if (c.letter > 0)
         c.colour = 1;
     return in_motion;

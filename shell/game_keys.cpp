@@ -229,7 +229,7 @@ void game::escape_pressed(int group) {
         cancel_name_entry(false);
         break;
     case hiscore_group:
-        leave_hiscore_screen();
+        leave_hiscore_screen(false);
         break;
     case remote_scores:
         m_remote_hiscore_row = -1;

@@ -178,7 +178,10 @@ TEST_F(buttons_test, AFastUnfreezeThawsInHalfASecondOfRealTimeWhateverTheGameSpe
     ASSERT_TRUE(shown(1010));
     g_array<match3_cell>& cells = f->cells();
     for (int i = 0; i < cells.size(); ++i) {
+        // Long frozen, for as long again: the ice stands whole until the thaw.
         cells[i].frozen = true;
+        cells[i].freeze_start = m_app->get_game_time() - 100000.0f;
+        cells[i].freeze_time = 200000.0f;
         for (int k = 0; k < 4; ++k)
             (*cells[i].freeze_layers)[k] = 1.0f;
     }

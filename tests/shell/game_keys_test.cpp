@@ -233,7 +233,8 @@ TEST_F(game_keys_test, TheLevelKeysLoadTheNeighbouringLevels) {
         {"content/level/level_003.xml", page_down, "content/level/level_000.xml"},
         {"content/level/level_009.xml", page_up, "content/level/level_014.xml"},
         {"content/level/level_014.xml", page_down, "content/level/level_009.xml"},
-        {"content/level/level_003.xml", keypad_plus, "content/level/level_004.xml"},
+        {"content/level/level_003.xml", keypad_plus, "content/level/level_060.xml"},
+        {"content/level/level_060.xml", keypad_plus, "content/level/level_004.xml"},
         {"content/level/level_003.xml", keypad_minus, "content/level/level_002.xml"},
     };
     start(one_player(played_level));

@@ -60,4 +60,5 @@ void build_common_file(content_tree& tree) {
         tree.add_float(tutorial, s.key, s.value);
     add_tutorial_events(tree, tutorial);
     add_match3_settings(tree);
+    add_memory_settings(tree);
 }

@@ -2,7 +2,7 @@
 // their switches, the letters kept on the board, the locks, the artifact and bonus switches, the
 // board's seed and stones, the background and the music, the map walk. The story levels follow
 // one course rule (course_step_of): a fifth gem from the fourth land, more stones land by land,
-// and less time to spare level by level; every level has its own fixed seed, so its first board
+// chained bricks from the third land, and less time to spare level by level; every level has its own fixed seed, so its first board
 // is always the same.
 #include <algorithm>
 #include <cctype>
@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int levels_per_land = 5;
+constexpr int chains_land = 2;
 constexpr double base_seconds = 40.0;
 constexpr double first_margin = 3.0;
 constexpr double last_margin = 1.15;
@@ -43,13 +44,19 @@ course_step course_step_of(int number) {
     // Three letters wait on the board at a time all along: fewer only stretch a level's minutes.
     step.letters_on_field = 3;
     step.letter_gen_delay = 100;
+    // Chains come in with the third land: one brick at a time may be chained, one more every
+    // third land after. A brick left alone for half a minute to a minute is chained, as long
+    // again and it is chained twice.
+    step.chained_max = land >= chains_land ? 1 + (land - chains_land) / 3 : 0;
+    step.chained_speed = step.chained_max > 0 ? 1.0 / 6000.0 : 0.0;
     // The seconds a letter takes a player who watches the letters (as the player tool measures
-    // them): twelve among four gems, seventeen among five; the stone maps barely change it. The
-    // level gives each letter that pace times a margin, and forty seconds besides. The margin
-    // falls from three times on the first level to 1.15 on the last with the square of the share
-    // of the course still ahead: fast over the first lands, slowly over the last, so the early
-    // levels leave minutes to spare and the last ones seconds.
-    const double pace = step.brick_qty == 5 ? 12.0 : 17.0;
+    // them): twelve among four gems, seventeen among five, two more for each chain the board may
+    // hold (a chained brick under a letter holds its column until two hits have opened it); the
+    // stone maps barely change it. The level gives each letter that pace times a margin, and
+    // forty seconds besides. The margin falls from three times on the first level to 1.15 on the
+    // last with the square of the share of the course still ahead: fast over the first lands,
+    // slowly over the last, so the early levels leave minutes to spare and the last ones seconds.
+    const double pace = (step.brick_qty == 5 ? 12.0 : 17.0) + 2.0 * step.chained_max;
     const double ahead = double(story_level_qty() - 1 - n) / (story_level_qty() - 1);
     const double margin = last_margin + (first_margin - last_margin) * ahead * ahead;
     const int letters = n < quest_text_qty() ? letter_qty(quest_text(n)) : 10;
@@ -75,8 +82,8 @@ void add_match3_level_keys(content_tree& tree, const level_info& level) {
         tree.add_text(root, "m_stone_map", stone_map_name(step.stone_shape));
     tree.add_int(root, "m_repair_fallings", 1);
     tree.add_int(root, "m_forced_repair_fallings", 0);
-    tree.add_float(root, "m_chained_speed", 0.0);
-    tree.add_float(root, "m_chained_bricks_max", 0.0);
+    tree.add_float(root, "m_chained_speed", story ? step.chained_speed : 0.0);
+    tree.add_float(root, "m_chained_bricks_max", story ? step.chained_max : 0);
     tree.add_int(root, "m_task_bns_time", 0);
     tree.add_int(root, "m_arti_ghost_max", 0);
     tree.add_int(root, "m_stable_ghost_qty", 0);
@@ -97,6 +104,12 @@ void add_match3_level_keys(content_tree& tree, const level_info& level) {
         tree.add_int(root, "m_hole_image_x", 168);
         tree.add_int(root, "m_hole_image_y", 470);
     }
+    add_level_tables(tree, root);
+    xml_node_link* override_keys = tree.add_node(root, "gui_override");
+    tree.add_int(override_keys, "m_gui_override", 0);
+}
+
+void add_level_tables(content_tree& tree, xml_node_link* root) {
     xml_node_link* victory = tree.add_node(root, "victory");
     tree.add_int(victory, "arti_upgrades_qty", 7);
     // Seven rows, one per artifact; none of them is upgraded by these levels.
@@ -114,6 +127,4 @@ void add_match3_level_keys(content_tree& tree, const level_info& level) {
     xml_node_link* freq = tree.add_node(root, "brick_freq_multiplier");
     for (int k = 0; k < 7; ++k)
         tree.add_int(freq, std::to_string(k).c_str(), 100);
-    xml_node_link* override_keys = tree.add_node(root, "gui_override");
-    tree.add_int(override_keys, "m_gui_override", 0);
 }

@@ -1,7 +1,8 @@
 // The particle effects, written with the game's own writer of particle-system files. Each is
 // designed for a role on the board or in the interface: a burst of twinkles, a brick bursting into
-// sparks, its dust, the shock ring of a blast, a swirl of magic, a soft endless glow, the trail a
-// flying letter leaves and the trail that follows the mouse.
+// sparks, its dust, the shock ring of a blast, a swirl of magic, a soft endless glow, a chain
+// snapping, a stone falling apart, ice bursting, the trail a flying letter leaves and the trail
+// that follows the mouse.
 //
 // Every effect runs on real time (seconds): the game steps it 30 times a second, speeds are pixels
 // per step, accelerations pixels per step per second, spins radians per second, lives and
@@ -141,6 +142,30 @@ const effect_design mouse_trail = {
     {1.0f, 0.92f, 0.6f, 0.85f}, {1.0f, 0.7f, 0.25f, 0.0f}, 0.25f, 0.15f,
     "content/particle/spark.png", true};
 
+// A chain snapping: bright steel splinters flung out, falling fast and dulling to grey.
+const effect_design chain_break = {
+    900, one_step_burst, {0.3f, 0.55f}, 0.0f, full_turn, false,
+    {1.5f, 3.5f}, {10.0f, 14.0f}, {-1.0f, -0.5f}, {0.0f, 0.0f},
+    0.9f, 0.4f, 0.3f, 0.0f, 0.0f, 0.0f,
+    {0.95f, 0.97f, 1.0f, 1.0f}, {0.45f, 0.48f, 0.55f, 0.0f}, 0.1f, 0.1f,
+    "content/particle/spark.png", true};
+
+// A stone falling apart: grey chips tumbling down out of the cell.
+const effect_design stone_chips = {
+    600, one_step_burst, {0.5f, 0.8f}, -1.5707964f, 2.4f, false,
+    {1.0f, 2.6f}, {12.0f, 16.0f}, {0.0f, 0.0f}, {0.0f, 0.0f},
+    1.3f, 0.9f, 0.4f, 0.0f, 0.0f, 0.0f,
+    {0.72f, 0.7f, 0.66f, 1.0f}, {0.45f, 0.43f, 0.4f, 0.0f}, 0.15f, 0.1f,
+    "content/particle/smoke.png", false};
+
+// Ice bursting off the board: pale blue shards and cold glitter.
+const effect_design ice_shards = {
+    900, one_step_burst, {0.4f, 0.8f}, 0.0f, full_turn, false,
+    {1.5f, 4.0f}, {4.0f, 8.0f}, {-1.5f, -0.8f}, {0.0f, 0.0f},
+    1.0f, 0.2f, 0.4f, 1.0f, 4.0f, 1.0f,
+    {0.85f, 0.95f, 1.0f, 1.0f}, {0.5f, 0.8f, 1.0f, 0.0f}, 0.2f, 0.1f,
+    "content/particle/star.png", true};
+
 template <const effect_design& design>
 std::vector<uint8_t> file() {
     return file_of(design);
@@ -158,6 +183,9 @@ const std::vector<particle_effect>& particle_effects() {
         {"content/particle/shockwave.ps", false, 0, file<shockwave>},
         {"content/particle/swirl.ps", false, 0, file<swirl>},
         {"content/particle/glow.ps", false, 0, file<glow>},
+        {"content/particle/chain_break.ps", false, 0, file<chain_break>},
+        {"content/particle/stone_chips.ps", false, 0, file<stone_chips>},
+        {"content/particle/ice_shards.ps", false, 0, file<ice_shards>},
         {"content/particle/trail.ps", false, 1, file<trail>},
         {"content/particle/mouse_trail.ps", true, 1, file<mouse_trail>},
     };
