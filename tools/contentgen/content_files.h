@@ -62,6 +62,9 @@ void add_match3_settings(content_tree& tree);
 void build_bonus_file(content_tree& tree);
 // "content/level/quest_str.xml": the quest letters.
 void build_quest_str_file(content_tree& tree);
+// "content/level/ghost.xml" and "content/level/task.xml": the ghosts and the timed tasks.
+void build_ghost_file(content_tree& tree);
+void build_task_file(content_tree& tree);
 // "content/quest_str.xml": the quest words of the result screens, in the same letters.
 void build_quest_display_file(content_tree& tree);
 // The image font that fields draw their texts with, as common.xml names it.
