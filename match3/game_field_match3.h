@@ -204,6 +204,7 @@ public:
     int quota_colour(int c);
     const g_array<match3_move>& get_moves() const { return m_moves; }
     bool is_hint_on() const { return m_hint_on; }
+    int get_hint_count() const { return m_hint_count; }
     int get_hint_move() const { return m_hint_move; }
     bool is_nmm_pending() const { return m_nmm_pending; }
 

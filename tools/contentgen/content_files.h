@@ -99,6 +99,8 @@ struct course_step {
     int letters_on_field = 3;   // quest letters waiting on the board at a time
     int letter_gen_delay = 100; // the pause before the next letter comes
     int stone_shape = 0;        // its stone map (stone_map_name), 0 none
+    int ghosts_at_once = 0;     // stable ghosts sent in together
+    int ghosts_overall = 0;     // and at most in the level
 };
 // Story level n's step (n clamped to the story).
 course_step course_step_of(int number);

@@ -38,7 +38,7 @@ const number_key root_numbers[] = {
     {"m_letter_ps_radius", 0.04}, {"m_letter_ps_speed", 0.05}, {"m_letter_lightning_delay", 400},
     {"m_letter_lightning_show_time", 40}, {"m_letter_flash_on", 1}, {"m_letter_flash_delay", 250},
     {"m_letter_flash_length", 60}, {"m_letter_flash_multiplier", 1.0},
-    {"m_ghost_alpha_hilite_speed", 0.02}, {"m_render_ghosts_over_field", 0},
+    {"m_ghost_alpha_hilite_speed", 0.02}, {"m_render_ghosts_over_field", 1},
     {"m_tadder_fly_time", 80}, {"m_tadder_add_speed", 20}, {"m_tadder_radius", 40},
     {"m_task_bns_rx", 166}, {"m_task_bns_ry", 600},
     {"m_dont_gen_bonus_for_45_combos", 0}, {"m_gen_bonus_only_for_selected_ex", 0},

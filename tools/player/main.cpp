@@ -1,11 +1,16 @@
 // player: a test tool, not part of the game. It plays one story level of an installation on the
 // real program, headless, by the rule of move_picker, and prints one line:
 //
-//   level N won|lost|unfinished time T s left L s score S moves M
+//   level N won|lost|unfinished time T s left L s score S moves M ghosts G hints H task stopped|none
 //
-//   player [--idle] <installation folder> <level number> [frames per second, default 25] [screenshot.png]
+//   player [--idle] [--shots folder] [--task index] <installation folder> <level number>
+//          [frames per second, default 25] [screenshot.png]
 //
-// With --idle the tool makes no move, which shows a level lost when its time runs out.
+// With --idle the tool makes no move, which shows a level lost when its time runs out. It uses
+// every hint it earns from the ghosts. With --task it starts that task of the level once the
+// board has settled (as a task artifact would) and stops it with the task-stop button a few
+// seconds after its display is up. With --shots it keeps pictures of the ghosts, the hint button
+// grown and the hint used, the combo meter filling, the running task and the task closing.
 // With a PNG file name the screen three seconds after the end (the result screen) is written there.
 // The player's profile lives in a fresh folder of its own, so nothing of a real player is read or
 // written. The status is 0 for a level that ended (won or lost), 1 for a bad command line or a
@@ -28,27 +33,26 @@
 #include "shell/game.h"
 #include "tools/player/level_player.h"
 
-namespace {
-
-void save_screen(const Sexy::MemoryImage& screen, const std::string& file) {
-    ImageLib::Image image;
-    image.mWidth = screen.GetWidth();
-    image.mHeight = screen.GetHeight();
-    image.mBits.assign(screen.GetBits(), screen.GetBits() + size_t(image.mWidth) * size_t(image.mHeight));
-    if (!ImageLib::SavePng(image, file))
-        std::fprintf(stderr, "player: cannot write %s\n", file.c_str());
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
-    const bool idle = argc > 1 && std::string(argv[1]) == "--idle";
-    if (idle) {
-        --argc;
-        ++argv;
+    player_options options;
+    for (bool more = true; more && argc > 1;) {
+        const std::string flag = argv[1];
+        more = flag == "--idle" || ((flag == "--shots" || flag == "--task") && argc > 2);
+        if (!more)
+            break;
+        if (flag == "--idle")
+            options.idle = true;
+        else if (flag == "--shots")
+            options.shots = std::filesystem::absolute(argv[2]).string();
+        else
+            options.task = std::atoi(argv[2]);
+        const int used = flag == "--idle" ? 1 : 2;
+        argc -= used;
+        argv += used;
     }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: player [--idle] <installation folder> <level number> [frames per second] [screenshot.png]\n");
+        std::fprintf(stderr, "usage: player [--idle] [--shots folder] [--task index] <installation folder> <level number> "
+                             "[frames per second] [screenshot.png]\n");
         return 1;
     }
     const std::string root = std::filesystem::absolute(argv[1]).string();
@@ -86,7 +90,7 @@ int main(int argc, char** argv) {
         app.SetBackend(std::move(backend));
         if (!app.Init() || !app.GetHeadlessBackend())
             return 1;
-        level_player player(&app, idle);
+        level_player player(&app, options);
         // Enough frames for three times the longest level clock of the course (under 500 seconds).
         result = player.play(level, 3 * 500 * fps);
         if (!shot.empty()) {
@@ -97,9 +101,9 @@ int main(int argc, char** argv) {
     coded_data_source::uninstall();
     std::filesystem::remove_all(documents, failed);
 
-    std::printf("level %d %s time %.1f s left %.1f s score %d moves %d\n", result.level,
+    std::printf("level %d %s time %.1f s left %.1f s score %d moves %d ghosts %d hints %d task %s\n", result.level,
                 result.ended ? (result.won ? "won" : "lost") : "unfinished", result.time_used, result.time_left,
-                result.score, result.moves);
+                result.score, result.moves, result.ghosts, result.hints, result.task_run ? "stopped" : "none");
     if (!result.ended)
         std::fprintf(stderr, "player: level %d still shows interface group %d\n", result.level, result.last_group);
     return result.ended ? 0 : 2;
