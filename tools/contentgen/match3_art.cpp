@@ -300,7 +300,29 @@ ImageLib::Image clock_face() {
     return c.to_image();
 }
 
+// The keyhole medallion that stands by the board on puzzle stages: a riddle to unlock.
+ImageLib::Image keyhole() {
+    art::canvas c(112, 112);
+    cairo_t* cr = c.cr();
+    art::soft_glow(cr, 56.0, 56.0, 54.0, hex(0xFFD890, 0.35), 0.4);
+    cairo_arc(cr, 56.0, 56.0, 40.0, 0.0, 2.0 * pi);
+    art::set_radial(cr, 44.0, 40.0, 4.0, 56.0, 56.0, 40.0, {{0.0, hex(0xFFF4C8)}, {0.7, hex(0xD8A040)}, {1.0, hex(0x7A4A10)}});
+    cairo_fill(cr);
+    cairo_arc(cr, 56.0, 56.0, 32.0, 0.0, 2.0 * pi);
+    art::set_radial(cr, 56.0, 56.0, 32.0, {{0.0, hex(0x2A3460)}, {1.0, hex(0x10142C)}});
+    cairo_fill(cr);
+    cairo_arc(cr, 56.0, 48.0, 9.0, 0.0, 2.0 * pi);
+    art::polygon(cr, {{50.0, 52.0}, {62.0, 52.0}, {66.0, 76.0}, {46.0, 76.0}});
+    art::set_linear(cr, 0.0, 38.0, 0.0, 76.0, {{0.0, hex(0xFFE8A0)}, {1.0, hex(0xC08020)}});
+    cairo_fill(cr);
+    return c.to_image();
+}
+
 } // namespace
+
+const char* puzzle_emblem_name() {
+    return "content/image/board/keyhole.png";
+}
 
 std::string bonus_object_name(int kind) {
     return "content/image/board/bonus_" + std::to_string(kind) + ".png";
@@ -337,6 +359,7 @@ const std::vector<art_image>& match3_art() {
             list.push_back({bonus_object_name(kind), [kind] { return bonus_object(kind); }});
         list.push_back({"content/image/board/sphere.png", sphere});
         list.push_back({"content/image/board/clock.png", clock_face});
+        list.push_back({puzzle_emblem_name(), keyhole});
         return list;
     }();
     return images;

@@ -3,6 +3,7 @@
 // mouse, through the backend's input queue, until a result screen shows.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,8 +46,14 @@ public:
     // An idle player makes no move at all, so the level runs out of time.
     level_player(Sexy::app* app, player_options options) : m_app(app), m_options(std::move(options)) {}
 
-    // Waits for the main menu, then plays story level `number`, at most `max_frames` frames.
+    // Waits for the main menu, then plays level `number` (story levels and bonus stages), at most
+    // `max_frames` frames.
     level_result play(int number, int max_frames);
+    // The same for the level of a file; the main menu is waited for only before the first level.
+    level_result play_file(const std::string& file, int number, int max_frames);
+    // On a puzzle level the moves come from the field's hints, or, once given, from this list of
+    // indices into the possible moves (a stored solution), one for each move made.
+    void set_puzzle_moves(const std::vector<uint32_t>& moves) { m_puzzle_moves = moves; }
 
 private:
     bool start_level(const std::string& file);
@@ -60,6 +67,8 @@ private:
     // the hints used and the task started and stopped. True when it acted this frame.
     bool watch_helpers(game_field_match3& f, level_result& result);
     void keep_shot(const char* name);
+    // The next move of a puzzle, -1 when there is none to make.
+    int puzzle_move(game_field_match3& field, int moves_made);
 
     Sexy::app* m_app;
     player_options m_options;
@@ -71,4 +80,5 @@ private:
     float m_task_stopped = -1.0f;
     int m_wait = 0;           // frames to let pass before the next move
     float m_started = -1.0f;  // game time play began
+    std::vector<uint32_t> m_puzzle_moves;
 };
