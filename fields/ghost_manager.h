@@ -70,7 +70,6 @@ public:
     // task's list) is used only after this said yes.
     bool holds(const ghost* g) const;
     const g_array<ghost_type>& get_types() const { return m_types; }
-    bool is_quad_movement() const { return m_quad_movement; }
 
 private:
     // The wander path from (sx, sy) through random cells and back.

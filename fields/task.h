@@ -58,11 +58,8 @@ public:
     int get_icon_x() const { return m_icon_x; }
     int get_icon_y() const { return m_icon_y; }
     float get_start_time() const { return m_start_time; }
-    const std::vector<task_info>& get_tasks() const { return m_tasks; }
     const g_array<int>& get_marks() const { return m_marks; }
-    const g_array<bool>& get_mark_done() const { return m_mark_done; }
     const g_array<ghost*>& get_ghosts() const { return m_ghosts; }
-    const g_array<int>& get_recorded() const { return m_recorded; }
     int get_opened_letters() const { return m_opened_letters; }
     const resource_entry* get_establish() const { return m_establish; }
     // The alpha of timer label i (0 to 255) at the present game time.

@@ -38,6 +38,11 @@ TEST_F(ghost_manager_test, AWanderPathVisitsRandomCellsOnceAndClosesTheLoop) {
     EXPECT_EQ(g->path.get_x(2), 700);
     EXPECT_EQ(g->lfall_left, 2);
     EXPECT_EQ(g->x, 0);
+    // A board without cells has none to visit: S and S.
+    b = haunted(0, 0);
+    g = b->ghosts->spawn(0, 700, 100);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->path.get_qty(), 2);
 
     // Along rows and columns: the first point draws a column and a row, then the moves alternate,
     // starting with a new row in the same column.
