@@ -199,6 +199,10 @@ protected:
     board_field* board(int width = 4, int height = 4) {
         next_width = width;
         next_height = height;
+        return static_cast<board_field*>(load_field());
+    }
+    // The game with a new field of the level "content/level/a.xml", at game time t0.
+    game_field* load_field() {
         if (!m_app) {
             start();
             // Written as the started game reads data files.
@@ -213,7 +217,7 @@ protected:
         }
         m_app->set_game_time(t0);
         EXPECT_TRUE(game()->load_level("content/level/a.xml", false, false));
-        return static_cast<board_field*>(game()->get_field());
+        return game()->get_field();
     }
     // The board with the ghosts of the ghost file.
     board_field* haunted(int width = 4, int height = 4) {

@@ -87,8 +87,7 @@ protected:
                                                   "/>\n");
     }
     recording_match3* field() {
-        board();
-        auto* f = static_cast<recording_match3*>(game()->get_field());
+        auto* f = static_cast<recording_match3*>(load_field());
         match3_fixtures::lay(*f, {"2345", "4523", "2345", "4523"});
         // Where the drawing puts the cells (the board is centred on the screen).
         for (int i = 0; i < f->cells().size(); ++i) {
