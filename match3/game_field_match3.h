@@ -20,6 +20,7 @@
 
 #include "fields/effect_list.h"
 #include "fields/game_field.h"
+#include "fields/level_frame.h"
 #include "foundation/data_file.h"
 #include "foundation/g_array.h"
 #include "match3/bonus_type.h"
@@ -363,6 +364,7 @@ protected:
     void update_opening(float steps);
     void complete_opening();
     void bake_interface();
+    level_frame frame_view() const;
     void update_play_display(float steps);
     // The level's ghosts, tasks and combo meter (_helpers): the stable ghosts sent in while no
     // task runs, one of them from beyond the right edge of the screen, and the ghost that stood on
