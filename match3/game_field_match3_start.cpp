@@ -4,7 +4,10 @@
 // level with a fixed seed deals the same board every time.
 #include <algorithm>
 
+#include "fields/ghost_manager.h"
 #include "fields/quest_str.h"
+#include "fields/speeder.h"
+#include "fields/task.h"
 #include "fields/tutorial_event.h"
 #include "foundation/g_string.h"
 #include "foundation/particle_manager.h"
@@ -187,14 +190,20 @@ void game_field_match3::start_level() {
         place_letters();
     place_start_bonus();
     clear_fly_effects();
+    if (m_task)
+        m_task->stop(true);
     m_selected_bonus = -1;
     m_bonus_in_progress = false;
     if (m_app)
         m_app->apply_cursors();
     m_field_alpha = 0.0f;
+    if (m_ghost_manager)
+        m_ghost_manager->clear();
     m_ghosts_pending = true;
     m_stable_ghost_count = 0;
     stop_flying_particles();
+    if (m_speeder)
+        m_speeder->activate();
     m_freeze_start = -1.0f;
     m_frozen = false;
     m_freeze_alpha = 0.0f;
