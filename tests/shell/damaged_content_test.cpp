@@ -198,6 +198,10 @@ const damage_case damage_cases[] = {
     {"ParticleFileCutAtHalf", [](auto& d) { d.cut_at_half("particle/explosion.ps"); },
      "in system: content/particle/explosion.ps", true},
     {"FontCutAtHalf", [](auto& d) { d.cut_at_half("font/Georgia18.txt"); }, "content/font/Georgia18.txt", true},
+    {"MusicCutAtHalf", [](auto& d) { d.cut_at_half("music/menu.ogg"); }, "Can't load music: content/music/menu.ogg",
+     true},
+    {"SoundCutAtHalf", [](auto& d) { d.cut_at_half("snd/artifact_charge.ogg"); },
+     "Can't load sound: content/snd/artifact_charge", true},
 };
 
 // Writes the profile of a player whose next level is the second one into the per-user folder.
