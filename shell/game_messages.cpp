@@ -75,8 +75,8 @@ void game::load_gmsg(const xml_config* config) {
         cel_key << c;
         const int width = config->get_int_in(width_key.c_str(), INT32_MIN, max_advance);
         m_gmsg_kern_w->push_back(width < 1 ? default_width : width);
-        // Cels count from 1; 0 or below is a code without a glyph.
-        m_gmsg_cels->push_back(std::max(config->get_int(cel_key.c_str()), 0) - 1);
+        // Cels count from 1; 0 (or no key) is a code without a glyph.
+        m_gmsg_cels->push_back(config->get_int_in(cel_key.c_str(), 0, INT32_MAX) - 1);
     }
     m_gmsg_sx = config->get_int("root/gmsg/gmsg_sx");
     m_gmsg_sy = config->get_int("root/gmsg/gmsg_sy");

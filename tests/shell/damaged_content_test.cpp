@@ -186,6 +186,7 @@ const damage_case damage_cases[] = {
     {"MapPathHuge", [](auto& d) { d.set("game.xml", "qty", huge); }, "count root/map_spline/qty is", true},
     {"MessageAdvanceLowest", [](auto& d) { d.set("game.xml", "default_kern_w", lowest); },
      "value root/gmsg/default_kern_w is", true},
+    {"MessageCelLowest", [](auto& d) { d.set("game.xml", "33", lowest); }, "value root/gmsg/33 is", true},
     {"MessageRepeatsLowest", [](auto& d) { d.set("game.xml", "show_rep", lowest); }, "value root/gmsg/show_rep is",
      true},
     {"LoadingLabelFarOff", [](auto& d) { d.set("title.xml", "pbar_sy", huge); }, "value root/pbar_sy is", true},
