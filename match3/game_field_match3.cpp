@@ -9,7 +9,10 @@
 #include <string>
 
 #include "fields/game_field_local.h"
+#include "fields/ghost_manager.h"
 #include "fields/quest_str.h"
+#include "fields/speeder.h"
+#include "fields/task.h"
 #include "foundation/g_string.h"
 #include "foundation/log_file.h"
 #include "foundation/particle_collection.h"
@@ -54,6 +57,18 @@ bool is_usable_pitch(float pitch) {
     return std::isfinite(pitch) && std::fabs(pitch) > 1e-6f;
 }
 
+// A board side beyond this has cells too small to see or press.
+constexpr int max_board_side = 64;
+// Fewer colours than this make every brick that falls in a match, for ever.
+constexpr int min_brick_qty = 3;
+
+// A board side of the common file held between 3 cells and as many as the screen (-1 to 1 in
+// field units) holds at the pitch.
+int read_board_side(const xml_config* common, const char* path, float pitch) {
+    const float fit = is_usable_pitch(pitch) ? 2.0f / std::fabs(pitch) : float(max_board_side);
+    return common->get_int_in(path, 3, std::clamp(int(std::min(fit, float(max_board_side))), 3, max_board_side));
+}
+
 // The first image name of an interface record; null when it has none.
 const char* image_name_of(const gui_entry* entry) {
     return entry && entry->image_names[0] ? entry->image_names[0]->c_str() : nullptr;
@@ -88,6 +103,12 @@ game_field_match3::game_field_match3(Sexy::app* app, const xml_config* level, co
     if (!level->get_string("root/lose_time")) {
         log_message(2, "game_field_match3: root/lose_time is missing, the level is untimed\n");
         set_time_limit(Sexy::game::untimed_time_limit);
+    } else if (level->get_int("root/lose_time") <= 0) {
+        // A level lost before its first move is no level: it is played untimed.
+        g_string line("game_field_match3: root/lose_time of ");
+        line << level->get_name() << " is " << level->get_int("root/lose_time") << ", the level is untimed\n";
+        log_message(2, line.c_str());
+        set_time_limit(Sexy::game::untimed_time_limit);
     } else {
         set_time_limit(float(level->get_int("root/lose_time")) + extra);
     }
@@ -105,12 +126,11 @@ game_field_match3::game_field_match3(Sexy::app* app, const xml_config* level, co
         m_app->play_music(level->get_string("root/track"));
     m_autohint_show_after_time = at_least(common->get_float("root/m_autohint_show_after_time"), 1.0f);
     m_autohint_show_time = at_least(common->get_float("root/m_autohint_show_time"), 1.0f);
-    for (int k = 0; k < level->get_int("root/victory/arti_upgrades_qty"); ++k)
+    const int upgrade_qty = level->get_count("root/victory/arti_upgrades_qty", xml_config::numbered::attributes, "arti_upgrade_");
+    for (int k = 0; k < upgrade_qty; ++k)
         m_arti_upgrades.push_back(level->get_int(key("root/victory/arti_upgrade_", k).c_str()));
     m_match_delay_int = int(m_brick_match_delay);
     m_fpar_time = m_match_delay_int;
-    m_width = std::max(m_width, 3);
-    m_height = std::max(m_height, 3);
 
     read_locks_and_ice(level, common);
     read_colours(level, common);
@@ -133,6 +153,7 @@ game_field_match3::game_field_match3(Sexy::app* app, const xml_config* level, co
     m_quest_text = new g_string(quest);
     if (m_on_field_letters_qty < 1)
         m_quest_str->set_show_open(true);
+    m_task = new task(m_app, common->get_string("root/task_config"), m_width, m_height);
 
     m_image_hilight = find_resource(common->get_string("root/bricks/m_image_hilight"), image_prefix, false);
     m_image_hilight_2 = find_resource(common->get_string("root/bricks/m_image_hilight_2"), image_prefix, false);
@@ -144,9 +165,11 @@ game_field_match3::game_field_match3(Sexy::app* app, const xml_config* level, co
     log_message(0, "game_field_match3::game_field_match3() loading interface overrides...\n");
     read_interface_override(level);
     read_look(level, common);
+    m_ghost_manager = new ghost_manager(m_app, common->get_string("root/ghost_config"));
     m_chained_crack_ps =
         find_resource(common->get_string("root/bricks/m_chained_crack_ps"), "Can't find chained crack ps in game_field_match3: ", true);
     m_last_level = level->get_int("root/m_last_level") != 0;
+    m_speeder = new speeder(m_app, common);
     load_score_messages(common);
     read_interface_records(common);
     read_texts();
@@ -179,11 +202,19 @@ game_field_match3::game_field_match3(Sexy::app* app, const xml_config* level, co
 }
 
 void game_field_match3::read_tuning(const xml_config* level, const xml_config* common) {
-    m_brick_qty = level->get_int("root/brick_qty");
-    m_width = common->get_int("root/m_width");
-    m_height = common->get_int("root/m_height");
+    // The colours are the bricks the common file describes.
+    const int colours = common->get_numbered_end("root/bricks/", xml_config::numbered::elements, "");
+    m_brick_qty = level->get_count("root/brick_qty", colours);
+    if (m_brick_qty < min_brick_qty && colours >= min_brick_qty) {
+        g_string line("game_field_match3: root/brick_qty of ");
+        line << level->get_name() << " is " << level->get_int("root/brick_qty") << ", " << min_brick_qty << " used\n";
+        log_message(2, line.c_str());
+        m_brick_qty = min_brick_qty;
+    }
     m_kernw = common->get_float("root/m_kernw");
     m_kernh = common->get_float("root/m_kernh");
+    m_width = read_board_side(common, "root/m_width", m_kernw);
+    m_height = read_board_side(common, "root/m_height", m_kernh);
     m_total_sx = common->get_float("root/m_total_sx");
     m_total_sy = common->get_float("root/m_total_sy");
     m_rm_radius_max = common->get_float("root/m_rm_radius_max");
@@ -229,7 +260,9 @@ void game_field_match3::read_tuning(const xml_config* level, const xml_config* c
 }
 
 void game_field_match3::read_locks_and_ice(const xml_config* level, const xml_config* common) {
-    m_chained_per_brick = std::max(common->get_int("root/bricks/m_chained_per_brick"), 0);
+    // Every colour has as many lock images as the first one.
+    m_chained_per_brick = common->get_count(
+        "root/bricks/m_chained_per_brick", common->get_numbered_end("root/bricks/0/", xml_config::numbered::attributes, "chained_image_"));
     m_chained_speed = level->get_float("root/m_chained_speed");
     m_chained_bricks_max = int(level->get_float("root/m_chained_bricks_max"));
     m_chained_cell_image = find_resource(common->get_string("root/bricks/m_chained_cell_image"),
@@ -244,7 +277,8 @@ void game_field_match3::read_locks_and_ice(const xml_config* level, const xml_co
     m_chained_res_ico_text = text_copy(common->get_string("root/m_chained_res_ico_text"));
     m_chained_mh_text = text_copy(common->get_string("root/m_chained_mh_text"));
 
-    m_freezed_per_brick = std::max(common->get_int("root/bricks/m_freezed_per_brick"), 0);
+    m_freezed_per_brick = common->get_count(
+        "root/bricks/m_freezed_per_brick", common->get_numbered_end("root/bricks/0/", xml_config::numbered::attributes, "freezed_image_"));
     m_freezed_fx_time = at_least(common->get_float("root/bricks/m_freezed_fx_time"), 1.0f);
     m_freezed_fx_time_shift_0 = common->get_float("root/bricks/m_freezed_fx_time_shift_0");
     m_freezed_fx_time_shift_1 = common->get_float("root/bricks/m_freezed_fx_time_shift_1");
@@ -323,7 +357,8 @@ void game_field_match3::read_board_images(const xml_config* common) {
     for (int k = 0; k < 4; ++k)
         m_pcomb_images[k] = find_resource(common->get_string(key("root/m_pcomb_image_", k).c_str()), image_prefix, false);
     m_image_integrate = find_resource(common->get_string("root/bricks/m_image_integrate"), image_prefix, false);
-    for (int k = 0; k < common->get_int("root/m_image_lightning_qty"); ++k)
+    const int lightning_qty = common->get_count("root/m_image_lightning_qty", xml_config::numbered::attributes, "m_image_lightning_");
+    for (int k = 0; k < lightning_qty; ++k)
         m_lightning_images.push_back(find_resource(common->get_string(key("root/m_image_lightning_", k).c_str()),
                                                    "Can't find lightning image in game_field_match3: ", false));
     m_image_lightmap = find_resource(common->get_string("root/bricks/m_image_lightmap"), image_prefix, false);
@@ -385,7 +420,8 @@ void game_field_match3::read_look(const xml_config* level, const xml_config* com
         m_gui_decor_len = at_least(common->get_float("root/m_gui_decor_len"), 1.0f);
         m_gui_sphere_x = common->get_int("root/m_gui_sphere_x");
         m_gui_sphere_y = common->get_int("root/m_gui_sphere_y");
-        for (int k = 0; m_sphere_fx && k < common->get_int("root/m_gui_sphere_fx_qty"); ++k)
+        const int sphere_fx_qty = common->get_count("root/m_gui_sphere_fx_qty", xml_config::numbered::attributes, "m_gui_sphere_fx_");
+        for (int k = 0; m_sphere_fx && k < sphere_fx_qty; ++k)
             m_sphere_fx->add(common->get_string(key("root/m_gui_sphere_fx_", k).c_str()));
         m_gui_sphere_fx_dt = common->get_float("root/m_gui_sphere_fx_dt");
     } else {
@@ -652,7 +688,12 @@ game_field_match3::~game_field_match3() {
     stop_flying_particles();
     free_bonus_types();
     delete m_quest_str;
+    delete m_task;
     delete m_sphere_fx;
+    if (m_ghost_manager)
+        m_ghost_manager->free();
+    delete m_ghost_manager;
+    delete m_speeder;
     m_path_effects.clear();
     m_sprite_effects.clear();
     free_score_messages();

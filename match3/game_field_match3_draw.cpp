@@ -9,7 +9,10 @@
 #include <string>
 
 #include "fields/game_field_local.h"
+#include "fields/ghost_manager.h"
 #include "fields/quest_str.h"
+#include "fields/speeder.h"
+#include "fields/task.h"
 #include "foundation/anim.h"
 #include "foundation/g_string.h"
 #include "foundation/jitter.h"
@@ -37,6 +40,9 @@ Sexy::Color white(int a) {
 int frame_of(resource_entry* entry, float time) {
     return entry && entry->m_anim ? entry->m_anim->get_frame(time) : 0;
 }
+
+// The bonus kind whose picture changes once it is carried out.
+constexpr int click_bonus_kind = 14;
 
 // The state one draw shares between its layers.
 struct draw_frame {
@@ -145,6 +151,13 @@ void game_field_match3::draw(Sexy::Graphics* g) {
     g->SetColorizeImages(false);
     if (m_intro_running)
         return;
+    if (m_task)
+        m_task->draw(g);
+    if (m_speeder)
+        m_speeder->draw(g);
+    // Ghosts under the board, unless the level puts them over it.
+    if (m_ghost_manager && !m_render_ghosts_over_field)
+        m_ghost_manager->draw_base(g);
 
     g->SetColorizeImages(true);
     g->SetColor(white(field_a));
@@ -214,8 +227,10 @@ void game_field_match3::draw(Sexy::Graphics* g) {
                 continue;
             if (c.task_mark && m_image_hilight_2) {
                 set_additive(g, true);
+                const float task_alpha = m_task ? m_task->get_alpha() : 0.0f;
+                const float pulse = 0.5f + 0.5f * std::fabs(std::sin(0.02f * (f.time + 5.0f * float(i))));
                 g->SetColor(Sexy::Color(m_image_hilight_r, m_image_hilight_g, m_image_hilight_b,
-                                        std::clamp(int(255.0f * (0.5f + 0.5f * std::fabs(std::sin(0.02f * (f.time + 5.0f * float(i)))))), 0, 255)));
+                                        std::clamp(int(task_alpha * 255.0f * pulse), 0, 255)));
                 draw_centred(f, m_image_hilight_2, px(c.base_x), py(c.base_y));
                 set_additive(g, false);
                 g->SetColor(white(field_a));
@@ -370,6 +385,18 @@ void game_field_match3::draw(Sexy::Graphics* g) {
     if (m_quest_str)
         m_quest_str->draw(g);
     draw_path_effects(g);
+    if (m_ghost_manager) {
+        if (m_render_ghosts_over_field)
+            m_ghost_manager->draw_base(g);
+        m_ghost_manager->draw_hunting(g);
+    }
+    // The selected bonus waits in the task holder's place until the player presses it.
+    if (m_task && m_selected_bonus >= 0 && m_selected_bonus < m_bonus_types.size()) {
+        const bonus_type& b = m_bonus_types[m_selected_bonus];
+        if (b.image)
+            draw_centred(f, b.type == click_bonus_kind && m_bonus_in_progress ? b.image_sec : b.image,
+                         float(m_task->get_icon_x()), float(m_task->get_icon_y()));
+    }
 
     if (m_freezed_screen_image && m_freeze_alpha > 0.0001f) {
         if (Sexy::Image* freeze = m_freezed_screen_image->get_image()) {

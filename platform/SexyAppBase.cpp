@@ -14,7 +14,6 @@
 #include "platform/Mixer.h"
 #include "platform/MusicInterface.h"
 #include "platform/PakInterface.h"
-#include "platform/Rand.h"
 #include "platform/SoundManager.h"
 #include "platform/Widget.h"
 #include "platform/WidgetManager.h"
@@ -102,9 +101,6 @@ bool SexyAppBase::PrepareBackend() {
             mBackend = factory();
         if (!mBackend)
             mBackend = std::make_unique<HeadlessBackend>();
-        // A headless run repeats itself frame for frame, its effects' sparkle included.
-        if (mOptions.mHeadless)
-            SetRandSeed(0);
     }
     return mOptionsGood;
 }

@@ -69,6 +69,8 @@ public:
     // The file of level n of the map: "content/level/level_0NN.xml".
     static g_string level_file_of(int n);
     // The level file new players start with.
+    // The most characters of a quest text that the quest bar and the won screen's circle hold.
+    static constexpr int max_quest_text_length = 256;
     static constexpr const char* first_level_file = "content/level/level_000.xml";
     static constexpr const char* common_level_file = "content/level/common.xml";
     // The game widget's settings, where the map-path editor also saves the path.

@@ -401,7 +401,8 @@ TEST_F(memory_test, DataThatWouldHangOrBreakTheLevelIsRefusedOrMended) {
 }
 
 TEST_F(memory_test, TheMemoryHintsAreOfferedOnlyOnAnEarlyLevelNotYetWon) {
-    const std::string events = "  <tutorial event_qty=\"16\"/>\n";
+    // Sixteen events: the count holds to the last one the file has.
+    const std::string events = "  <tutorial event_qty=\"16\">\n    <15/>\n  </tutorial>\n";
     struct hint_case {
         const char* what;
         const char* previous;

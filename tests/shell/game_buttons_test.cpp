@@ -536,20 +536,22 @@ protected:
 
 } // namespace
 
-// The task and win buttons are debugging aids: without the cheat mode a player wins nothing by them.
-TEST_F(game_buttons_small_test, TheDebugButtonsActOnlyInTheCheatMode) {
+// The skip button is the player's, cheat mode or not, on every field that has its task object.
+TEST_F(game_buttons_small_test, TheSkipButtonWinsWheneverTheFieldHasATask) {
     m_folder.write("content/level/a.xml", game_fixtures::level_file("m_class_type=\"0\""));
-    for (const bool cheats : {false, true}) {
-        SCOPED_TRACE(cheats);
-        m_folder.write("content/game.xml", game_fixtures::game_file(cheats ? "cheats=\"1\"" : "cheats=\"0\""));
-        next_field = {};
-        next_field.has_task = true;
-        Sexy::game* g = start_faded_in();
-        ASSERT_TRUE(g->load_level("content/level/a.xml", false, false));
-        g->ButtonDepress(1012);
-        EXPECT_EQ(field()->win_forced(), cheats);
-        stop();
-    }
+    for (const bool cheats : {false, true})
+        for (const bool has_task : {false, true}) {
+            SCOPED_TRACE(std::to_string(cheats) + " " + std::to_string(has_task));
+            m_folder.write("content/game.xml", game_fixtures::game_file(cheats ? "cheats=\"1\"" : "cheats=\"0\""));
+            next_field = {};
+            next_field.has_task = has_task;
+            Sexy::game* g = start_faded_in();
+            ASSERT_TRUE(g->load_level("content/level/a.xml", false, false));
+            g->ButtonDepress(1011);   // no task runs: the stop does nothing
+            g->ButtonDepress(1012);
+            EXPECT_EQ(field()->win_forced(), has_task);
+            stop();
+        }
 }
 
 // The web button opens the page the installation names, and only a web page.

@@ -14,6 +14,7 @@
 #include "editor/level_editor.h"
 #include "fields/game_field.h"
 #include "fields/quest_str.h"
+#include "fields/task.h"
 #include "foundation/data_file.h"
 #include "foundation/particle_manager.h"
 #include "foundation/resource_registry.h"
@@ -41,7 +42,7 @@ struct field_setup {
     int selected_bonus = 0;
     int offered_bonus[2] = {0, 0};
     int bonus_choice_group = -1;
-    bool has_task = false;       // get_task answers a stand-in that the game widget never looks into
+    bool has_task = false;       // get_task answers a task without tasks of its own
     const char* quest_config = nullptr;   // the field has quest letters of this configuration file
 };
 inline field_setup next_field;
@@ -62,6 +63,8 @@ public:
         m_setup.debug_level = m_setup.debug_level || debug;
         if (m_setup.quest_config)
             m_quest = std::make_unique<quest_str>(app, 100, 100, m_setup.quest_config, 0);
+        if (m_setup.has_task)
+            m_task = std::make_unique<task>(app, "", 8, 8);
         record("built");
     }
     ~recording_field() override {
@@ -128,10 +131,7 @@ public:
         return game_field::mark_tutorial_time();
     }
     quest_str* get_quest_str() override { return m_quest.get(); }
-    task* get_task() override {
-        static char stand_in;
-        return m_setup.has_task ? reinterpret_cast<task*>(&stand_in) : nullptr;
-    }
+    task* get_task() override { return m_task.get(); }
     // Whether the next victory test would win the level.
     bool win_forced() const { return m_force_win; }
     void set_hovered_bonus(int which) override { hovered_bonus = which; }
@@ -154,6 +154,7 @@ private:
     std::string m_kind;
     field_setup m_setup;
     std::unique_ptr<quest_str> m_quest;
+    std::unique_ptr<task> m_task;
     std::string m_next;
 };
 

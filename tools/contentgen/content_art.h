@@ -81,6 +81,13 @@ const std::vector<art_image>& gui_art();
 // The map of levels: its land, the road and what stands on it, the flash, the birds, the clouds,
 // the frame and the checkpoint markers (map_art.cpp; names and roles: map_layout.h).
 const std::vector<art_image>& map_art();
+// The timed tasks' and the combo meter's pictures (helper_art.cpp): the task holder, its
+// establish animation, a timer label, the icon of each task type, and the meter's labels.
+const std::vector<art_image>& helper_art();
+std::string task_icon_name(int type);
+// The task icon point: the task display stands between the quest orb and the clock.
+constexpr int task_icon_x = 168;
+constexpr int task_icon_y = 218;
 // Every family above, in that order, then the floating messages' glyph sheet (message_art.h).
 std::vector<const art_image*> all_art();
 // The image's pixels, drawn on the first call and kept for the rest of the run.

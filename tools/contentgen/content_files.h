@@ -67,6 +67,9 @@ void add_tutorial_events(content_tree& tree, xml_node_link* tutorial);
 void build_bonus_file(content_tree& tree);
 // "content/level/quest_str.xml": the quest letters.
 void build_quest_str_file(content_tree& tree);
+// "content/level/ghost.xml" and "content/level/task.xml": the ghosts and the timed tasks.
+void build_ghost_file(content_tree& tree);
+void build_task_file(content_tree& tree);
 // "content/quest_str.xml": the quest words of the result screens, in the same letters.
 void build_quest_display_file(content_tree& tree);
 // The image font that fields draw their texts with, as common.xml names it.
@@ -125,6 +128,8 @@ struct course_step {
     int stone_shape = 0;        // its stone map (stone_map_name), 0 none
     int chained_max = 0;        // bricks that quiet may chain at a time, 0 none
     double chained_speed = 0.0; // lock growth per update step of quiet
+    int ghosts_at_once = 0;     // stable ghosts sent in together
+    int ghosts_overall = 0;     // and at most in the level
 };
 // Story level n's step (n clamped to the story).
 course_step course_step_of(int number);

@@ -63,6 +63,9 @@ course_step course_step_of(int number) {
     step.lose_time = whole_seconds(100.0 * (base_seconds + letters * pace * margin));
     // The first land is open; each land after it lays a wider stone map, the last two the widest.
     step.stone_shape = land == 0 ? 0 : std::min(land, stone_map_qty());
+    // Ghosts come with the second land, one at a time; from the fourth land two drift together.
+    step.ghosts_at_once = land == 0 ? 0 : land < 3 ? 1 : 2;
+    step.ghosts_overall = land == 0 ? 0 : std::min(2 + land, 8);
     return step;
 }
 
@@ -86,8 +89,8 @@ void add_match3_level_keys(content_tree& tree, const level_info& level) {
     tree.add_float(root, "m_chained_bricks_max", story ? step.chained_max : 0);
     tree.add_int(root, "m_task_bns_time", 0);
     tree.add_int(root, "m_arti_ghost_max", 0);
-    tree.add_int(root, "m_stable_ghost_qty", 0);
-    tree.add_int(root, "m_stable_ghost_overall_qty", 0);
+    tree.add_int(root, "m_stable_ghost_qty", story ? step.ghosts_at_once : 0);
+    tree.add_int(root, "m_stable_ghost_overall_qty", story ? step.ghosts_overall : 0);
     tree.add_text(root, "track", gui_content::play_track);
     // A bonus stage takes the land of the story level before it.
     tree.add_text(root, "m_background", level_background_name((level.after_story >= 0 ? level.after_story : n) / 5));

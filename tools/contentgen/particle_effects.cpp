@@ -166,6 +166,50 @@ const effect_design ice_shards = {
     {0.85f, 0.95f, 1.0f, 1.0f}, {0.5f, 0.8f, 1.0f, 0.0f}, 0.2f, 0.1f,
     "content/particle/star.png", true};
 
+// A ghost's body: a pale veil of soft glows rising off it as it drifts.
+const effect_design ghost_body = {
+    45, endless, {0.6f, 1.0f}, 0.0f, full_turn, false,
+    {0.1f, 0.5f}, {-1.2f, -0.6f}, {0.0f, 0.0f}, {0.0f, 0.0f},
+    1.7f, 0.5f, 0.2f, 0.0f, 0.0f, 0.0f,
+    {0.8f, 0.92f, 1.0f, 0.45f}, {0.45f, 0.65f, 1.0f, 0.0f}, 0.1f, 0.15f,
+    "content/particle/glow.png", true};
+
+// The wisp a ghost-catching task releases: the same veil in embers.
+const effect_design wisp_body = {
+    45, endless, {0.5f, 0.9f}, 0.0f, full_turn, false,
+    {0.1f, 0.6f}, {-1.6f, -0.8f}, {0.0f, 0.0f}, {0.0f, 0.0f},
+    1.5f, 0.4f, 0.2f, 0.0f, 0.0f, 0.0f,
+    {1.0f, 0.75f, 0.35f, 0.55f}, {1.0f, 0.3f, 0.1f, 0.0f}, 0.1f, 0.15f,
+    "content/particle/glow.png", true};
+
+// The bright heart of a ghost: a steady twinkle.
+const effect_design ghost_eyes = {
+    12, endless, {0.35f, 0.5f}, 0.0f, full_turn, false,
+    {0.0f, 0.05f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f},
+    0.55f, 0.45f, 0.1f, 0.5f, 1.0f, 0.5f,
+    {1.0f, 1.0f, 1.0f, 0.9f}, {0.85f, 0.95f, 1.0f, 0.0f}, 0.0f, 0.1f,
+    "content/particle/star.png", true};
+
+// A lit timer label of a task: a few golden sparks.
+const effect_design timer_spark = {
+    10, endless, {0.3f, 0.5f}, 0.0f, full_turn, false,
+    {0.1f, 0.4f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f},
+    0.4f, 0.1f, 0.1f, 0.0f, 0.0f, 0.0f,
+    {1.0f, 0.9f, 0.55f, 0.8f}, {1.0f, 0.6f, 0.2f, 0.0f}, 0.1f, 0.1f,
+    "content/particle/spark.png", true};
+
+// A running task's icon on its plate: the icon itself, shown by still particles, each renewed
+// before the last one ends.
+template <int type>
+const effect_design task_icon = {
+    10, endless, {0.2f, 0.2f}, 0.0f, 0.0f, false,
+    {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f},
+    1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+    {1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 0.0f, 0.0f,
+    type == 0 ? "content/image/task/icon_0.png" : type == 1 ? "content/image/task/icon_1.png"
+                                             : type == 2 ? "content/image/task/icon_2.png" : "content/image/task/icon_3.png",
+    false};
+
 template <const effect_design& design>
 std::vector<uint8_t> file() {
     return file_of(design);
@@ -188,6 +232,15 @@ const std::vector<particle_effect>& particle_effects() {
         {"content/particle/ice_shards.ps", false, 0, file<ice_shards>},
         {"content/particle/trail.ps", false, 1, file<trail>},
         {"content/particle/mouse_trail.ps", true, 1, file<mouse_trail>},
+        // Ghosts are drawn by the field, under the board or over it as the level says.
+        {"content/particle/ghost_body.ps", true, 0, file<ghost_body>},
+        {"content/particle/wisp_body.ps", true, 0, file<wisp_body>},
+        {"content/particle/ghost_eyes.ps", true, 0, file<ghost_eyes>},
+        {"content/particle/timer_spark.ps", false, 0, file<timer_spark>},
+        {"content/particle/task_icon_0.ps", false, 0, file<task_icon<0>>},
+        {"content/particle/task_icon_1.ps", false, 0, file<task_icon<1>>},
+        {"content/particle/task_icon_2.ps", false, 0, file<task_icon<2>>},
+        {"content/particle/task_icon_3.ps", false, 0, file<task_icon<3>>},
     };
     return effects;
 }

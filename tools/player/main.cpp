@@ -2,15 +2,20 @@
 // by the rule of move_picker, a puzzle stage from its hints, a memory-training stage by the rule
 // of memory_player) on the real program, headless, and prints one line:
 //
-//   level N won|lost|unfinished time T s left L s score S moves M
+//   level N won|lost|unfinished time T s left L s score S moves M ghosts G hints H task stopped|none
 //
-//   player [--idle] [--events folder] <installation folder> <level number> [frames per second, default 25] [screenshot.png]
+//   player [--idle] [--events folder] [--shots folder] [--task index] <installation folder>
+//          <level number> [frames per second, default 25] [screenshot.png]
 //   player --write-puzzles|--check-puzzles <installation folder>
 //
 // --write-puzzles writes the solution cache of every puzzle stage afresh, found by the game's own
 // search in the cheat mode (the build runs it); --check-puzzles plays every stored solution through
 // the mouse and fails unless each wins (see puzzle_stages.h).
-// With --idle the tool makes no move, which shows a level lost when its time runs out. With
+// With --idle the tool makes no move, which shows a level lost when its time runs out. It uses
+// every hint it earns from the ghosts. With --task it starts that task of the level once the
+// board has settled (as a task artifact would) and stops it with the task-stop button a few
+// seconds after its display is up. With --shots it keeps pictures of the ghosts, the hint button
+// grown and the hint used, the combo meter filling, the running task and the task closing. With
 // --events it leaves pictures of a stone breaking and chains closing and opening in the folder.
 // With a PNG file name the screen three seconds after the end (the result screen) is written there.
 // The player's profile lives in a fresh folder of its own, so nothing of a real player is read or
@@ -38,25 +43,32 @@
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     const bool puzzles = mode == "--write-puzzles" || mode == "--check-puzzles";
-    bool idle = false;
+    player_options options;
     std::string events;
     if (puzzles) {
         --argc;
         ++argv;
     }
-    for (; !puzzles && argc > 1 && argv[1][0] == '-'; --argc, ++argv) {
-        if (std::string(argv[1]) == "--idle") {
-            idle = true;
-        } else if (std::string(argv[1]) == "--events" && argc > 2) {
-            events = std::filesystem::absolute(argv[2]).string();
-            --argc;
-            ++argv;
-        } else {
+    for (bool more = !puzzles; more && argc > 1;) {
+        const std::string flag = argv[1];
+        more = flag == "--idle" || ((flag == "--shots" || flag == "--task" || flag == "--events") && argc > 2);
+        if (!more)
             break;
-        }
+        if (flag == "--idle")
+            options.idle = true;
+        else if (flag == "--shots")
+            options.shots = std::filesystem::absolute(argv[2]).string();
+        else if (flag == "--events")
+            events = std::filesystem::absolute(argv[2]).string();
+        else
+            options.task = std::atoi(argv[2]);
+        const int used = flag == "--idle" ? 1 : 2;
+        argc -= used;
+        argv += used;
     }
     if (argc < (puzzles ? 2 : 3)) {
-        std::fprintf(stderr, "usage: player [--idle] [--events folder] <installation folder> <level number> [frames per second] [screenshot.png]\n"
+        std::fprintf(stderr, "usage: player [--idle] [--events folder] [--shots folder] [--task index] <installation folder> "
+                             "<level number> [frames per second] [screenshot.png]\n"
                              "       player --write-puzzles|--check-puzzles <installation folder>\n");
         return 1;
     }
@@ -100,7 +112,7 @@ int main(int argc, char** argv) {
         if (puzzles) {
             puzzles_ok = mode == "--write-puzzles" ? write_puzzle_caches(app) : check_puzzle_stages(app);
         } else {
-            level_player player(&app, idle);
+            level_player player(&app, options);
             cell_event_camera camera(events);
             if (!events.empty())
                 player.set_camera(&camera);
@@ -118,9 +130,9 @@ int main(int argc, char** argv) {
     if (puzzles)
         return puzzles_ok ? 0 : 2;
 
-    std::printf("level %d %s time %.1f s left %.1f s score %d moves %d\n", result.level,
+    std::printf("level %d %s time %.1f s left %.1f s score %d moves %d ghosts %d hints %d task %s\n", result.level,
                 result.ended ? (result.won ? "won" : "lost") : "unfinished", result.time_used, result.time_left,
-                result.score, result.moves);
+                result.score, result.moves, result.ghosts, result.hints, result.task_run ? "stopped" : "none");
     if (!result.ended)
         std::fprintf(stderr, "player: level %d still shows interface group %d\n", result.level, result.last_group);
     return result.ended ? 0 : 2;
