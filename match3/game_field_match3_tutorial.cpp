@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "fields/game_field_local.h"
+#include "fields/ghost.h"
+#include "fields/ghost_manager.h"
+#include "fields/speeder.h"
 #include "foundation/log_file.h"
 #include "foundation/resource_entry.h"
 #include "match3/game_field_match3.h"
@@ -33,11 +36,13 @@ constexpr int swap_event = 0;
 constexpr int clock_event = 1;
 constexpr int stone_event = 2;
 constexpr int artifact_panel_event = 3;
+constexpr int combo_meter_event = 4;
 constexpr int freezer_event = 5;
 constexpr int chain_event = 6;
 constexpr int letter_event = 7;
 constexpr int bonus_event = 8;
 constexpr int hint_button_event = 9;
+constexpr int ghost_event = 10;
 constexpr int artifact_swap_event = 17;
 constexpr int artifact_swap_again_event = 18;
 constexpr int artifact_charge_event = 19;
@@ -215,6 +220,21 @@ void game_field_match3::queue_tutorial_pointers(int index) {
     case artifact_panel_event:
     case artifact_charge_event:
         disable_tutorial_event(artifact_swap_again_event);
+        break;
+    case combo_meter_event:
+        // To the meter's centre and to its two outermost label pairs.
+        if (m_speeder) {
+            const int gx = m_speeder->get_x(), gy = m_speeder->get_y(), o = m_speeder->get_outer_shift();
+            queue.aim(s1, {{gx, gy}, {gx - o, gy}, {gx + o, gy}});
+        } else {
+            queue.missing("the level has no combo meter");
+        }
+        break;
+    case ghost_event:
+        if (const ghost* g = m_ghost_manager ? m_ghost_manager->get_first() : nullptr)
+            queue.aim(s1, {{g->x, g->y}});
+        else
+            queue.missing("the board has no ghost");
         break;
     case chain_event:
         aim_at_cells("chained brick", true, [](const match3_cell& c) { return c.lock > 0; });

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "fields/speeder.h"
 #include "match3/game_field_match3.h"
 #include "shell/after_render.h"
 #include "shell/game.h"
@@ -102,7 +103,7 @@ protected:
         const auto c = match3_fixtures::tree(
             "content/level/common.xml",
             match3_fixtures::common_attributes("m_gui_clock_image=\"clock.png\" m_gui_clock_x=\"50\" m_gui_clock_y=\"300\""),
-            match3_fixtures::bricks_element + tutorial_element());
+            match3_fixtures::bricks_element + tutorial_element() + "  <speeder x=\"200\" y=\"500\"/>\n");
         auto f = std::make_unique<tutorial_field>(m_app.get(), l.get(), c.get(), false);
         match3_fixtures::lay(*f, rows);
         f->place_cells();
@@ -273,6 +274,20 @@ TEST_F(tutorial_test, EachEventPointsAtItsTargetsOnTheBoardAndTheScreen) {
     }
 }
 
+TEST_F(tutorial_test, TheComboMeterGetsThreeLinesFromEveryStartPixel) {
+    auto f = field(no_move, 4);
+    f->show_tutorial_event(4);
+    ASSERT_EQ(overlay()->get_line_qty(), 294);
+    const int o = f->get_speeder()->get_outer_shift();
+    const point targets[3] = {{200, 500}, {200 - o, 500}, {200 + o, 500}};
+    int n = 0;
+    for (auto* c = overlay()->get_lines()->head(); c; c = c->next, ++n) {
+        const point start{s1.x - 3 + 2 * (n / 147) + n / 21 % 7, s1.y - 3 + 2 * (n / 147) + n / 3 % 7};
+        EXPECT_TRUE(c->record.x1 == start.x && c->record.y1 == start.y) << n;
+        EXPECT_TRUE(c->record.x2 == targets[n % 3].x && c->record.y2 == targets[n % 3].y) << n;
+    }
+}
+
 TEST_F(tutorial_test, LineAlphaIsAQuarterOfTheColoursRoundedDown) {
     for (const auto& [alpha, drawn] : {std::pair{255, 63}, std::pair{3, 0}}) {
         auto f = field(no_move, 1);
@@ -293,6 +308,7 @@ TEST_F(tutorial_test, ATargetTheLevelLacksOrOffTheScreenDrawsNoPointerAndIsLogge
         {2, no_move, "Tutorial event 2: the board has no stone; no pointer is drawn"},
         {7, no_move, "Tutorial event 7: the board has no letter; no pointer is drawn"},
         {9, no_move, "Tutorial event 9: the level has no artifact panel; no pointer is drawn"},
+        {10, no_move, "Tutorial event 10: the board has no ghost; no pointer is drawn"},
         {17, {"3456", "4563", "3343", "5634"}, "Tutorial event 17: the board has no possible move from an artifact's colour"},
     };
     for (const missing_case& c : cases) {
