@@ -76,6 +76,7 @@ void game_field_match3::explode_cell(int x, int y, int frame_now) {
             start_effect_at(effect, c);
         play_sound(sound_brick_exploded);
     }
+    activate_cell_object(x, y);
     const int n = m_score_per_brick * m_score_multiplier;
     add_float_score(m_total_sx + c.base_x, m_total_sy + c.base_y, n);
     add_score(n);

@@ -20,7 +20,7 @@ struct shot {
 };
 constexpr int end_frame = 5500;
 const shot shots[] = {
-    {"settled", 1950}, {"falling", 2003}, {"letter_opens", 4065}, {"letter_flies", 4090}, {"end", end_frame},
+    {"settled", 1950}, {"falling", 2003}, {"letter_opens", 2148}, {"letter_flies", 2175}, {"end", end_frame},
 };
 
 class picture {
@@ -77,10 +77,10 @@ TEST(match3_swaps_program_test, AScriptOfSwapsPlaysCascadesAndOpensALetter) {
         EXPECT_NE(falling.cell(x, y), settled.cell(x, y)) << x << ", " << y;
     for (int y = 0; y < 8; ++y)
         EXPECT_EQ(falling.cell(7, y), settled.cell(7, y)) << y;
-    // The letter brick that came down column 4 opens in the bottom row: its letter flies off to the
-    // quest text while the column falls into the emptied cell.
-    EXPECT_NE(letter_opens.cell(4, 0), settled.cell(4, 0));
-    EXPECT_NE(letter_flies.cell(4, 0), letter_opens.cell(4, 0));
+    // The letter brick that the first swap's cascade brought down column 2 opens in the bottom row:
+    // its letter flies off to the quest text while the column falls into the emptied cell.
+    EXPECT_NE(letter_opens.cell(2, 0), settled.cell(2, 0));
+    EXPECT_NE(letter_flies.cell(2, 0), letter_opens.cell(2, 0));
     // After ten swaps most of the board is new.
     int changed = 0;
     for (int y = 0; y < 8; ++y)
