@@ -89,6 +89,7 @@ void build_resources_file(content_tree& tree) {
     on_demand.add_images(board_art());
     on_demand.add_images(level_background_art());
     on_demand.add_images(stone_map_art());
+    on_demand.add_images(bonus_icon_art());
     on_demand.close();
 
     group_writer game(tree, "game");

@@ -22,6 +22,8 @@ constexpr int frames_after_drag = 8;
 constexpr int frames_before_enter = 60;
 // The map's Continue button, which leads from the map into play.
 constexpr int map_continue_button = 23020;
+// The new-feature box's button that takes the bonus and goes on to play.
+constexpr int bonus_choice_button = 26010;
 
 bool one_of(int group, const auto& groups) {
     for (int g : groups)
@@ -80,6 +82,11 @@ bool level_player::play_frame(level_result& result) {
             click(map_continue_button);
         return true;
     }
+    if (ui->get_group_fade(Sexy::game::bonus_choice_group) > 0.999f) {
+        // The new-feature box over play: take what it gives, or its first offer.
+        click(bonus_choice_button);
+        return true;
+    }
     if (group != Sexy::game::play_group) {
         // Something shows over play: give it time, then Enter.
         if (++m_wait % frames_before_enter == 0)
@@ -95,7 +102,18 @@ bool level_player::play_frame(level_result& result) {
     }
     if (m_idle || !board_at_rest())
         return true;
+    // A bonus object below a letter is set off first, with a click: its blast brings the letter
+    // down. Any other bonus object goes off when no swap brings a letter down.
     const int move = move_picker::pick(f->get_cells(), f->get_width(), f->get_moves());
+    const bool letters_move =
+        move >= 0 && move_picker::outcome_of(f->get_cells(), f->get_width(), f->get_moves()[move]).letter_rows > 0;
+    const int bonus = move_picker::bonus_to_set_off(f->get_cells(), f->get_bonus_types(), f->get_width(), letters_move);
+    if (bonus >= 0) {
+        click_cell(bonus);
+        ++result.moves;
+        m_wait = frames_after_drag;
+        return true;
+    }
     if (move < 0)
         return true;
     const match3_move& m = f->get_moves()[move];
@@ -112,6 +130,14 @@ void level_player::drag(int from_cell, int to_cell) {
     backend->MouseMove(f->get_cell_x(from_cell), f->get_cell_y(from_cell));
     backend->MouseDown(0);
     backend->MouseMove(f->get_cell_x(to_cell), f->get_cell_y(to_cell));
+    backend->MouseUp(0);
+}
+
+void level_player::click_cell(int cell) {
+    game_field_match3* f = field();
+    Sexy::HeadlessBackend* backend = m_app->GetHeadlessBackend();
+    backend->MouseMove(f->get_cell_x(cell), f->get_cell_y(cell));
+    backend->MouseDown(0);
     backend->MouseUp(0);
 }
 

@@ -35,6 +35,7 @@ private:
     // One frame of play: a drag when the board rests; false once a result screen shows.
     bool play_frame(level_result& result);
     void drag(int from_cell, int to_cell);
+    void click_cell(int cell);
     void click(int button);
     bool board_at_rest() const;
 
