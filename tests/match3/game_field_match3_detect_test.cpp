@@ -54,9 +54,10 @@ protected:
     // The level under test between "prev" and "next", switching the bonuses `off` off.
     std::unique_ptr<game_field_match3> build_level(const std::string& more, const std::vector<int>& off = {},
                                                    const std::string& bricks = match3_fixtures::bricks_element,
-                                                   const std::string& children = "") {
+                                                   const std::string& children = "",
+                                                   const char* name = "content/level/this.xml") {
         const auto l = match3_fixtures::tree(
-            "content/level/this.xml",
+            name,
             match3_fixtures::level_attributes(more + " m_prev_level=\"content/level/prev.xml\" "
                                                      "m_next_level=\"content/level/next.xml\" quest_str_text_num=\"3\""),
             flags_off(off) + children);
@@ -174,4 +175,28 @@ TEST_F(detect_test, TheBoxShowsWhatTheLevelBringsAndTheFieldTakesThePlayersNewBo
     ASSERT_EQ(choice->get_bonus_choice_mode(), 2);
     choice->show_bonus_choice();
     EXPECT_EQ(static_cast<Sexy::LabelWidget*>(label->widget)->GetText(), "");
+}
+
+TEST_F(detect_test, TheTutorialEventsFollowWhatTheLevelBrings) {
+    const std::string common_children = std::string(match3_fixtures::bricks_element) + "  <tutorial event_qty=\"22\"/>\n";
+    auto enabled = [](game_field_match3& field) {
+        std::vector<int> on;
+        for (int i = 0; i < field.get_tutorial_events().size(); ++i)
+            if (field.is_tutorial_event_enabled(i))
+                on.push_back(i);
+        return on;
+    };
+    level("prev", "quest_str_text_num=\"2\"");
+    level("next", "");
+    // The first level introduces the board; every level has event 20.
+    auto first = build_level("", {}, common_children, "", "content/level/level_000.xml");
+    EXPECT_EQ(enabled(*first), (std::vector<int>{0, 1, 4, 7, 20}));
+    auto other = build_level("", {}, common_children);
+    EXPECT_EQ(enabled(*other), (std::vector<int>{20}));
+    // A puzzle after an early level explains itself; nothing else changes on a puzzle.
+    auto puzzle = build_level("m_puzzle_mode=\"1\"", {}, common_children);
+    EXPECT_EQ(enabled(*puzzle), (std::vector<int>{16, 20}));
+    // The level of quest text 1 that deals the meteor shows the bonus objects' event.
+    auto meteor = build_level("quest_str_text_num=\"1\"", {}, common_children);
+    EXPECT_EQ(enabled(*meteor), (std::vector<int>{8, 20}));
 }
