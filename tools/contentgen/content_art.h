@@ -43,6 +43,8 @@ const std::vector<art_image>& match3_art();
 // The levels' backgrounds, declared on demand (a level bakes its frame into its own copy).
 const std::vector<art_image>& level_background_art();
 int level_background_qty();
+// The medallion by a puzzle stage's board.
+const char* puzzle_emblem_name();
 std::string level_background_name(int scene);
 // The picture of a bonus of kind 0 to bonus_kind_qty - 1: the object in its cell and its icon.
 // Kinds below bonus_object_kind_qty lie in cells and load with the game; the icons of the others
