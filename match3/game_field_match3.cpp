@@ -656,7 +656,7 @@ game_field_match3::~game_field_match3() {
     free_bonus_types();
     delete m_quest_str;
     delete m_sphere_fx;
-    m_path_effects.clear();
+    free_path_effects();
     m_sprite_effects.clear();
     free_score_messages();
 

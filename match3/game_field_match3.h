@@ -10,9 +10,10 @@
 // per 10-ms update step.
 //
 // The source is split by concern: construction (game_field_match3.cpp), the bonus table
-// (_bonus_types), cells and queries (_cells), mouse input (_input), effects (_effects), score
-// messages (_score_messages), the freeze and the play screen's buttons (_buttons) and drawing
-// (_draw).
+// (_bonus_types), what the bonuses do (_bonuses), the player's bonuses and the new-feature box
+// (_bonus_choice), what a level brings against its neighbours (_detect), cells and queries
+// (_cells), mouse input (_input), effects (_effects), score messages (_score_messages), the freeze
+// and the play screen's buttons (_buttons) and drawing (_draw).
 #pragma once
 
 #include <functional>
@@ -284,6 +285,8 @@ public:
     void add_path_effect(int x, int y, int duration, int kind);
     void add_path_effect_point(int x, int y);
     void update_path_effects();
+    // Forgets every path with its points (the destructor's).
+    void free_path_effects();
     void draw_path_effects(Sexy::Graphics* g);
     void draw_path_effect_image(Sexy::Graphics* g, int kind, float x, float y, float angle, float length);
     void add_flying_particle(resource_entry* flight, resource_entry* arrival, float x, float y, float time_to_add,
