@@ -134,12 +134,18 @@ void game_field_match3::auto_detect_stuff(const xml_config* level) {
 
     bool stones_new = false, chained_new = false, quest_early = false;
     if (!m_puzzle_mode) {
-        const int here = has_stone_pixel(m_stone_map);
-        auto map_of = [this](const xml_config& other, int* stones) {
-            // A level without a stone map has no map to miss.
+        // A level that names no stone map has no stones: it counts as a map without a stone, so
+        // the first level with stones after levels without them announces them.
+        auto names_map = [](const xml_config& tree) {
+            const char* name = tree.get_string("root/m_stone_map");
+            return name && *name;
+        };
+        const int here = names_map(*level) ? has_stone_pixel(m_stone_map) : 0;
+        auto map_of = [this, &names_map](const xml_config& other, int* stones) {
+            *stones = 0;
+            if (!names_map(other))
+                return true;
             const char* name = other.get_string("root/m_stone_map");
-            if (!name || !*name)
-                return false;
             resource_registry* registry = m_app ? m_app->get_resource_registry() : nullptr;
             resource_entry* map = registry ? registry->find(name ? name : "") : nullptr;
             if (!map) {

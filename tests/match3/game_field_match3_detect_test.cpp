@@ -41,12 +41,14 @@ protected:
     void SetUp() override {
         match3_test::SetUp();
         m_folder.write("content/level/bonus.xml", bonus_file());
+        m_images.push_back({"stones.png", 0xFFFFFFFFu, 2, 2});
         start(true, true);
         // Ada has every bonus already, so only what the level files switch on is new.
         user_profile* ada = user(0);
         for (int i = 0; i < ada->bonus_disabled->size(); ++i)
             (*ada->bonus_disabled)[i] = 0;
     }
+    std::string m_common_more;
     void level(const std::string& name, const std::string& attributes, const std::string& children = "") {
         m_folder.write("content/level/" + name + ".xml",
                        "<?xml version=\"1.0\"?>\n<root " + attributes + ">\n" + children + "</root>\n");
@@ -61,7 +63,8 @@ protected:
             match3_fixtures::level_attributes(more + " m_prev_level=\"content/level/prev.xml\" "
                                                      "m_next_level=\"content/level/next.xml\" quest_str_text_num=\"3\""),
             flags_off(off) + children);
-        const auto c = match3_fixtures::tree("content/level/common.xml", match3_fixtures::common_attributes(), bricks);
+        const auto c = match3_fixtures::tree("content/level/common.xml", match3_fixtures::common_attributes(m_common_more),
+                                             bricks);
         return std::make_unique<game_field_match3>(m_app.get(), l.get(), c.get(), false);
     }
 };
@@ -199,4 +202,25 @@ TEST_F(detect_test, TheTutorialEventsFollowWhatTheLevelBrings) {
     // The level of quest text 1 that deals the meteor shows the bonus objects' event.
     auto meteor = build_level("quest_str_text_num=\"1\"", {}, common_children);
     EXPECT_EQ(enabled(*meteor), (std::vector<int>{8, 20}));
+}
+
+TEST_F(detect_test, StonesAfterLevelsWithoutThemAreAnnouncedAloneAndInTheNewsOfTheLevelBefore) {
+    m_common_more = "m_stone_mh_text=\"ID_WELCOME\" m_stone_res_ico_text=\"ID_TXT_NEW_PLAYER\"";
+    level("prev", "", flags_off({3}));
+    level("next", "m_stone_map=\"stones.png\"");
+    // This level has none, the next one has stones: the victory screen's news tells of them.
+    auto before = build_level("select_last_bonus=\"1\"");
+    EXPECT_STREQ(before->get_next_news_text(), "Player");
+    // This level brings them: the box tells of the stones alone, not of the new bonus.
+    auto stones = build_level("select_last_bonus=\"1\" m_stone_map=\"stones.png\"");
+    EXPECT_TRUE(stones->is_bonus_choice_pending());
+    EXPECT_EQ(stones->get_bonus_choice_mode(), 0);
+    EXPECT_STREQ(stones->get_first_bonus_text(), "Welcome");
+    EXPECT_EQ(stones->get_offered_bonus(0), -1);
+    // A stone map that names no image is logged and tells nothing.
+    level("next", "m_stone_map=\"missing.png\"");
+    auto missing = build_level("select_last_bonus=\"1\"");
+    EXPECT_STREQ(missing->get_next_news_text(), "");
+    EXPECT_NE(m_log->text().find("Can't find image in game_field_match3::auto_detect_stuff: missing.png\n"),
+              std::string::npos);
 }
