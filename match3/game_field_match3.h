@@ -201,7 +201,6 @@ public:
     // a point, and the timed kinds; a bonus is an index of the bonus table.
     int spawn_bonus_in_cell(int category, int cell, bool hold) override;
     void apply_bonus(int bonus) override;
-    void fire_task_bonus() override;
     void set_start_bonus(int bonus) override { m_start_bonus = bonus; }
     void place_bonus(int bonus) override;
     // Sets off the object of cell (x, y) when its explosion comes due, and takes it out.

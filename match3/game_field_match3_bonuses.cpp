@@ -32,7 +32,6 @@ constexpr int sound_lightning = 2;
 constexpr int sound_meteor = 10;
 constexpr int sound_bonus_placed = 14;
 constexpr int sound_repainter = 43;
-constexpr int task_bonus = 45;
 // The bonus whose param_0 counts the cells of every kind-13 bonus.
 constexpr int pick_count_bonus = 13;
 constexpr int freezer_tutorial_event = 5;
@@ -212,10 +211,6 @@ void game_field_match3::place_bonus(int bonus) {
             return;
         }
     }
-}
-
-void game_field_match3::fire_task_bonus() {
-    apply_bonus(task_bonus);
 }
 
 void game_field_match3::apply_bonus(int t) {

@@ -181,7 +181,10 @@ TEST_F(detect_test, TheBoxShowsWhatTheLevelBringsAndTheFieldTakesThePlayersNewBo
 }
 
 TEST_F(detect_test, TheTutorialEventsFollowWhatTheLevelBrings) {
-    const std::string common_children = std::string(match3_fixtures::bricks_element) + "  <tutorial event_qty=\"22\"/>\n";
+    std::string events = "  <tutorial event_qty=\"22\">\n";
+    for (int i = 0; i < 22; ++i)
+        events += "    <" + std::to_string(i) + " name=\"event " + std::to_string(i) + "\"/>\n";
+    const std::string common_children = std::string(match3_fixtures::bricks_element) + events + "  </tutorial>\n";
     auto enabled = [](game_field_match3& field) {
         std::vector<int> on;
         for (int i = 0; i < field.get_tutorial_events().size(); ++i)
