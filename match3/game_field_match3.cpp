@@ -180,6 +180,10 @@ game_field_match3::game_field_match3(Sexy::app* app, const xml_config* level, co
     read_colour_quotas(level, common);
     m_nmm_action = common->get_int("root/bricks/m_nmm_action");
     m_nmm_action_activate_delay = common->get_int("root/bricks/m_nmm_action_activate_delay");
+    // A box that gives or offers a bonus loads the player's bonus state once it is confirmed.
+    auto_detect_stuff(level);
+    if (m_bonus_choice_mode != 1 && m_bonus_choice_mode != 2)
+        load_bonus_state();
 
     m_ldfx_arrow_image = find_resource(common->get_string("root/bricks/m_ldfx_arrow_image"), image_prefix, true);
     m_ldfx_arrow_asx_left = common->get_int("root/bricks/ldfx_arrow_asx_left");
@@ -694,7 +698,7 @@ game_field_match3::~game_field_match3() {
         m_ghost_manager->free();
     delete m_ghost_manager;
     delete m_speeder;
-    m_path_effects.clear();
+    free_path_effects();
     m_sprite_effects.clear();
     free_score_messages();
 

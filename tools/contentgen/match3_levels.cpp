@@ -32,6 +32,18 @@ int whole_seconds(double time) {
     return int(std::lround(time / 100.0)) * 100;
 }
 
+// The story level from which each bonus object 0 to 7 is dealt: one new bonus a level over the
+// first land, the third and the sixth level offering a choice of two, the fifth bringing stones
+// instead (a level announces one novelty at a time).
+constexpr int bonus_unlock_level[8] = {1, 4, 3, 2, 3, 6, 6, 7};
+
+int bonuses_new_at(int level) {
+    int count = 0;
+    for (int from : bonus_unlock_level)
+        count += from == level;
+    return count;
+}
+
 } // namespace
 
 course_step course_step_of(int number) {
@@ -97,7 +109,8 @@ void add_match3_level_keys(content_tree& tree, const level_info& level) {
     tree.add_int(root, "artifact_limit", 0);
     tree.add_int(root, "m_last_level", story && n == story_level_qty() - 1 ? 1 : 0);
     add_map_walk_keys(tree, root, level);
-    tree.add_int(root, "select_last_bonus", 0);
+    // A level that brings one new bonus gives it; one that brings two lets the player choose.
+    tree.add_int(root, "select_last_bonus", story && bonuses_new_at(n) == 1 ? 1 : 0);
     tree.add_int(root, "quest_str_ao", 0);
     tree.add_int(root, "m_puzzle_mode", puzzle ? 1 : 0);
     if (puzzle) {
@@ -107,12 +120,12 @@ void add_match3_level_keys(content_tree& tree, const level_info& level) {
         tree.add_int(root, "m_hole_image_x", 168);
         tree.add_int(root, "m_hole_image_y", 470);
     }
-    add_level_tables(tree, root);
+    add_level_tables(tree, root, story ? n : -1);
     xml_node_link* override_keys = tree.add_node(root, "gui_override");
     tree.add_int(override_keys, "m_gui_override", 0);
 }
 
-void add_level_tables(content_tree& tree, xml_node_link* root) {
+void add_level_tables(content_tree& tree, xml_node_link* root, int story_level) {
     xml_node_link* victory = tree.add_node(root, "victory");
     tree.add_int(victory, "arti_upgrades_qty", 7);
     // Seven rows, one per artifact; none of them is upgraded by these levels.
@@ -122,10 +135,11 @@ void add_level_tables(content_tree& tree, xml_node_link* root) {
     // does: the level editor derives the same flags, so its saves leave them as they are.
     for (const char* list : {"bonus_flags", "color_disabled", "artifact_disable"}) {
         xml_node_link* flags = tree.add_node(root, list);
-        const int qty = std::string(list) == "bonus_flags" ? 8 : 7;
+        const bool bonuses = std::string(list) == "bonus_flags";
+        const int qty = bonuses ? 8 : 7;
         const int value = std::string(list) == "artifact_disable" ? 1 : 0;
         for (int k = 0; k < qty; ++k)
-            tree.add_int(flags, std::to_string(k).c_str(), value);
+            tree.add_int(flags, std::to_string(k).c_str(), bonuses && story_level >= 0 && story_level < bonus_unlock_level[k] ? 1 : value);
     }
     xml_node_link* freq = tree.add_node(root, "brick_freq_multiplier");
     for (int k = 0; k < 7; ++k)
