@@ -59,7 +59,7 @@ const tutorial_row tutorial_rows[] = {
     {"artifact swap", true, 100, on_panel, "Match gems of your artifact\u2019s colour to get it ready. Try this swap."},
     {"artifact swap again", true, 300, on_panel, "Now match the same colour again, before any other, and the artifact sets to work."},
     {"artifact charged", false, 0, on_board_high, "Your artifact is ready! Match its colour once more, before any other, to set it to work."},
-    {"bonus choice", false, 0, on_panel, "Two new bonuses have come your way. Choose the one you want to take along."},
+    {"bonus choice", false, 0, on_panel, "The bonus you chose now comes among the gems. Match it, or click it, to set it off."},
     {"multicoloured", true, 100, on_panel, "The rainbow gem stands in for any colour. Swap it into any line."},
 };
 
