@@ -1,10 +1,13 @@
 #include "shell/profile_manager.h"
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <sys/stat.h>
+#include <system_error>
 #include <vector>
 
 #include "foundation/g_string.h"
@@ -366,14 +369,39 @@ void profile_manager::save() {
     // A damaged file of which no copy exists is the only record of what it held.
     if (m_save_blocked)
         return;
-    xml_config tree(m_file_name->c_str());
-    if (!tree.is_valid())
-        return;
-    tree.clear();
+    prepare_file_for_save();
+    // The profiles in memory are the truth, whatever became of the file since it was read. The
+    // writer reports its own failures and leaves the old file whole.
+    xml_config tree;
     write_tree(tree);
-    // The tree was rebuilt without marking it changed, so this is the one write; the writer
-    // reports its own failures and leaves the old file whole.
     tree.write(m_file_name->c_str());
+}
+
+void profile_manager::prepare_file_for_save() {
+    const char* file = m_file_name->c_str();
+    g_string line("Profiles file ");
+    line << file;
+    struct stat st;
+    if (::stat(file, &st) != 0) {
+        // Removed while the game ran, perhaps with its folder.
+        std::error_code ignored;
+        const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+        if (!folder.empty())
+            std::filesystem::create_directories(folder, ignored);
+        line << " is missing; the profiles held in memory are written anew\n";
+        log_message(2, line.c_str());
+        return;
+    }
+    if (!S_ISDIR(st.st_mode) && xml_config(file).is_valid())
+        return;
+    std::string kept;
+    line << (S_ISDIR(st.st_mode) ? " is a folder" : " does not parse any more");
+    // An older copy may be the one kept of the player's file at start: it stays.
+    if (keep_damaged_profile(file, kept, true) && !kept.empty())
+        line << "; it is kept as " << kept.c_str() << " and the profiles held in memory are written\n";
+    else
+        line << " and cannot be kept aside; the profiles held in memory are written in its place\n";
+    log_message(2, line.c_str());
 }
 
 void profile_manager::write_tree(xml_config& tree) const {
@@ -416,7 +444,7 @@ void profile_manager::restore() {
     if (!first_try) {
         tree.reset();
         std::string kept;
-        if (restore_user_profile(kept)) {
+        if (restore_user_profile(m_file_name->c_str(), kept)) {
             if (!kept.empty()) {
                 g_string line("Profiles file ");
                 line << m_file_name->c_str() << " does not parse; a copy is kept as " << kept.c_str() << "\n";

@@ -14,7 +14,8 @@
 // "user.xml.bad" before any save replaces it. When "user.xml.bad" is a copy the manager must not
 // replace, the copy takes the first free "user.xml.bad.N"; when no copy can be made at all (a full
 // disk), the damaged file is neither replaced nor saved over in this run: the game runs on what
-// was read, or on the template in memory.
+// was read, or on the template in memory. Once the profiles are read, memory holds the truth: a
+// file removed, emptied, damaged or replaced by a folder while the game runs does not stop a save.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -98,9 +99,11 @@ public:
     bool remote_connect() { return true; }
     bool remote_submit() { return false; }
 
-    // Writes every profile and the local table to the profile file, which must parse: a file that
-    // is missing or broken at this point is left as it is, and so is a damaged file of which no
-    // copy could be kept.
+    // Writes every profile and the local table to the profile file through the temporary file,
+    // whatever became of the file since it was read: a file removed (with its folder) is written
+    // anew, one that no longer parses is kept aside first as at start-up, and a folder in its place
+    // is moved aside, each with one error line. Only a damaged file of which no copy could be kept
+    // at start is left as it is.
     void save();
     // Reads the profile file (once, from the constructor); a file that does not parse is replaced
     // by the template first.
@@ -127,6 +130,9 @@ private:
     bool read_profile(const xml_node_link* element, int u);
     bool read_local_scores(const xml_config& tree);
     void write_tree(xml_config& tree) const;
+    // Makes the file's place ready for a save: the folder back when it went, and what no longer
+    // parses (or a folder) kept aside.
+    void prepare_file_for_save();
     // Logs that the file (with its damage) could not be kept and blocks every save of this run.
     void log_unkept(const char* damage);
     static void free_table(g_array<score_entry>* table);

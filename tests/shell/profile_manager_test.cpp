@@ -416,7 +416,9 @@ TEST_F(profile_manager_test, UnparsableFileIsKeptAsBadAndTheTemplateRestored) {
     }
 }
 
-TEST_F(profile_manager_test, WithoutAnyReadableFileThereAreNoProfilesTheDefaultTablesAndNoSave) {
+// The run's own profiles are saved even then: the file the restore left is no player's, so it is
+// kept beside the player's broken file (never over it) and the profiles replace it.
+TEST_F(profile_manager_test, WithoutAnyReadableFileThereAreNoProfilesAndTheDefaultTables) {
     write_file(m_dir / "save/user.xml", "broken template");
     std::filesystem::remove(m_dir / "content/artifact.xml");
     write_file(m_file, "broken");
@@ -434,7 +436,72 @@ TEST_F(profile_manager_test, WithoutAnyReadableFileThereAreNoProfilesTheDefaultT
         EXPECT_EQ(pm->get_user(0)->arti_enable->size(), 0);
         pm->save();
     }
-    EXPECT_EQ(read_file(m_file), "broken template");
+    EXPECT_EQ(read_file(bad_file()), "broken");
+    EXPECT_EQ(read_file(bad_file() + ".1"), "broken template");
+    auto pm = open();
+    ASSERT_EQ(pm->get_user_qty(), 1);
+    EXPECT_STREQ(pm->get_user(0)->name->c_str(), "Ann");
+}
+
+// Once read, the players in memory are the truth: a file removed (with its folder or alone),
+// emptied, damaged or replaced by a folder while the game runs is written anew at the next save,
+// with one line that says what was found, and what stood in its place is kept aside first.
+TEST_F(profile_manager_test, ASaveWritesThePlayersInMemoryWhateverBecameOfTheFile) {
+    const std::string folder = m_dir / "profiles";
+    struct runtime_case {
+        const char* what;
+        std::function<void()> damage;
+        const char* found;         // what the line says of the file
+        std::string kept;          // the bytes kept aside as "user.xml.bad", "" for nothing kept
+    };
+    const runtime_case cases[] = {
+        {"removed", [&] { std::filesystem::remove(m_file); }, " is missing;", ""},
+        {"removed with its folder", [&] { std::filesystem::remove_all(folder); }, " is missing;", ""},
+        {"emptied", [&] { write_file(m_file, ""); }, " does not parse any more; it is kept as ", ""},
+        {"damaged", [&] { write_file(m_file, "<?xml vers"); }, " does not parse any more; it is kept as ",
+         "<?xml vers"},
+        {"replaced by a folder",
+         [&] {
+             std::filesystem::remove(m_file);
+             std::filesystem::create_directories(m_file / "holiday");
+         },
+         " is a folder; it is kept as ", ""},
+    };
+    for (const runtime_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::create_directories(folder);
+        std::filesystem::remove_all(bad_file());
+        write_file(m_file, saved_with({"Ann", "Bob"}));
+        auto pm = open();
+        ASSERT_EQ(pm->get_user_qty(), 2);
+        pm->get_user(1)->scores = 4321;
+        *pm->get_user(1)->next_level = "content/level/level_008.xml";
+        c.damage();
+        const size_t log_start = m_log.text().size();
+        pm->save();
+
+        const std::string log = m_log.text().substr(log_start);
+        const std::string line = "ERROR: Profiles file " + m_file.string() + c.found;
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_EQ(log.find("ERROR: Profiles file"), log.rfind("ERROR: Profiles file")) << "one line: " << log;
+        EXPECT_FALSE(file_exists(m_file.string() + ".tmp"));
+        if (std::string(c.found).find("kept as") != std::string::npos) {
+            EXPECT_NE(log.find(line + bad_file() + " and the profiles held in memory are written\n"),
+                      std::string::npos)
+                << log;
+            if (std::string(c.what) == "replaced by a folder")
+                EXPECT_TRUE(std::filesystem::is_directory(bad_file() + "/holiday"));
+            else
+                EXPECT_EQ(read_file(bad_file()), c.kept);
+        } else {
+            EXPECT_FALSE(file_exists(bad_file()));
+        }
+        pm.reset();
+        auto again = open();
+        ASSERT_EQ(again->get_user_qty(), 2);
+        EXPECT_EQ(again->get_user(1)->scores, 4321);
+        EXPECT_STREQ(again->get_user(1)->next_level->c_str(), "content/level/level_008.xml");
+    }
 }
 
 // Files that parse but lack what a save writes: read as far as they go, the original kept as

@@ -507,11 +507,13 @@ TEST(program_test, AfterSevenWonLevelsPlayShowsTheMapAndTheHeroWalksOn) {
         std::filesystem::copy_file(VELMORA_INSTALL_DIR "/save/user.xml", file);
         const uint8_t coding = get_coding_flag();
         set_coding_flag(1);   // the installation is plain
-        profile_manager profiles(nullptr, file.c_str(), VELMORA_INSTALL_DIR "/content/artifact.xml", 1.0f, 1.0f);
-        profiles.add_user("Ada", "content/level/level_007.xml");
-        for (int i = 0; i < 7; ++i)
-            (*profiles.get_user(0)->completed_level)[i] = 1;
-        profiles.save();
+        {
+            // Its last save, in the destructor, is plain too.
+            profile_manager profiles(nullptr, file.c_str(), VELMORA_INSTALL_DIR "/content/artifact.xml", 1.0f, 1.0f);
+            profiles.add_user("Ada", "content/level/level_007.xml");
+            for (int i = 0; i < 7; ++i)
+                (*profiles.get_user(0)->completed_level)[i] = 1;
+        }
         set_coding_flag(coding);
     }
     fixtures::write_file(elsewhere / "input.txt", "1400 click 512 340\n1760 quit\n");
