@@ -20,8 +20,10 @@ namespace {
 
 // Runs the program with the arguments in `folder` as its working directory; its exit status, or
 // -1 when it could not be started or did not end normally.
-int run_program(const std::string& folder, const std::vector<std::string>& arguments) {
-    return shell_fixtures::run_program(VELMORA_PROGRAM, folder, arguments);
+int run_program(const std::string& folder, const std::vector<std::string>& arguments,
+                const std::string& error_file = {}) {
+    return shell_fixtures::run_program(VELMORA_PROGRAM, folder, arguments,
+                                       error_file.empty() ? nullptr : error_file.c_str());
 }
 
 // An empty folder of the build's test output for a test's pictures, emptied of an earlier run's.
@@ -63,13 +65,34 @@ TEST(program_test, WithRootTheProgramStartsInTheInstallationFromAnyFolder) {
     }
 }
 
+// A start that finds no configuration, with or without --root, fails and says why on stderr as
+// well as in the log; so does a start whose log cannot be made.
 TEST(program_test, WithoutRootTheStartFolderMustHoldTheConfiguration) {
-    fixtures::temp_dir elsewhere, documents;
+    const char why[] = "Can't open main config: content/game_app.xml Invalid working directory ?\n";
+    fixtures::temp_dir elsewhere, empty, documents;
     fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
-    ASSERT_EQ(run_program(elsewhere.path(), {"--headless", "--frames", "2"}), 1) << "a failed run says so";
-    const std::string log = fixtures::read_file(documents / "Velmora/log/log.txt");
-    EXPECT_NE(log.find("ERROR: Can't open main config: content/game_app.xml Invalid working directory ?\n"),
-              std::string::npos);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--headless", "--frames", "2"},
+          std::vector<std::string>{"--headless", "--frames", "2", "--root", empty.path()}}) {
+        SCOPED_TRACE(arguments.back());
+        ASSERT_EQ(run_program(elsewhere.path(), arguments, elsewhere / "stderr.txt"), 1) << "a failed run says so";
+        const std::string log = fixtures::read_file(documents / "Velmora/log/log.txt");
+        EXPECT_NE(log.find(std::string("ERROR: ") + why), std::string::npos);
+        EXPECT_EQ(fixtures::read_file(elsewhere / "stderr.txt"), why);
+    }
+
+    std::filesystem::remove_all(documents / "Velmora/log");
+    fixtures::write_file(documents / "Velmora/log", "a file where the log folder goes");
+    ASSERT_EQ(run_program(elsewhere.path(), {"--headless", "--frames", "2"}, elsewhere / "stderr.txt"), 1);
+    const std::string told = fixtures::read_file(elsewhere / "stderr.txt");
+    EXPECT_NE(told.find("The log file './log/log.txt' cannot be created (No such file or directory): this run "
+                        "keeps no log\n"),
+              std::string::npos)
+        << told;
+    EXPECT_NE(told.find("/Velmora/log' cannot be made or written): the log is written in './log' beside the program\n"),
+              std::string::npos)
+        << told;
+    EXPECT_TRUE(told.ends_with(why)) << told;
 }
 
 // What the run was asked for and could not do ends it with a non-zero status.
