@@ -20,6 +20,7 @@
 #include "foundation/g_string.h"
 #include "platform/Widget.h"
 #include "shell/gui_listener.h"
+#include "shell/level_files.h"
 
 class game_field;
 class gmsg_list;
@@ -69,7 +70,7 @@ public:
     // The file of level n of the map: "content/level/level_0NN.xml".
     static g_string level_file_of(int n);
     // The level file new players start with.
-    static constexpr const char* first_level_file = "content/level/level_000.xml";
+    static constexpr const char* first_level_file = level_files::first;
     static constexpr const char* common_level_file = "content/level/common.xml";
     // The game widget's settings, where the map-path editor also saves the path.
     static constexpr const char* settings_file = "content/game.xml";
@@ -144,10 +145,14 @@ public:
 
     // The level factory: deletes the current field, builds the one that the file's class names
     // and starts it. False, with no field, when the file or "content/level/common.xml" does not
-    // parse or the field is not valid; false with the current field kept for a null file. A debug
-    // level never shows the map; an untimed one runs with untimed_time_limit.
+    // parse, the file holds no level element, no field is made for its class, or the field is not
+    // valid: each says why in the log, and, unless the level is a debug one, the player is taken
+    // to the main menu with a message box that says the level cannot be played. False with the
+    // current field kept for a null file. A debug level never shows the map; an untimed one runs
+    // with untimed_time_limit.
     bool load_level(const char* file, bool debug, bool untimed);
-    // The current player's next level, timed; false without a current player.
+    // The current player's next level, timed; refused as a damaged level without a current
+    // player or when the name is no file of the level folder.
     bool load_next_level() override;
     // load_level, neither debug nor untimed; nothing for null.
     void open_level(const char* file);
@@ -374,6 +379,8 @@ private:
     const char* text_of(const char* id) const;
     // Deletes the current field; nothing without one.
     void delete_field();
+    // Shows the player that a level cannot be played, over the main menu; false.
+    bool refuse_level();
     // The current player's next level is still the first: play and continue show the story.
     bool player_is_at_first_level() const;
     // The procedures the buttons start: the first level after the story, the help's way back,
