@@ -22,11 +22,10 @@ extern char** environ;
 
 namespace shell_fixtures {
 
-// Runs the program with the arguments in `folder` as its working directory, its stderr written
-// to `error_file` when one is given; its exit status, or -1 when it could not be started or did
-// not end normally.
-inline int run_program(const char* program, const std::string& folder, const std::vector<std::string>& arguments,
-                       const char* error_file = nullptr) {
+// Starts the program with the arguments in `folder` as its working directory, its stderr written
+// to `error_file` when one is given; the child's id, or -1 when it could not be started.
+inline pid_t start_program(const char* program, const std::string& folder, const std::vector<std::string>& arguments,
+                           const char* error_file = nullptr) {
     fixtures::scoped_cwd cwd(folder);
     std::vector<char*> argv{const_cast<char*>(program)};
     for (const std::string& argument : arguments)
@@ -39,12 +38,21 @@ inline int run_program(const char* program, const std::string& folder, const std
     pid_t child = 0;
     const int spawned = posix_spawn(&child, program, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
+    return spawned == 0 ? child : -1;
+}
+
+// The exit status of a started program once it has ended, or -1 when it did not end normally.
+inline int wait_program(pid_t child) {
     int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+// Runs the program as start_program does and waits for its end: its exit status, or -1.
+inline int run_program(const char* program, const std::string& folder, const std::vector<std::string>& arguments,
+                       const char* error_file = nullptr) {
+    return wait_program(start_program(program, folder, arguments, error_file));
 }
 
 // The start-up configuration an installation gets unless a test writes its own.
