@@ -519,6 +519,8 @@ void game_field_match3::read_puzzle(const xml_config* level, const xml_config* c
             m_puzzle_bricks.push_back(brick);
         }
     }
+    if (m_puzzle_bricks.size() == 0)
+        log_message(2, "game_field_match3: the puzzle lays out no brick\n");
     m_hole_image = find_resource(level->get_string("root/m_hole_image"), image_prefix, true);
     m_hole_image_x = level->get_int("root/m_hole_image_x");
     m_hole_image_y = level->get_int("root/m_hole_image_y");
@@ -676,6 +678,7 @@ game_field_match3::~game_field_match3() {
     delete m_news_frame_image;
     m_puzzle_bricks.clear();
     m_moves_made.clear();
+    free_puzzle_sequences();
     // Every entry found goes back once, after everything that drew with it has gone.
     if (resource_registry* registry = m_app ? m_app->get_resource_registry() : nullptr)
         for (int i = 0; i < m_held_resources.size(); ++i)

@@ -16,9 +16,11 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "fields/effect_list.h"
 #include "fields/game_field.h"
+#include "foundation/data_file.h"
 #include "foundation/g_array.h"
 #include "match3/bonus_type.h"
 #include "match3/match3_cell.h"
@@ -260,6 +262,10 @@ public:
     const g_array<int>& get_brick_freq() const { return m_brick_freq; }
     int get_brick_qty() const { return m_brick_qty; }
     bool is_puzzle_mode() const { return m_puzzle_mode; }
+    // The puzzle's known solutions, null until the first frame has read or found them (or when
+    // there are none to be had); whether the search is running.
+    const g_array<puzzle_sequence>* get_puzzle_sequences() const { return m_puzzle_sequences; }
+    bool are_sequences_loaded() const { return m_sequences_loaded && !m_solver_running; }
     bool is_cell_selected() const { return m_cell_selected; }
     int get_clicked_bonus_count() const { return m_clicked_bonus_count; }
     float get_kernw() const { return m_kernw; }
@@ -317,6 +323,25 @@ protected:
     // Normalised units per update step at which a brick falls into cell (x, y).
     float fall_speed_at(int x, int y) const;
     void check_puzzle_move(bool in_motion);
+    // The puzzle's solutions (_puzzle): read from the level's cache on the first frame, or, in
+    // the cheat mode and without a cache, found by a search that settles the board at once after
+    // each trial swap and puts the board and the game clock back when it is done.
+    void find_puzzle_sequences();
+    void load_puzzle_cache(data_file* file);
+    void save_puzzle_cache() const;
+    void search_puzzle_sequences();
+    void add_puzzle_sequence(const uint32_t* moves, int count);
+    void log_puzzle_sequences() const;
+    std::vector<match3_cell> board_snapshot() const;
+    void restore_board(const std::vector<match3_cell>& board);
+    // Falls and runs without animation until the board rests (at most 65 steps of 300 game-clock
+    // units), then the list of possible moves.
+    void settle_board();
+    void simulate_fall_step();
+    // The possible moves in the order of the live list, without the no-more-moves reaction.
+    void collect_moves();
+    bool has_bricks_left() const;
+    void free_puzzle_sequences();
     void start_no_more_moves();
     void update_autohint(int frame_now);
     void react_to_no_more_moves();
@@ -646,6 +671,7 @@ protected:
     bool m_move_made = false;
     int m_chosen_sequence = -1;
     g_array<puzzle_sequence>* m_puzzle_sequences = nullptr;   // the known solutions; may be null
+    bool m_sequences_loaded = false;               // the cache was read (or the search ran) for this level
     bool m_solver_running = false;
 
     // Column arrows.

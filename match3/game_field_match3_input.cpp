@@ -128,6 +128,7 @@ void game_field_match3::click_cell(int x, int y) {
 }
 
 void game_field_match3::test_swap(int x1, int y1, int x2, int y2) {
+    const bool board_moving = m_puzzle_mode && (is_any_cell_in_motion() || is_any_cell_activated());
     match3_cell* a = cell(x1, y1);
     match3_cell* b = cell(x2, y2);
     const bool started = a && b;
@@ -157,15 +158,19 @@ void game_field_match3::test_swap(int x1, int y1, int x2, int y2) {
     clear_selection();
     if (!started || !m_puzzle_mode)
         return;
-    // The puzzle keeps the moves made, by their place in the list of possible moves.
+    // The puzzle keeps the moves made, by their place in the list of possible moves. While the
+    // board moves that list is empty: a swap made then is kept as one that no solution makes, so
+    // the move check still sees the player leave the solutions.
     const int i1 = index_of(x1, y1), i2 = index_of(x2, y2);
-    for (int m = 0; m < m_moves.size(); ++m) {
+    int made = -1;
+    for (int m = 0; m < m_moves.size() && made < 0; ++m) {
         const match3_move& move = m_moves[m];
         const int m1 = index_of(move.x1, move.y1), m2 = index_of(move.x2, move.y2);
-        if ((m1 == i1 && m2 == i2) || (m1 == i2 && m2 == i1)) {
-            m_moves_made.push_back(m);
-            m_move_made = true;
-            break;
-        }
+        if ((m1 == i1 && m2 == i2) || (m1 == i2 && m2 == i1))
+            made = m;
     }
+    if (made < 0 && !board_moving)
+        return;
+    m_moves_made.push_back(made);
+    m_move_made = true;
 }

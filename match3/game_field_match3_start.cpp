@@ -207,8 +207,8 @@ void game_field_match3::start_level() {
     if (m_puzzle_mode) {
         m_moves_made.clear();
         m_chosen_sequence = -1;
-        if (m_puzzle_bricks.size() > 0)
-            lay_puzzle_bricks(false);
+        // A puzzle without a valid brick starts empty rather than with the random deal.
+        lay_puzzle_bricks(false);
         // A puzzle's quest display shows the level's name, each "#" a line break.
         if (m_quest_str) {
             g_string title(m_name ? m_name->c_str() : "");
@@ -288,8 +288,6 @@ void game_field_match3::shuffle_board() {
     if (m_puzzle_mode) {
         m_moves_made.clear();
         m_chosen_sequence = -1;
-        if (m_puzzle_bricks.size() == 0)
-            return;
         for (int x = 0; x < m_width; ++x)
             for (int y = 0; y < m_height; ++y)
                 if (!m_cells[index_of(x, y)].empty && !m_cells[index_of(x, y)].stone)

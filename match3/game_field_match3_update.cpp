@@ -109,6 +109,7 @@ void game_field_match3::play_frame(float steps, int frame_now) {
     update_tutorial(steps);
     update_fs_images(steps);
     update_screen_flashes(steps);
+    find_puzzle_sequences();
     update_board_freeze(frame_now, steps);
     update_fast_unfreeze();
     update_play_buttons();

@@ -45,6 +45,7 @@ public:
     void set_puzzle(g_array<puzzle_sequence>* sequences, const std::vector<int>& made) {
         m_puzzle_mode = true;
         m_puzzle_sequences = sequences;
+        m_sequences_loaded = true;
         m_moves_made.clear();
         for (int m : made)
             m_moves_made.push_back(m);

@@ -357,7 +357,9 @@ TEST(content_check, game_and_level_files_hold_every_key_the_game_reads) {
         ASSERT_TRUE(tree->is_valid());
         EXPECT_TRUE(has(*tree, "root/m_class_type"));
         EXPECT_EQ(tree->get_int("root/quest_str_text_num"), level.number);
-        EXPECT_LT(level.number, quests) << "the level's quest text must exist";
+        if (is_story_level(level)) {
+            EXPECT_LT(level.number, quests) << "the level's quest text must exist";
+        }
         const auto name = texts.find(value(*tree, "root/name"));
         EXPECT_TRUE(name != texts.end() && !name->second.empty()) << value(*tree, "root/name");
         EXPECT_TRUE(files.count(value(*tree, "root/m_next_level"))) << value(*tree, "root/m_next_level");

@@ -43,6 +43,8 @@ const std::vector<art_image>& match3_art();
 // The levels' backgrounds, declared on demand (a level bakes its frame into its own copy).
 const std::vector<art_image>& level_background_art();
 int level_background_qty();
+// The medallion by a puzzle stage's board.
+const char* puzzle_emblem_name();
 std::string level_background_name(int scene);
 // The picture of the bonus object of kind 0 to 7.
 std::string bonus_object_name(int kind);

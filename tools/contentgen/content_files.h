@@ -68,18 +68,30 @@ void build_quest_display_file(content_tree& tree);
 const char* field_font_name();
 
 // One level of the level table: its number (also its quest text and map checkpoint), its field
-// class ("root/m_class_type"), its file, and the id and UTF-8 text of its name.
+// class ("root/m_class_type"), its file, the id and UTF-8 text of its name, the puzzle stage whose
+// board it lays out, and for a bonus stage of the chain the story level it follows.
 struct level_info {
     int number;
     int class_type;
     std::string file;
     std::string name_id;
     std::string name;
+    int puzzle = -1;
+    int after_story = -1;
 };
-// Every level: the story levels in the order the story plays them, then the mode levels.
+// Every level: the story levels in the order the story plays them, the bonus stages, then the
+// mode levels.
 std::vector<level_info> level_table();
-// The file of story level n, "content/level/level_0NN.xml", and the number of story levels (the
-// level selection offers each of them).
+// A story level (numbers 0 to 49 and their files), not a bonus stage or a mode level.
+bool is_story_level(const level_info& level);
+// The puzzle stages (puzzle_levels.cpp): their number, name, time limit (game-clock units), and
+// the layout keys "root/puzzle_bricks/..." of stage k under root.
+int puzzle_stage_qty();
+std::string puzzle_stage_name(int stage);
+int puzzle_stage_time(int stage);
+void add_puzzle_layout(content_tree& tree, xml_node_link* root, int stage);
+// The file of level n, "content/level/level_0NN.xml" (the story levels, then the bonus stages),
+// and the number of story levels (the level selection offers each of them).
 std::string story_level_file(int number);
 int story_level_qty();
 // A level file of the table.

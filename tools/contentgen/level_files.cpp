@@ -11,9 +11,11 @@
 //
 // Every level names a real successor (the last one the first), so a won level always leaves the
 // player a level to continue with. The fifty story levels are the ones the level selection
-// offers; the three mode levels of the level selection (relax, fun, iq) follow them in the list
-// but stand outside the story's chain: each names itself as its successor, so winning one offers
-// it again, and none names a predecessor.
+// offers. The bonus stages (puzzles from "level_050.xml") are numbered after them and stand in
+// the story's chain, each between two story levels, so one comes every few levels; they never
+// show the map. The three mode levels of the level selection (relax, fun, iq) follow them in the
+// list but stand outside the chain: each names itself as its successor, so winning one offers it
+// again, and none names a predecessor.
 #include <iterator>
 
 #include "platform/rt.h"
@@ -38,12 +40,27 @@ struct mode_row {
     const char* mode;
     int class_type;
     const char* name;
+    int puzzle;   // the puzzle stage whose board it lays out, -1 none
 };
 const mode_row modes[] = {
-    {"relax", 0, "Quiet Garden"},
-    {"fun", 2, "Memory Hall"},
-    {"iq", 0, "Riddle Room"},
+    {"relax", 0, "Quiet Garden", -1},
+    {"fun", 2, "Memory Hall", -1},
+    {"iq", 0, "Riddle Room", 0},
 };
+
+// The bonus stages in the chain: puzzle stage k follows story level 5k + 1.
+constexpr int first_puzzle_level = 50;
+int story_level_before_puzzle(int stage) {
+    return levels_per_land * stage + 1;
+}
+
+// The extra stage that follows story level n in the chain; null when none does.
+const level_info* extra_after(const std::vector<level_info>& table, int n) {
+    for (const level_info& level : table)
+        if (level.after_story == n)
+            return &level;
+    return nullptr;
+}
 
 std::string level_name(int number) {
     if (number == 0)
@@ -57,10 +74,15 @@ std::vector<level_info> level_table() {
     std::vector<level_info> table;
     for (int n = 0; n < story_levels; ++n)
         table.push_back({n, 0, story_level_file(n), rt::format("ID_TXT_LEVEL_NAME_%d", n), level_name(n)});
+    for (int k = 0; k < puzzle_stage_qty(); ++k) {
+        const int n = first_puzzle_level + k;
+        table.push_back({n, 0, story_level_file(n), rt::format("ID_TXT_LEVEL_NAME_%d", n), puzzle_stage_name(k), k,
+                         story_level_before_puzzle(k)});
+    }
     // A mode level counts as the first level in the profile's list of won levels.
     for (const mode_row& row : modes)
         table.push_back({0, row.class_type, rt::format("content/level/level_%s.xml", row.mode),
-                         rt::format("ID_TXT_LEVEL_NAME_%s", row.mode), row.name});
+                         rt::format("ID_TXT_LEVEL_NAME_%s", row.mode), row.name, row.puzzle});
     return table;
 }
 
@@ -87,10 +109,31 @@ int story_level_qty() {
     return story_levels;
 }
 
+bool is_story_level(const level_info& level) {
+    return level.number < story_levels && level.file == story_level_file(level.number);
+}
+
+// The neighbours in the chain: a story level's successor is the extra stage after it, if any,
+// else the next story level; an extra stage lies between its story level and the next.
+void chain_neighbours(const level_info& level, std::string* next, std::string* prev) {
+    const std::vector<level_info> table = level_table();
+    const int n = level.after_story >= 0 ? level.after_story : level.number;
+    const std::string following = story_level_file((n + 1) % story_levels);
+    if (level.after_story >= 0) {
+        *next = following;
+        *prev = story_level_file(n);
+        return;
+    }
+    const level_info* extra = extra_after(table, n);
+    const level_info* extra_before = extra_after(table, (n + story_levels - 1) % story_levels);
+    *next = extra ? extra->file : following;
+    *prev = extra_before ? extra_before->file : story_level_file((n + story_levels - 1) % story_levels);
+}
+
 void build_level_file(content_tree& tree, const level_info& level) {
-    const bool story = level.file == story_level_file(level.number);
-    const std::string next = story ? story_level_file((level.number + 1) % story_levels) : level.file;
-    const std::string prev = story ? story_level_file((level.number + story_levels - 1) % story_levels) : "";
+    std::string next = level.file, prev;
+    if (is_story_level(level) || level.after_story >= 0)
+        chain_neighbours(level, &next, &prev);
     xml_node_link* root = tree.root();
     tree.add_int(root, "m_class_type", level.class_type);
     tree.add_text(root, "name", level.name_id);

@@ -2,7 +2,7 @@
 // (four layers that close one after the other) and the plate under it, the ice of a frozen brick
 // (three layers) and the frost over the whole screen, the lightnings that run between cells, the
 // column arrow, the move marks and hint arrows, the streak along a run, the ghost highlight and
-// the task mark, and the levels' backgrounds behind the board.
+// the task mark.
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -187,36 +187,6 @@ ImageLib::Image cell_ring(uint32_t tone) {
     return c.to_image();
 }
 
-// A level background: a night sky over hills in the scene's hue, with stars; the board's frame
-// lies over its right part.
-ImageLib::Image level_background(int scene) {
-    static const uint32_t skies[][2] = {{0x1A2A58, 0x6A4A8A}, {0x123C48, 0x4A8A7A}, {0x3A1A38, 0x9A5A4A}};
-    const uint32_t top = skies[scene % 3][0], low = skies[scene % 3][1];
-    art::canvas c(1024, 768);
-    cairo_t* cr = c.cr();
-    art::set_linear(cr, 0.0, 0.0, 0.0, 768.0, {{0.0, hex(top)}, {0.7, hex(low)}, {1.0, hex(low, 1.0)}});
-    cairo_paint(cr);
-    uint32_t s = 977u + uint32_t(scene) * 131u;
-    for (int i = 0; i < 140; ++i) {
-        s = s * 214013u + 2531011u;
-        const double x = double((s >> 16) % 1024);
-        s = s * 214013u + 2531011u;
-        const double y = double((s >> 16) % 420);
-        art::twinkle(cr, x, y, 1.5 + double(i % 4), hex(0xFFFFFF, 0.5 + 0.1 * (i % 5)), 0.3 * i);
-    }
-    for (int hill = 0; hill < 3; ++hill) {
-        const double base = 560.0 + hill * 70.0;
-        cairo_move_to(cr, 0.0, 768.0);
-        for (int x = 0; x <= 1024; x += 16)
-            cairo_line_to(cr, x, base - 60.0 * std::sin(x * 0.006 + hill * 1.7 + scene) - 25.0 * std::sin(x * 0.017 + hill));
-        cairo_line_to(cr, 1024.0, 768.0);
-        cairo_close_path(cr);
-        art::set_colour(cr, art::shade(hex(low), -0.45 - 0.15 * hill));
-        cairo_fill(cr);
-    }
-    return c.to_image();
-}
-
 // A bonus object over its brick: a glowing medallion with the sign of its kind (meteor, chain,
 // cross, row and column lightnings, grid blow, repainter, the multicoloured star).
 ImageLib::Image bonus_object(int kind) {
@@ -300,18 +270,32 @@ ImageLib::Image clock_face() {
     return c.to_image();
 }
 
+// The keyhole medallion that stands by the board on puzzle stages: a riddle to unlock.
+ImageLib::Image keyhole() {
+    art::canvas c(112, 112);
+    cairo_t* cr = c.cr();
+    art::soft_glow(cr, 56.0, 56.0, 54.0, hex(0xFFD890, 0.35), 0.4);
+    cairo_arc(cr, 56.0, 56.0, 40.0, 0.0, 2.0 * pi);
+    art::set_radial(cr, 44.0, 40.0, 4.0, 56.0, 56.0, 40.0, {{0.0, hex(0xFFF4C8)}, {0.7, hex(0xD8A040)}, {1.0, hex(0x7A4A10)}});
+    cairo_fill(cr);
+    cairo_arc(cr, 56.0, 56.0, 32.0, 0.0, 2.0 * pi);
+    art::set_radial(cr, 56.0, 56.0, 32.0, {{0.0, hex(0x2A3460)}, {1.0, hex(0x10142C)}});
+    cairo_fill(cr);
+    cairo_arc(cr, 56.0, 48.0, 9.0, 0.0, 2.0 * pi);
+    art::polygon(cr, {{50.0, 52.0}, {62.0, 52.0}, {66.0, 76.0}, {46.0, 76.0}});
+    art::set_linear(cr, 0.0, 38.0, 0.0, 76.0, {{0.0, hex(0xFFE8A0)}, {1.0, hex(0xC08020)}});
+    cairo_fill(cr);
+    return c.to_image();
+}
+
 } // namespace
+
+const char* puzzle_emblem_name() {
+    return "content/image/board/keyhole.png";
+}
 
 std::string bonus_object_name(int kind) {
     return "content/image/board/bonus_" + std::to_string(kind) + ".png";
-}
-
-int level_background_qty() {
-    return 3;
-}
-
-std::string level_background_name(int scene) {
-    return "content/image/level/background_" + std::to_string(scene % level_background_qty()) + ".png";
 }
 
 const std::vector<art_image>& match3_art() {
@@ -337,17 +321,9 @@ const std::vector<art_image>& match3_art() {
             list.push_back({bonus_object_name(kind), [kind] { return bonus_object(kind); }});
         list.push_back({"content/image/board/sphere.png", sphere});
         list.push_back({"content/image/board/clock.png", clock_face});
+        list.push_back({puzzle_emblem_name(), keyhole});
         return list;
     }();
     return images;
 }
 
-const std::vector<art_image>& level_background_art() {
-    static const std::vector<art_image> images = [] {
-        std::vector<art_image> list;
-        for (int scene = 0; scene < level_background_qty(); ++scene)
-            list.push_back({level_background_name(scene), [scene] { return level_background(scene); }});
-        return list;
-    }();
-    return images;
-}

@@ -62,11 +62,12 @@ course_step course_step_of(int number) {
 void add_match3_level_keys(content_tree& tree, const level_info& level) {
     xml_node_link* root = tree.root();
     const int n = level.number;
-    const bool story = level.file == story_level_file(n);
+    const bool story = is_story_level(level);
+    const bool puzzle = level.puzzle >= 0;
     const course_step step = course_step_of(n);
     tree.add_int(root, "random_seed", 1000 + n);
-    // A mode level keeps the time of the first levels.
-    tree.add_int(root, "lose_time", story ? step.lose_time : course_step_of(0).lose_time);
+    // A mode level keeps the time of the first levels; a puzzle's clock follows its moves.
+    tree.add_int(root, "lose_time", puzzle ? puzzle_stage_time(level.puzzle) : story ? step.lose_time : course_step_of(0).lose_time);
     tree.add_int(root, "brick_qty", story ? step.brick_qty : course_step_of(0).brick_qty);
     tree.add_int(root, "m_on_field_letters_qty", step.letters_on_field);
     tree.add_int(root, "m_letter_gen_delay_time", step.letter_gen_delay);
@@ -81,13 +82,21 @@ void add_match3_level_keys(content_tree& tree, const level_info& level) {
     tree.add_int(root, "m_stable_ghost_qty", 0);
     tree.add_int(root, "m_stable_ghost_overall_qty", 0);
     tree.add_text(root, "track", gui_content::play_track);
-    tree.add_text(root, "m_background", level_background_name(n / 5));
+    // A bonus stage takes the land of the story level before it.
+    tree.add_text(root, "m_background", level_background_name((level.after_story >= 0 ? level.after_story : n) / 5));
     tree.add_int(root, "artifact_limit", 0);
     tree.add_int(root, "m_last_level", story && n == story_level_qty() - 1 ? 1 : 0);
     add_map_walk_keys(tree, root, level);
     tree.add_int(root, "select_last_bonus", 0);
     tree.add_int(root, "quest_str_ao", 0);
-    tree.add_int(root, "m_puzzle_mode", 0);
+    tree.add_int(root, "m_puzzle_mode", puzzle ? 1 : 0);
+    if (puzzle) {
+        add_puzzle_layout(tree, root, level.puzzle);
+        // Under the clock, in the panel left of the board.
+        tree.add_text(root, "m_hole_image", puzzle_emblem_name());
+        tree.add_int(root, "m_hole_image_x", 168);
+        tree.add_int(root, "m_hole_image_y", 470);
+    }
     xml_node_link* victory = tree.add_node(root, "victory");
     tree.add_int(victory, "arti_upgrades_qty", 7);
     // Seven rows, one per artifact; none of them is upgraded by these levels.

@@ -33,9 +33,17 @@ bool one_of(int group, const auto& groups) {
 } // namespace
 
 level_result level_player::play(int number, int max_frames) {
+    return play_file(story_level_file(number), number, max_frames);
+}
+
+level_result level_player::play_file(const std::string& file, int number, int max_frames) {
     level_result result;
     result.level = number;
-    if (!m_app->RunUntil([this] { return tool_menu_ready(*m_app); }, 6000) || !start_level(story_level_file(number)))
+    auto ready = [this] {
+        Sexy::game* game = m_app->get_game();
+        return tool_menu_ready(*m_app) || (game && game->get_field());
+    };
+    if (!m_app->RunUntil(ready, 6000) || !start_level(file))
         return result;
     m_app->RunUntil([&] { return !play_frame(result); }, max_frames);
     result.last_group = m_app->get_game()->get_gui()->get_group();
@@ -95,14 +103,22 @@ bool level_player::play_frame(level_result& result) {
     }
     if (m_idle || !board_at_rest())
         return true;
-    const int move = move_picker::pick(f->get_cells(), f->get_width(), f->get_moves());
-    if (move < 0)
+    const int move = f->is_puzzle_mode() ? puzzle_move(*f, result.moves)
+                                         : move_picker::pick(f->get_cells(), f->get_width(), f->get_moves());
+    if (move < 0 || move >= f->get_moves().size())
         return true;
     const match3_move& m = f->get_moves()[move];
     drag(m.y1 * f->get_width() + m.x1, m.y2 * f->get_width() + m.x2);
     ++result.moves;
     m_wait = frames_after_drag;
     return true;
+}
+
+int level_player::puzzle_move(game_field_match3& field, int moves_made) {
+    if (!m_puzzle_moves.empty())
+        return moves_made < int(m_puzzle_moves.size()) ? int(m_puzzle_moves[size_t(moves_made)]) : -1;
+    field.use_hint();
+    return field.is_hint_on() ? field.get_hint_move() : -1;
 }
 
 // Down on the first cell and up on the second, the pointer moved between them in one frame.

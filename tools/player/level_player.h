@@ -3,7 +3,9 @@
 // mouse, through the backend's input queue, until a result screen shows.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Sexy {
 class app;
@@ -26,8 +28,14 @@ public:
     // An idle player makes no move at all, so the level runs out of time.
     level_player(Sexy::app* app, bool idle) : m_app(app), m_idle(idle) {}
 
-    // Waits for the main menu, then plays story level `number`, at most `max_frames` frames.
+    // Waits for the main menu, then plays level `number` (story levels and bonus stages), at most
+    // `max_frames` frames.
     level_result play(int number, int max_frames);
+    // The same for the level of a file; the main menu is waited for only before the first level.
+    level_result play_file(const std::string& file, int number, int max_frames);
+    // On a puzzle level the moves come from the field's hints, or, once given, from this list of
+    // indices into the possible moves (a stored solution), one for each move made.
+    void set_puzzle_moves(const std::vector<uint32_t>& moves) { m_puzzle_moves = moves; }
 
 private:
     bool start_level(const std::string& file);
@@ -37,9 +45,12 @@ private:
     void drag(int from_cell, int to_cell);
     void click(int button);
     bool board_at_rest() const;
+    // The next move of a puzzle, -1 when there is none to make.
+    int puzzle_move(game_field_match3& field, int moves_made);
 
     Sexy::app* m_app;
     bool m_idle;
     int m_wait = 0;           // frames to let pass before the next move
     float m_started = -1.0f;  // game time play began
+    std::vector<uint32_t> m_puzzle_moves;
 };

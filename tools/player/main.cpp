@@ -1,10 +1,15 @@
-// player: a test tool, not part of the game. It plays one story level of an installation on the
-// real program, headless, by the rule of move_picker, and prints one line:
+// player: a test tool, not part of the game. It plays one level of an installation (a story level
+// by the rule of move_picker, a puzzle stage from its hints) on the real program, headless, and
+// prints one line:
 //
 //   level N won|lost|unfinished time T s left L s score S moves M
 //
 //   player [--idle] <installation folder> <level number> [frames per second, default 25] [screenshot.png]
+//   player --write-puzzles|--check-puzzles <installation folder>
 //
+// --write-puzzles writes the solution cache of every puzzle stage afresh, found by the game's own
+// search in the cheat mode (the build runs it); --check-puzzles plays every stored solution through
+// the mouse and fails unless each wins (see puzzle_stages.h).
 // With --idle the tool makes no move, which shows a level lost when its time runs out.
 // With a PNG file name the screen three seconds after the end (the result screen) is written there.
 // The player's profile lives in a fresh folder of its own, so nothing of a real player is read or
@@ -27,6 +32,7 @@
 #include "shell/app.h"
 #include "shell/game.h"
 #include "tools/player/level_player.h"
+#include "tools/player/puzzle_stages.h"
 
 namespace {
 
@@ -42,17 +48,20 @@ void save_screen(const Sexy::MemoryImage& screen, const std::string& file) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool idle = argc > 1 && std::string(argv[1]) == "--idle";
-    if (idle) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    const bool idle = mode == "--idle";
+    const bool puzzles = mode == "--write-puzzles" || mode == "--check-puzzles";
+    if (idle || puzzles) {
         --argc;
         ++argv;
     }
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: player [--idle] <installation folder> <level number> [frames per second] [screenshot.png]\n");
+    if (argc < (puzzles ? 2 : 3)) {
+        std::fprintf(stderr, "usage: player [--idle] <installation folder> <level number> [frames per second] [screenshot.png]\n"
+                             "       player --write-puzzles|--check-puzzles <installation folder>\n");
         return 1;
     }
     const std::string root = std::filesystem::absolute(argv[1]).string();
-    const int level = std::atoi(argv[2]);
+    const int level = puzzles ? -1 : std::atoi(argv[2]);
     const int fps = argc > 3 ? std::max(std::atoi(argv[3]), 1) : 25;
     const std::string shot = argc > 4 ? std::filesystem::absolute(argv[4]).string() : "";
 
@@ -78,6 +87,7 @@ int main(int argc, char** argv) {
     delete test;
 
     level_result result;
+    bool puzzles_ok = false;
     {
         // The game steps by the display's refresh rate: at 25 frames a second, four 10-ms steps a frame.
         auto backend = std::make_unique<Sexy::HeadlessBackend>();
@@ -86,16 +96,22 @@ int main(int argc, char** argv) {
         app.SetBackend(std::move(backend));
         if (!app.Init() || !app.GetHeadlessBackend())
             return 1;
-        level_player player(&app, idle);
-        // Enough frames for three times the longest level clock of the course (under 500 seconds).
-        result = player.play(level, 3 * 500 * fps);
-        if (!shot.empty()) {
-            app.RunFrames(3 * fps);   // the result screen fades in
-            save_screen(app.GetHeadlessBackend()->GetScreen(), shot);
+        if (puzzles) {
+            puzzles_ok = mode == "--write-puzzles" ? write_puzzle_caches(app) : check_puzzle_stages(app);
+        } else {
+            level_player player(&app, idle);
+            // Enough frames for three times the longest level clock of the course (under 500 seconds).
+            result = player.play(level, 3 * 500 * fps);
+            if (!shot.empty()) {
+                app.RunFrames(3 * fps);   // the result screen fades in
+                save_screen(app.GetHeadlessBackend()->GetScreen(), shot);
+            }
         }
     }
     coded_data_source::uninstall();
     std::filesystem::remove_all(documents, failed);
+    if (puzzles)
+        return puzzles_ok ? 0 : 2;
 
     std::printf("level %d %s time %.1f s left %.1f s score %d moves %d\n", result.level,
                 result.ended ? (result.won ? "won" : "lost") : "unfinished", result.time_used, result.time_left,
