@@ -8,7 +8,7 @@
 //
 // The field classes and the editor live in folders above the shell: the program registers their
 // constructor functions at start (set_field_maker, set_level_editor_maker). A level whose class
-// has no registered constructor gets the plain field.
+// has no registered constructor is refused.
 //
 // Times are game-clock units (hundredths of a second, app::get_game_time); "steps" is a frame's
 // number of 10-ms update steps. Main thread only.
@@ -60,8 +60,8 @@ public:
     // The level classes of "root/m_class_type" that have a field class of their own.
     static constexpr int match3_class = 0;
     static constexpr int memory_class = 2;
-    // Registers the constructor function of a level class (match3_class or memory_class; other
-    // classes always get the plain field); null unregisters it.
+    // Registers the constructor function of a level class (match3_class or memory_class; levels of
+    // other classes are refused); null unregisters it.
     static void set_field_maker(int class_type, field_maker make);
     static void set_level_editor_maker(level_editor_maker make);
 
@@ -306,7 +306,7 @@ public:
     void draw_subtitle(Graphics* g);
 
 private:
-    // The registered constructor function of a level class; null for the plain field.
+    // The registered constructor function of a level class; null when there is none.
     static field_maker field_maker_for(int class_type);
     static field_maker s_match3_maker;
     static field_maker s_memory_maker;
