@@ -676,9 +676,15 @@ game_field_match3::~game_field_match3() {
     for (g_string* name : m_choice_images)
         delete name;
     delete m_news_frame_image;
+    Sexy::game* game = m_app ? m_app->get_game() : nullptr;
+    if (game)
+        game->set_subtitle_alpha(1.0f);
     m_puzzle_bricks.clear();
     m_moves_made.clear();
     free_puzzle_sequences();
+    // The next screen shows none of this level's messages.
+    if (game)
+        game->clear_gmsg();
     // Every entry found goes back once, after everything that drew with it has gone.
     if (resource_registry* registry = m_app ? m_app->get_resource_registry() : nullptr)
         for (int i = 0; i < m_held_resources.size(); ++i)

@@ -20,6 +20,7 @@
 
 #include "fields/effect_list.h"
 #include "fields/game_field.h"
+#include "fields/level_frame.h"
 #include "foundation/data_file.h"
 #include "foundation/g_array.h"
 #include "match3/bonus_type.h"
@@ -358,7 +359,9 @@ protected:
     void update_hint_button(float steps);
     void update_opening(float steps);
     void complete_opening();
+    void show_level_name();
     void bake_interface();
+    level_frame frame_view() const;
     void update_play_display(float steps);
     // A particle effect at the cell's screen centre, left to the particle manager.
     void start_effect_at(resource_entry* effect, const match3_cell& c);

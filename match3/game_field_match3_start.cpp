@@ -14,6 +14,7 @@
 #include "platform/MemoryImage.h"
 #include "platform/rt.h"
 #include "shell/app.h"
+#include "shell/game.h"
 
 int game_field_match3::random_brick_colour(bool plain) {
     if (m_brick_qty < 2)
@@ -200,10 +201,16 @@ void game_field_match3::start_level() {
     m_hint_count = 0;
     m_collected_score = 0;
     m_clicked_bonus_count = 0;
+    Sexy::game* game = m_app ? m_app->get_game() : nullptr;
+    if (game)
+        game->clear_gmsg();
     m_hint_scale = 0.0f;
     m_autohint_start = now();
     m_fast_unfreeze_factor = 1.0f;
     m_fast_unfreeze = false;
+    show_level_name();
+    if (game)
+        game->set_subtitle_alpha(1.0f);
     if (m_puzzle_mode) {
         m_moves_made.clear();
         m_chosen_sequence = -1;

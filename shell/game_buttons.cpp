@@ -320,7 +320,7 @@ bool game::act_on_score_button(int id) {
     switch (id) {
     case 16020:
     case score_back_after_win:
-        leave_hiscore_screen();
+        leave_hiscore_screen(true);
         return true;
     case 16030:
         m_local_hiscore_row = -1;

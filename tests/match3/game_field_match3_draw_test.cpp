@@ -50,7 +50,11 @@ public:
         calls.back().src_h = src.mHeight;
         calls.back().angle = radians;
     }
-    void SetClipRect(int, int, int, int) override { record("clip", 0, 0, -1); }
+    void SetClipRect(int x, int y, int w, int h) override {
+        record("clip", x, y, -1);
+        clips.push_back(Sexy::Rect(x, y, w, h));
+    }
+    std::vector<Sexy::Rect> clips;
 
     std::vector<drawn> calls;
     // The names of the calls, in order.
@@ -303,6 +307,53 @@ TEST_F(draw_test, CellsRememberWhereTheyWereDrawnAndBrickLessCellsKeepTheirPlace
     const recording_graphics again = draw(*f);
     EXPECT_EQ(count(again, "brick 2"), cells.size() - 1);
     EXPECT_FLOAT_EQ(cells[0].pixel_x, kept_x);
+}
+
+TEST_F(draw_test, AColourWithoutABrickPictureLosesOnlyItsBrick) {
+    auto f = field();
+    f->m_brick_images[1] = nullptr;                       // colour 2, every cell's colour
+    g_array<match3_cell>& cells = f->cells();
+    const int w = f->get_width();
+    cells[1].lock = 1;
+    cells[1].lock_layers->resize(4);
+    for (int k = 0; k < 4; ++k)
+        (*cells[1].lock_layers)[k] = k == 2 ? 1.0f : 0.0f;
+    cells[w].frozen = true;
+    cells[w].freeze_layers->resize(3);
+    for (int k = 0; k < 3; ++k)
+        (*cells[w].freeze_layers)[k] = k == 0 ? 1.0f : 0.0f;
+    cells[w + 1].hover_alpha = 1.0f;
+
+    const recording_graphics g = draw(*f);
+    EXPECT_EQ(count(g, "brick 2"), 0);
+    const std::vector<std::string> layers = {"ice 2.0", "chain 2.2", "hover"};
+    for (const std::string& layer : layers)
+        EXPECT_EQ(count(g, layer), 1) << layer;
+}
+
+// A brick dropping in is drawn clipped to the board, so nothing of it shows over the frame; the
+// bricks at rest are not clipped.
+TEST_F(draw_test, ABrickDroppingInIsClippedToTheBoard) {
+    auto f = field();
+    g_array<match3_cell>& cells = f->cells();
+    const int top_left = (f->get_height() - 1) * f->get_width();
+    cells[top_left].dropping = true;
+    cells[top_left].pos_y += 0.15f;                       // over the frame above the board
+    const recording_graphics g = draw(*f);
+    ASSERT_EQ(g.clips.size(), 1u);
+    // The 4 x 4 board of 0.1 x 0.1 cells stands in the middle: 0.4 to 0.6 of the width and
+    // 0.55 / 1.5 to 0.95 / 1.5 of the height.
+    const float w = float(m_app->mWidth), h = float(m_app->mHeight);
+    const Sexy::Rect& clip = g.clips[0];
+    EXPECT_EQ(clip.mX, int(0.4f * w));
+    EXPECT_EQ(clip.mY, int(0.55f / 1.5f * h));
+    EXPECT_EQ(clip.mX + clip.mWidth, int(0.6f * w));
+    EXPECT_EQ(clip.mY + clip.mHeight, int(0.95f / 1.5f * h));
+    // Column 0 is drawn bottom up: the clip comes right before the top cell's brick.
+    const int at = index_of(g, "clip");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(g.calls[size_t(at) + 1].what, "brick 2");
+    EXPECT_EQ(count(g, "brick 2"), 16);
 }
 
 TEST_F(draw_test, RunStreaksAndMoveMarksSitBetweenTheirCells) {

@@ -130,9 +130,9 @@ TEST_F(game_buttons_test, EveryWiredButtonDoesWhatItStandsForOnItsScreen) {
         {13, 1, 13020, nullptr, third_level, true, 1, third_level, {"match3 built", "match3 start_level"}, ""},
         {20, 1, 20920, nullptr, third_level, true, 15, "", {}, ""},
         {15, 1, 15020, nullptr, third_level, true, 0, "", {}, ""},
-        // The score tables; the remote table always answers, but never takes a score.
-        {16, 1, 16040, nullptr, third_level, true, 17, "", {}, ""},
-        {17, 1, 17040, nullptr, third_level, true, 17, "", {}, ""},
+        // The score tables; there is no score server, so the online table never opens.
+        {16, 1, 16040, nullptr, third_level, true, 31, "", {}, "Server not responding"},
+        {17, 1, 17040, nullptr, third_level, true, 31, "", {}, "Server not responding"},
         {17, 1, 17030, nullptr, third_level, true, 31, "", {}, "Server not responding"},
         {17, 1, 17020, nullptr, third_level, true, 16, "", {}, ""},
         {16, 1, 16030, nullptr, third_level, true, 16, "", {}, ""},

@@ -15,6 +15,7 @@
 #include "fields/game_field.h"
 #include "fields/quest_str.h"
 #include "foundation/data_file.h"
+#include "foundation/particle_manager.h"
 #include "foundation/resource_registry.h"
 #include "foundation/xml_config.h"
 #include "platform/ImageLib.h"
@@ -312,6 +313,8 @@ protected:
         m_app = std::make_unique<Sexy::app>();
         EXPECT_TRUE(m_app->Init());
         if (services) {
+            if (!m_particle_names.empty())
+                m_app->set_particle_manager(new particle_manager(30.0f));
             write_font();
             m_folder.write("save/user.xml", profile_file(with_player));
             m_app->set_resource_registry(new resource_registry(m_app.get(), "content/resources.xml"));
@@ -323,7 +326,8 @@ protected:
         return m_app->get_game();
     }
     // A one-glyph image font and the resources file whose group "root/init" holds it, with the
-    // images of m_images and the same font under the names of m_font_names.
+    // particle files of m_particle_names, the images of m_images and the same font under the
+    // names of m_font_names.
     void write_font() {
         ImageLib::Image image;
         image.mWidth = image.mHeight = 4;
@@ -337,6 +341,8 @@ protected:
             m_folder.write(name, "font-v1\nimage font/plain.png\nascent 3\nheight 4\ng 65 0 0 2 2 0 0 3\n");
             entries += "    <" + std::to_string(n++) + " name=\"" + name + "\" type=\"2\"/>\n";
         }
+        for (const std::string& name : m_particle_names)
+            entries += "    <" + std::to_string(n++) + " name=\"" + name + "\" type=\"4\"/>\n";
         for (const fixture_image& i : m_images) {
             ImageLib::Image solid;
             solid.mWidth = i.width;
@@ -361,6 +367,9 @@ protected:
     std::vector<fixture_image> m_images;
     // Further names of the one-glyph font.
     std::vector<std::string> m_font_names;
+    // Particle files for the resources file, which the test writes; with any, the application
+    // has a particle manager.
+    std::vector<std::string> m_particle_names;
     profile_manager* profiles() const { return m_app->get_profile_manager(); }
     user_profile* user(int i) const { return profiles()->get_user(i); }
     // Makes `group` the current group, as a screen change does.

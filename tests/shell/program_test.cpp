@@ -313,7 +313,7 @@ TEST(program_test, AWonLevelsQuestWordsFlyIntoTheBookOfAllQuestTexts) {
     EXPECT_EQ(log.find("Can't find image in quest_str"), std::string::npos) << log;
     EXPECT_NE(log.find("game_field_match3::check_victory() win\n"), std::string::npos) << log;
 
-    // Gold letter pixels in the band of the block (the book's upper half) and in the box below.
+    // Gold letter pixels in the band of the block (under the book's title) and in the box below.
     auto gold = [](const Sexy::MemoryImage& image, int top, int bottom) {
         int n = 0;
         for (int y = top; y < bottom; ++y)
@@ -328,8 +328,8 @@ TEST(program_test, AWonLevelsQuestWordsFlyIntoTheBookOfAllQuestTexts) {
     for (int i = 0; i < 3; ++i) {
         std::unique_ptr<Sexy::MemoryImage> image = ImageLib::LoadImage((pictures / (std::string(shots[i].moment) + ".png")).string());
         ASSERT_NE(image, nullptr) << shots[i].moment;
-        block[i] = gold(*image, 230, 310);
-        box[i] = gold(*image, 370, 650);
+        block[i] = gold(*image, 150, 215);
+        box[i] = gold(*image, 240, 650);
     }
     EXPECT_GT(block[0], 300) << "the words stand in their block";
     EXPECT_LT(block[1], block[0]) << "some letters have left it";

@@ -58,6 +58,17 @@ constexpr int quest_letter_height = 40;
 const std::vector<art_image>& stone_map_art();
 int stone_map_qty();
 std::string stone_map_name(int shape);
+// The memory-training stages' face pictures (memory_art.cpp): memory_face_qty emblems on tiles
+// of the brick's cel size, no two of one shape or colour.
+const std::vector<art_image>& memory_face_art();
+int memory_face_qty();
+std::string memory_face_name(int face);
+// The memory-training stages' stone maps, stage 0 to memory_map_qty - 1, 8 x 8 pixels like the
+// story levels' maps, each with memory_map_stones (an even number) stones. Declared on demand.
+const std::vector<art_image>& memory_map_art();
+int memory_map_qty();
+std::string memory_map_name(int stage);
+int memory_map_stones(int stage);
 // The level editor's preview textures: board frame, grid, the seven pieces and the stone.
 const std::vector<art_image>& board_art();
 // The textures the particle systems draw their particles with (white, tinted by each particle).

@@ -97,20 +97,27 @@ void add_match3_level_keys(content_tree& tree, const level_info& level) {
         tree.add_int(root, "m_hole_image_x", 168);
         tree.add_int(root, "m_hole_image_y", 470);
     }
+    add_level_tables(tree, root);
+    xml_node_link* override_keys = tree.add_node(root, "gui_override");
+    tree.add_int(override_keys, "m_gui_override", 0);
+}
+
+void add_level_tables(content_tree& tree, xml_node_link* root) {
     xml_node_link* victory = tree.add_node(root, "victory");
     tree.add_int(victory, "arti_upgrades_qty", 7);
     // Seven rows, one per artifact; none of them is upgraded by these levels.
     for (int k = 0; k < 7; ++k)
         tree.add_int(victory, ("arti_upgrade_" + std::to_string(k)).c_str(), -1);
+    // An artifact stays off in every level up to the one that grants it, which none of these
+    // does: the level editor derives the same flags, so its saves leave them as they are.
     for (const char* list : {"bonus_flags", "color_disabled", "artifact_disable"}) {
         xml_node_link* flags = tree.add_node(root, list);
         const int qty = std::string(list) == "bonus_flags" ? 8 : 7;
+        const int value = std::string(list) == "artifact_disable" ? 1 : 0;
         for (int k = 0; k < qty; ++k)
-            tree.add_int(flags, std::to_string(k).c_str(), 0);
+            tree.add_int(flags, std::to_string(k).c_str(), value);
     }
     xml_node_link* freq = tree.add_node(root, "brick_freq_multiplier");
     for (int k = 0; k < 7; ++k)
         tree.add_int(freq, std::to_string(k).c_str(), 100);
-    xml_node_link* override_keys = tree.add_node(root, "gui_override");
-    tree.add_int(override_keys, "m_gui_override", 0);
 }

@@ -1,6 +1,7 @@
 #include "tools/player/level_player.h"
 
 #include "match3/game_field_match3.h"
+#include "memory/game_field_tm.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/Widget.h"
 #include "shell/app.h"
@@ -52,7 +53,12 @@ level_result level_player::play_file(const std::string& file, int number, int ma
 
 // A player of the tool's own whose next level is this one, then the level as Play starts it.
 bool level_player::start_level(const std::string& file) {
-    return start_level_for_tool(*m_app, "Player Tool", file.c_str()) && field();
+    return start_level_for_tool(*m_app, "Player Tool", file.c_str()) && (field() || memory_field());
+}
+
+game_field_tm* level_player::memory_field() const {
+    Sexy::game* game = m_app->get_game();
+    return game ? dynamic_cast<game_field_tm*>(game->get_field()) : nullptr;
 }
 
 game_field_match3* level_player::field() const {
@@ -70,6 +76,7 @@ bool level_player::play_frame(level_result& result) {
     gui* ui = m_app->get_game()->get_gui();
     const int group = ui->get_group();
     game_field_match3* f = field();
+    game_field_tm* memory = memory_field();
     const float now = m_app->get_game_time();
     if (one_of(group, won_groups) || one_of(group, lost_groups)) {
         result.ended = true;
@@ -80,7 +87,7 @@ bool level_player::play_frame(level_result& result) {
         result.score = result.won && user ? user->scores : (f ? f->get_level_score() : 0);
         return false;
     }
-    if (!f)
+    if (!f && !memory)
         return true;
     if (group == Sexy::game::map_group) {
         // The hero walks to the level on the map first: Continue once the map is fully in.
@@ -92,6 +99,14 @@ bool level_player::play_frame(level_result& result) {
         // Something shows over play: give it time, then Enter.
         if (++m_wait % frames_before_enter == 0)
             m_app->GetHeadlessBackend()->KeyPress(13);
+        return true;
+    }
+    if (memory) {
+        if (m_started < 0.0f && memory->is_establishing_done())
+            m_started = now;
+        result.time_left = memory->get_time_to_fail() / 100.0f;
+        if (!m_idle && memory->is_establishing_done())
+            result.moves += play_memory_frame() ? 1 : 0;
         return true;
     }
     if (m_started < 0.0f && f->is_establishing_done())
@@ -131,13 +146,27 @@ void level_player::drag(int from_cell, int to_cell) {
     backend->MouseUp(0);
 }
 
+// The stone the rule picks, clicked where the field draws it; true when there was one.
+bool level_player::play_memory_frame() {
+    game_field_tm* f = memory_field();
+    const int stone = m_memory.pick(*f);
+    if (stone < 0)
+        return false;
+    click_at(int(f->pixel_x_of(stone % f->get_width())), int(f->pixel_y_of(stone / f->get_width())));
+    return true;
+}
+
+void level_player::click_at(int x, int y) {
+    Sexy::HeadlessBackend* backend = m_app->GetHeadlessBackend();
+    backend->MouseMove(x, y);
+    backend->MouseDown(0);
+    backend->MouseUp(0);
+}
+
 // A click in the middle of an interface button, as a player gives it.
 void level_player::click(int button) {
     const Sexy::Widget* widget = m_app->get_game()->get_gui()->get_widget(button);
     if (!widget)
         return;
-    Sexy::HeadlessBackend* backend = m_app->GetHeadlessBackend();
-    backend->MouseMove(widget->mX + widget->mWidth / 2, widget->mY + widget->mHeight / 2);
-    backend->MouseDown(0);
-    backend->MouseUp(0);
+    click_at(widget->mX + widget->mWidth / 2, widget->mY + widget->mHeight / 2);
 }

@@ -1,6 +1,6 @@
 // player: a test tool, not part of the game. It plays one level of an installation (a story level
-// by the rule of move_picker, a puzzle stage from its hints) on the real program, headless, and
-// prints one line:
+// by the rule of move_picker, a puzzle stage from its hints, a memory-training stage by the rule
+// of memory_player) on the real program, headless, and prints one line:
 //
 //   level N won|lost|unfinished time T s left L s score S moves M
 //
@@ -26,6 +26,7 @@
 #include "foundation/user_folders.h"
 #include "foundation/xml_config.h"
 #include "match3/game_field_match3.h"
+#include "memory/game_field_tm.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/ImageLib.h"
 #include "platform/MemoryImage.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     const std::vector<const char*> command_line = {argv[0], "--headless", "--root", root.c_str()};
     Sexy::SexyAppBase::SetCommandLine(int(command_line.size()), command_line.data());
     Sexy::game::set_field_maker(Sexy::game::match3_class, game_field_match3::make);
+    Sexy::game::set_field_maker(Sexy::game::memory_class, game_field_tm::make);
     init_user_folders();
     coded_data_source::install();
     const xml_config* test = new xml_config(Sexy::app::main_config_file);
