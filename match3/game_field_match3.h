@@ -48,6 +48,8 @@ public:
     static constexpr int multicoloured_bonus = 7;
     // The bonus the hint button applies: it shows every possible move.
     static constexpr int hint_bonus = 10;
+    // The ghosts that drift over the board of their own (a task's ghosts are of type 1).
+    static constexpr int stable_ghost_type = 0;
     // The play screen's buttons, by interface record: the field reads their places and drives them.
     static constexpr int menu_button_id = 7;
     static constexpr int hint_button_id = 1009;
@@ -219,6 +221,8 @@ public:
     void chain_bonus(int x, int y);
     // Carries out the selected bonus from the bonus target (first phase).
     void realize_selected_bonus();
+    // The pointer lies inside the selected bonus's icon at the task icon.
+    bool pressed_on_selected_bonus() const;
     // Once per frame: the timed kinds and the hit phase of the carried-out bonus.
     void update_bonuses();
     void clear_bonus_picks();

@@ -20,6 +20,8 @@
 #include "foundation/jitter.h"
 #include "foundation/log_file.h"
 #include "foundation/resource_entry.h"
+#include "fields/ghost_manager.h"
+#include "fields/task.h"
 #include "match3/game_field_match3.h"
 #include "platform/rt.h"
 #include "shell/app.h"
@@ -102,8 +104,8 @@ void game_field_match3::end_bonus(bool clear) {
 // Until the field carries a task icon of its own, carried-out bonuses fly from the bonus target,
 // which the task icon's press sets.
 void game_field_match3::task_icon_point(int* x, int* y) const {
-    *x = m_bonus_target_x;
-    *y = m_bonus_target_y;
+    *x = m_task ? m_task->get_icon_x() : m_bonus_target_x;
+    *y = m_task ? m_task->get_icon_y() : m_bonus_target_y;
 }
 
 // A grid whose step is below 1 would never leave its first cell: it advances by 1.
@@ -401,6 +403,11 @@ void game_field_match3::realize_selected_bonus() {
     case 26:
         if (b.ps && b.ps->size() > 0 && b.param_1 != 0)
             add_fly_effect(bonus_ps(b, 0), tx, ty, m_task_bns_rx, m_task_bns_ry, -1, true);
+        break;
+    case 27:
+        // The ghost call: spirits come from the bonus's point, as many as the level allows.
+        for (int k = 0; k < b.param_0 && m_ghost_manager && m_ghost_manager->get_qty() < m_arti_ghost_max; ++k)
+            m_ghost_manager->spawn(stable_ghost_type, tx, ty);
         break;
     default:
         break;
