@@ -210,6 +210,8 @@ public:
     void chain_bonus(int x, int y);
     // Carries out the selected bonus from the bonus target (first phase).
     void realize_selected_bonus();
+    // The pointer lies inside the selected bonus's icon at the task icon.
+    bool pressed_on_selected_bonus() const;
     // Once per frame: the timed kinds and the hit phase of the carried-out bonus.
     void update_bonuses();
     void clear_bonus_picks();

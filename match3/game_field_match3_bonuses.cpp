@@ -20,6 +20,7 @@
 #include "foundation/jitter.h"
 #include "foundation/log_file.h"
 #include "foundation/resource_entry.h"
+#include "fields/task.h"
 #include "match3/game_field_match3.h"
 #include "platform/rt.h"
 #include "shell/app.h"
@@ -102,8 +103,8 @@ void game_field_match3::end_bonus(bool clear) {
 // Until the field carries a task icon of its own, carried-out bonuses fly from the bonus target,
 // which the task icon's press sets.
 void game_field_match3::task_icon_point(int* x, int* y) const {
-    *x = m_bonus_target_x;
-    *y = m_bonus_target_y;
+    *x = m_task ? m_task->get_icon_x() : m_bonus_target_x;
+    *y = m_task ? m_task->get_icon_y() : m_bonus_target_y;
 }
 
 // A grid whose step is below 1 would never leave its first cell: it advances by 1.

@@ -48,6 +48,7 @@ public:
     using game_field_match3::game_field_match3;
     mutable std::vector<int> sounds;
     float level_clock_start() const { return m_timer_start; }
+    void select_bonus(int bonus) { m_selected_bonus = bonus; }
     bool intro_running() const { return m_intro_running; }
 
 protected:
@@ -381,4 +382,33 @@ TEST_F(bonuses_test, TheLockBreakersSquareSitsInTheMiddleOfABoardWiderThanItIsHi
         for (int x = 0; x < 6; ++x)
             picks += field->get_cells()[y * 6 + x].bonus_pick ? 'p' : '.';
     EXPECT_EQ(picks, "......" "..pp.." "..pp.." "......");
+}
+
+// A selected bonus is drawn at the task icon's place: a press inside its picture carries it out,
+// one just outside does nothing.
+TEST_F(bonuses_test, APressOnTheSelectedBonusAtTheTaskIconCarriesItOut) {
+    m_images.push_back({"bonus.png", 0xFFFFC040u, 40, 20});
+    m_folder.write("content/level/task.xml", "<?xml version=\"1.0\"?>\n<root task_icon_x=\"300\" task_icon_y=\"100\" task_qty=\"0\"/>\n");
+    m_folder.write("content/level/bonus.xml", "<?xml version=\"1.0\"?>\n<root bonus_qty=\"1\">\n"
+                                              "  <0 type=\"12\" category=\"2\" image=\"bonus.png\"/>\n</root>\n");
+    start(true);
+    const auto l = match3_fixtures::tree("content/level/test.xml", match3_fixtures::level_attributes());
+    const auto c = match3_fixtures::tree("content/level/common.xml",
+                                         match3_fixtures::common_attributes("task_config=\"content/level/task.xml\""),
+                                         match3_fixtures::bricks_element);
+    struct press_case {
+        int x, y;
+        bool carried_out;
+    };
+    // The picture spans 280..320 by 90..110.
+    for (const press_case& p : {press_case{300, 100, true}, press_case{318, 108, true}, press_case{322, 100, false},
+                                press_case{300, 88, false}}) {
+        bonus_field field(m_app.get(), l.get(), c.get(), false);
+        lay(field, diagonal);
+        field.select_bonus(0);
+        const float nx = float(p.x) / float(m_app->mWidth) * 2.0f - 1.0f;
+        const float ny = 0.75f - float(p.y) / float(m_app->mHeight) * 1.5f;
+        field.mouse_down(nx, ny, 0, 1);
+        EXPECT_EQ(field.is_bonus_in_progress(), p.carried_out) << p.x << ", " << p.y;
+    }
 }

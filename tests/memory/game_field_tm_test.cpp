@@ -89,6 +89,8 @@ protected:
                     {"small_map.png", 0xFF000000u, 3, 2}};
         m_folder.write("content/level/level_003.xml", game_fixtures::level_file("quest_str_text_num=\"3\""));
         m_folder.write("content/level/level_009.xml", game_fixtures::level_file("quest_str_text_num=\"9\""));
+        // The level a won stage leads to: a next level is taken only when its file is there.
+        m_folder.write("content/level/level_005.xml", game_fixtures::level_file("quest_str_text_num=\"5\""));
         m_folder.write("content/text.xml",
                        "<?xml version=\"1.0\"?>\n<root locale=\"English_United States.1252\" qty=\"2\">\n"
                        "  <0 id=\"ID_NAME\" text=\"Echo#Hall\"/>\n"

@@ -212,10 +212,13 @@ void write_player(const fs::path& documents) {
     fs::copy_file(VELMORA_INSTALL_DIR "/save/user.xml", file);
     const uint8_t coding = get_coding_flag();
     set_coding_flag(1);   // the installation is plain
-    profile_manager profiles(nullptr, file.c_str(), VELMORA_INSTALL_DIR "/content/artifact.xml", 1.0f, 1.0f);
-    profiles.add_user("Ada", "content/level/level_001.xml");
-    (*profiles.get_user(0)->completed_level)[0] = 1;
-    profiles.save();
+    {
+        // The manager saves again as it goes: it must be gone before the coding flag is put back.
+        profile_manager profiles(nullptr, file.c_str(), VELMORA_INSTALL_DIR "/content/artifact.xml", 1.0f, 1.0f);
+        profiles.add_user("Ada", "content/level/level_001.xml");
+        (*profiles.get_user(0)->completed_level)[0] = 1;
+        profiles.save();
+    }
     set_coding_flag(coding);
 }
 
