@@ -48,6 +48,8 @@ public:
     static constexpr int multicoloured_bonus = 7;
     // The bonus the hint button applies: it shows every possible move.
     static constexpr int hint_bonus = 10;
+    // The ghosts that drift over the board of their own (a task's ghosts are of type 1).
+    static constexpr int stable_ghost_type = 0;
     // The play screen's buttons, by interface record: the field reads their places and drives them.
     static constexpr int menu_button_id = 7;
     static constexpr int hint_button_id = 1009;
