@@ -67,6 +67,9 @@ protected:
     }
     void TearDown() override {
         m_field.reset();
+        // The registry frees an entry's animation; these entries are the test's own.
+        for (auto& entry : m_entries)
+            delete entry->m_anim;
         match3_test::TearDown();
     }
     timers_field& field(const std::string& common_more = "", const std::string& level_more = "") {
