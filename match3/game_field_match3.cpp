@@ -369,35 +369,7 @@ void game_field_match3::read_board_images(const xml_config* common) {
 }
 
 void game_field_match3::read_interface_override(const xml_config* level) {
-    m_gui_override = level->get_int("root/gui_override/m_gui_override") != 0;
-    gui* ui = interface_of(m_app);
-    if (!m_gui_override || !ui)
-        return;
-    struct replaced {
-        int id;
-        g_string** saved;
-        const char* key;
-    };
-    const replaced buttons[] = {
-        {menu_button_id, m_saved_menu_button_images, "root/gui_override/m_go_btn_menu_image_name_"},
-        {hint_button_id, m_saved_hint_button_images, "root/gui_override/m_go_btn_hint_image_name_"},
-    };
-    for (const replaced& b : buttons) {
-        gui_entry* entry = ui->get_widget_entry(b.id);
-        if (!entry)
-            continue;
-        for (int i = 0; i < 3; ++i) {
-            b.saved[i] = new g_string(entry->image_names[i] ? entry->image_names[i]->c_str() : "");
-            const char* name = level->get_string(key(b.key, i).c_str());
-            if (!entry->image_names[i])
-                entry->image_names[i] = new g_string(name);
-            else
-                *entry->image_names[i] = name ? name : "";
-        }
-        // Hidden and shown again, so that the button loads its new pictures.
-        ui->set_widget_visible(b.id, false);
-        ui->set_widget_visible(b.id, true);
-    }
+    m_gui_override = m_button_override.apply(interface_of(m_app), level);
 }
 
 void game_field_match3::read_look(const xml_config* level, const xml_config* common) {
@@ -703,22 +675,10 @@ game_field_match3::~game_field_match3() {
     free_score_messages();
 
     gui* ui = interface_of(m_app);
-    if (ui && m_gui_override) {
-        const int ids[2] = {menu_button_id, hint_button_id};
-        g_string** saved[2] = {m_saved_menu_button_images, m_saved_hint_button_images};
-        for (int b = 0; b < 2; ++b) {
-            gui_entry* e = ui->get_widget_entry(ids[b]);
-            for (int i = 0; i < 3; ++i)
-                if (e && saved[b][i] && e->image_names[i])
-                    *e->image_names[i] = saved[b][i]->c_str();
-        }
-    }
-    for (int i = 0; i < 3; ++i) {
+    m_button_override.restore(ui);
+    for (int i = 0; i < 3; ++i)
         if (ui && m_choice_images[4 + i])
             ui->set_widget_image(choice_image_ids[i], m_choice_images[4 + i]->c_str(), false);
-        delete m_saved_menu_button_images[i];
-        delete m_saved_hint_button_images[i];
-    }
     for (g_string* name : m_choice_images)
         delete name;
     delete m_news_frame_image;

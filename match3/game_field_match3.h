@@ -21,6 +21,7 @@
 
 #include "fields/effect_list.h"
 #include "fields/game_field.h"
+#include "fields/play_button_override.h"
 #include "fields/level_frame.h"
 #include "foundation/data_file.h"
 #include "foundation/g_array.h"
@@ -821,8 +822,7 @@ protected:
 
     // Saved interface state, each with the flag that it was saved, so that only what the
     // constructor changed is given back.
-    g_string* m_saved_menu_button_images[3] = {};
-    g_string* m_saved_hint_button_images[3] = {};
+    play_button_override m_button_override;
     bool m_hint_button_saved = false;
     bool m_freeze_area_saved = false;
     bool m_unfreeze_area_saved = false;

@@ -175,35 +175,7 @@ void game_field_tm::read_faces(const xml_config* level, const xml_config* common
 }
 
 void game_field_tm::read_interface_override(const xml_config* level) {
-    m_gui_override = level->get_int("root/gui_override/m_gui_override") != 0;
-    gui* ui = interface_of(m_app);
-    if (!m_gui_override || !ui)
-        return;
-    struct replaced {
-        int id;
-        g_string** saved;
-        const char* key;
-    };
-    const replaced buttons[] = {
-        {menu_button_id, m_saved_menu_button_images, "root/gui_override/m_go_btn_menu_image_name_"},
-        {hint_button_id, m_saved_hint_button_images, "root/gui_override/m_go_btn_hint_image_name_"},
-    };
-    for (const replaced& b : buttons) {
-        gui_entry* entry = ui->get_widget_entry(b.id);
-        if (!entry)
-            continue;
-        for (int i = 0; i < 3; ++i) {
-            b.saved[i] = new g_string(entry->image_names[i] ? entry->image_names[i]->c_str() : "");
-            const char* name = level->get_string(key(b.key, i).c_str());
-            if (!entry->image_names[i])
-                entry->image_names[i] = new g_string(name);
-            else
-                *entry->image_names[i] = name ? name : "";
-        }
-        // Hidden and shown again, so that the button loads its new pictures.
-        ui->set_widget_visible(b.id, false);
-        ui->set_widget_visible(b.id, true);
-    }
+    m_gui_override = m_button_override.apply(interface_of(m_app), level);
 }
 
 void game_field_tm::read_look(const xml_config* level, const xml_config* common) {
@@ -285,21 +257,7 @@ void game_field_tm::restore_interface() {
     for (int i = 0; i < 4; ++i)
         if (gui_entry* e = ui->get_widget_entry(news_frame_ids[i]); e && e->image_names[0] && m_saved_decor_image[i])
             *e->image_names[0] = m_saved_decor_image[i]->c_str();
-    if (!m_gui_override)
-        return;
-    const int ids[2] = {menu_button_id, hint_button_id};
-    g_string** saved[2] = {m_saved_menu_button_images, m_saved_hint_button_images};
-    for (int b = 0; b < 2; ++b) {
-        gui_entry* e = ui->get_widget_entry(ids[b]);
-        if (!e)
-            continue;
-        for (int i = 0; i < 3; ++i)
-            if (saved[b][i] && e->image_names[i])
-                *e->image_names[i] = saved[b][i]->c_str();
-        // Hidden and shown again, so that the button loads its own pictures back.
-        ui->set_widget_visible(ids[b], false);
-        ui->set_widget_visible(ids[b], true);
-    }
+    m_button_override.restore(ui);
     m_gui_override = false;
 }
 
@@ -314,10 +272,6 @@ game_field_tm::~game_field_tm() {
     release_resources();
     delete m_background_name;
     delete m_sphere_fx;
-    for (int i = 0; i < 3; ++i) {
-        delete m_saved_menu_button_images[i];
-        delete m_saved_hint_button_images[i];
-    }
     delete m_quest_str;
     log_message(0, "game_field_tm::~game_field_tm() end\n");
 }

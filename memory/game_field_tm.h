@@ -15,6 +15,7 @@
 #pragma once
 
 #include "fields/game_field.h"
+#include "fields/play_button_override.h"
 #include "fields/level_frame.h"
 #include "foundation/g_array.h"
 #include "memory/tm_stone.h"
@@ -215,8 +216,7 @@ protected:
 
     // Saved interface state: the buttons' images under the override, the play buttons' places,
     // and each news frame's own picture, every one given back by the destructor.
-    g_string* m_saved_menu_button_images[3] = {};
-    g_string* m_saved_hint_button_images[3] = {};
+    play_button_override m_button_override;
     struct saved_place {
         bool saved = false;
         int x = 0, y = 0;
