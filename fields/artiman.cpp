@@ -475,15 +475,15 @@ int artiman::get_act_gui_group(int i, int level) const {
 }
 
 const char* artiman::get_up_text(int i, int level) const {
-    return valid(i, level) ? (*(*m_artifacts)[i].up_texts)[level]->c_str() : "";
+    return valid(i, level) ? (*(*m_artifacts)[i].up_texts)[level]->c_str() : nullptr;
 }
 
 const char* artiman::get_res_ico_text(int i, int level) const {
-    return valid(i, level) ? (*(*m_artifacts)[i].res_ico_texts)[level]->c_str() : "";
+    return valid(i, level) ? (*(*m_artifacts)[i].res_ico_texts)[level]->c_str() : nullptr;
 }
 
 const char* artiman::get_mh_text(int i, int level) const {
-    return valid(i, level) ? (*(*m_artifacts)[i].mh_texts)[level]->c_str() : "";
+    return valid(i, level) ? (*(*m_artifacts)[i].mh_texts)[level]->c_str() : nullptr;
 }
 
 resource_entry* artiman::get_act_icon(int i, int level) {

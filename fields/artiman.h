@@ -92,7 +92,7 @@ public:
     bool is_activated(int i) const;
     int get_realize_param(int i, int level) const;
     int get_act_gui_group(int i, int level) const;
-    // The texts of artifact i at a level: "" for a bad index.
+    // The texts of artifact i at a level: null for a bad index.
     const char* get_up_text(int i, int level) const;
     const char* get_res_ico_text(int i, int level) const;
     const char* get_mh_text(int i, int level) const;

@@ -153,7 +153,7 @@ TEST_F(artiman_test, TheProfileDecidesWhatIsThereAndTheLimitHowMany) {
     auto all = arti();
     EXPECT_EQ(all->get_qty(), 3);
     EXPECT_STREQ(all->get_up_text(0, 2), "Biggest");
-    EXPECT_STREQ(all->get_up_text(5, 0), "");
+    EXPECT_EQ(all->get_up_text(5, 0), nullptr);
     EXPECT_EQ(all->get_realize_param(0, 3), -1);
     EXPECT_EQ(all->get(1)->pause_time, 1) << "a pause below 1 is 1";
     all->charge(2);
