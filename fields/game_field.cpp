@@ -135,8 +135,10 @@ void game_field::update_clock_warning(bool urgent_repeats) {
             if (m_clock_warning_alpha > 0.55f * m_clock_warning_alpha_max && m_clock_warning_armed) {
                 m_clock_warning_armed = false;
                 // A warning threshold of 0 or less leaves no urgency to scale by.
-                const int repeats =
-                    urgent_repeats && m_clock_warning_min > 0.0f ? int((1.0f - left / m_clock_warning_min) * 5.0f) : 0;
+                // Past the end of the level the tick is as urgent as it gets.
+                const int repeats = urgent_repeats && m_clock_warning_min > 0.0f
+                                        ? std::clamp(int((1.0f - left / m_clock_warning_min) * 5.0f), 0, 5)
+                                        : 0;
                 if (m_app)
                     m_app->play_sound(clock_warning_sound, repeats, false);
             }

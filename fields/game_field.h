@@ -267,9 +267,10 @@ protected:
     int m_tutor_line_r = 0, m_tutor_line_g = 0, m_tutor_line_b = 0, m_tutor_line_a = 0;
     int m_tutorial_time = 0;                // game time, truncated
     // Where the interface file put the tutorial box's text (25003), check box (25004) and frame
-    // (25005); each event's box stands offset from there.
+    // (25005); each event's box stands offset from there. Only a stored home is put back.
     struct widget_home {
         int x = 0, y = 0;
+        bool stored = false;
     };
     widget_home m_tutor_widget_home[3];
     int m_current_tutorial_event = -1;

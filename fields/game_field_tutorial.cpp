@@ -94,7 +94,7 @@ void game_field::load_tutorial(const xml_config* /*level*/, const xml_config* co
     if (gui* ui = interface_of(m_app)) {
         for (int k = 0; k < 3; ++k) {
             if (const gui_entry* entry = ui->get_widget_entry(tutor_homed[k]))
-                m_tutor_widget_home[k] = {entry->x, entry->y};
+                m_tutor_widget_home[k] = {entry->x, entry->y, true};
         }
     }
 }
@@ -102,7 +102,8 @@ void game_field::load_tutorial(const xml_config* /*level*/, const xml_config* co
 void game_field::free_tutorial() {
     if (gui* ui = interface_of(m_app)) {
         for (int k = 0; k < 3; ++k) {
-            if (gui_entry* entry = ui->get_widget_entry(tutor_homed[k])) {
+            gui_entry* entry = ui->get_widget_entry(tutor_homed[k]);
+            if (entry && m_tutor_widget_home[k].stored) {
                 entry->x = m_tutor_widget_home[k].x;
                 entry->y = m_tutor_widget_home[k].y;
             }

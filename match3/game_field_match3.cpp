@@ -9,7 +9,10 @@
 #include <string>
 
 #include "fields/game_field_local.h"
+#include "fields/ghost_manager.h"
 #include "fields/quest_str.h"
+#include "fields/speeder.h"
+#include "fields/task.h"
 #include "foundation/g_string.h"
 #include "foundation/log_file.h"
 #include "foundation/particle_collection.h"
@@ -133,6 +136,7 @@ game_field_match3::game_field_match3(Sexy::app* app, const xml_config* level, co
     m_quest_text = new g_string(quest);
     if (m_on_field_letters_qty < 1)
         m_quest_str->set_show_open(true);
+    m_task = new task(m_app, common->get_string("root/task_config"), m_width, m_height);
 
     m_image_hilight = find_resource(common->get_string("root/bricks/m_image_hilight"), image_prefix, false);
     m_image_hilight_2 = find_resource(common->get_string("root/bricks/m_image_hilight_2"), image_prefix, false);
@@ -144,9 +148,11 @@ game_field_match3::game_field_match3(Sexy::app* app, const xml_config* level, co
     log_message(0, "game_field_match3::game_field_match3() loading interface overrides...\n");
     read_interface_override(level);
     read_look(level, common);
+    m_ghost_manager = new ghost_manager(m_app, common->get_string("root/ghost_config"));
     m_chained_crack_ps =
         find_resource(common->get_string("root/bricks/m_chained_crack_ps"), "Can't find chained crack ps in game_field_match3: ", true);
     m_last_level = level->get_int("root/m_last_level") != 0;
+    m_speeder = new speeder(m_app, common);
     load_score_messages(common);
     read_interface_records(common);
     read_texts();
@@ -172,6 +178,7 @@ game_field_match3::game_field_match3(Sexy::app* app, const xml_config* level, co
     m_ldfx_dec_alpha_speed = common->get_float("root/bricks/ldfx_dec_alpha_speed");
     m_ldfx_start_sep_perc = common->get_float("root/bricks/ldfx_start_sep_perc");
     m_ldfx_arrow_sep_perc = common->get_float("root/bricks/ldfx_arrow_sep_perc");
+    check_cell_timer_speeds();
 
     log_message(0, "game_field_match3::game_field_match3() end\n");
     m_valid = true;
@@ -651,7 +658,12 @@ game_field_match3::~game_field_match3() {
     stop_flying_particles();
     free_bonus_types();
     delete m_quest_str;
+    delete m_task;
     delete m_sphere_fx;
+    if (m_ghost_manager)
+        m_ghost_manager->free();
+    delete m_ghost_manager;
+    delete m_speeder;
     m_path_effects.clear();
     m_sprite_effects.clear();
     free_score_messages();
@@ -676,9 +688,15 @@ game_field_match3::~game_field_match3() {
     for (g_string* name : m_choice_images)
         delete name;
     delete m_news_frame_image;
+    Sexy::game* game = m_app ? m_app->get_game() : nullptr;
+    if (game)
+        game->set_subtitle_alpha(1.0f);
     m_puzzle_bricks.clear();
     m_moves_made.clear();
     free_puzzle_sequences();
+    // The next screen shows none of this level's messages.
+    if (game)
+        game->clear_gmsg();
     // Every entry found goes back once, after everything that drew with it has gone.
     if (resource_registry* registry = m_app ? m_app->get_resource_registry() : nullptr)
         for (int i = 0; i < m_held_resources.size(); ++i)

@@ -20,6 +20,7 @@
 
 #include "fields/effect_list.h"
 #include "fields/game_field.h"
+#include "fields/level_frame.h"
 #include "foundation/data_file.h"
 #include "foundation/g_array.h"
 #include "match3/bonus_type.h"
@@ -113,6 +114,7 @@ public:
     int get_width() override { return m_width; }
     int get_height() override { return m_height; }
     ghost_manager* get_ghost_manager() override { return m_ghost_manager; }
+    speeder* get_speeder() const { return m_speeder; }
     artiman* get_artiman() override { return m_artiman; }
     void set_dim_alpha(float alpha) override { m_dim_alpha = alpha; }
     bool is_last_level() override { return m_last_level; }
@@ -127,6 +129,8 @@ public:
     float get_map_start_scale() override { return m_map_start_scale; }
     bool is_debug_level() override { return m_debug_level; }
     void scare_ghosts() override;
+    // The task bonus, fired at the task icon whatever point the task names.
+    void fire_task_bonus() override;
     void reset_level_start_time() override;
     void fast_unfreeze() override;
 
@@ -203,6 +207,7 @@ public:
     int quota_colour(int c);
     const g_array<match3_move>& get_moves() const { return m_moves; }
     bool is_hint_on() const { return m_hint_on; }
+    int get_hint_count() const { return m_hint_count; }
     int get_hint_move() const { return m_hint_move; }
     bool is_nmm_pending() const { return m_nmm_pending; }
 
@@ -310,8 +315,8 @@ protected:
     void play_frame(float steps, int frame_now);
     bool update_cell(int x, int y, int frame_now, float steps);
     void step_column_arrows(int x, int y, float steps);
-    void resolve_cell(int x, int y, int frame_now);
-    void explode_cell(int x, int y, int frame_now);
+    void resolve_cell(int x, int y, int frame_now, float steps);
+    void explode_cell(int x, int y, int frame_now, float steps);
     void refill_cell(int x, int y, int frame_now);
     void hit_lock(match3_cell& c);
     void step_swap(int x, int y, float steps, float* dx, float* dy);
@@ -320,6 +325,21 @@ protected:
     float bounce_offset(match3_cell& c);
     void test_swap_result(int x, int y);
     void clear_swap_flags();
+    // The cell's own timers (_cell_timers), in the order the step runs them; the ghost highlight
+    // runs after the cell has moved.
+    void check_cell_timer_speeds();
+    void step_cell_timers(int x, int y, int frame_now, float steps);
+    void step_letter_effects(match3_cell& c, int frame_now);
+    void step_letter_flash(match3_cell& c, int frame_now);
+    void step_hover(match3_cell& c, float steps);
+    void step_brick_animation(match3_cell& c, float steps);
+    void step_stone_break(int x, int y, float steps);
+    bool is_cell_quiet(int x, int y) const;
+    void step_stone_regrowth(int x, int y, int frame_now);
+    void step_lock_growth(int x, int y, int frame_now, float steps);
+    void step_lock_layers(match3_cell& c);
+    void step_ice_layers(match3_cell& c, int frame_now);
+    void step_ghost_highlight(match3_cell& c, float steps);
     // Normalised units per update step at which a brick falls into cell (x, y).
     float fall_speed_at(int x, int y) const;
     void check_puzzle_move(bool in_motion);
@@ -358,8 +378,16 @@ protected:
     void update_hint_button(float steps);
     void update_opening(float steps);
     void complete_opening();
+    void show_level_name();
     void bake_interface();
+    level_frame frame_view() const;
     void update_play_display(float steps);
+    // The level's ghosts, tasks and combo meter (_helpers): the stable ghosts sent in while no
+    // task runs, one of them from beyond the right edge of the screen, and the ghost that stood on
+    // a cell that exploded.
+    void update_ghost_arrival();
+    void send_in_ghost();
+    void hit_ghost(match3_cell& c, int index);
     // A particle effect at the cell's screen centre, left to the particle manager.
     void start_effect_at(resource_entry* effect, const match3_cell& c);
     // Gives a held entry back before the destructor would, and forgets it.

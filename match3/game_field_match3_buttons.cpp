@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "fields/game_field_local.h"
+#include "fields/task.h"
 #include "match3/game_field_match3.h"
 #include "platform/ButtonWidget.h"
 #include "platform/Image.h"
@@ -119,6 +120,8 @@ void game_field_match3::update_play_buttons() {
             fade_hidden(m_unfreeze_button_hidden, m_frozen && !m_fast_unfreeze, m_freeze_area.inv_time);
         show_by_factor(*ui, *unfreeze, 1.0f - m_unfreeze_button_hidden);
     }
+    if (m_task)
+        update_task_button(ui, m_task->get_current() >= 0);
     if (gui_entry* skip = ui ? ui->get_widget_entry(skip_button_id) : nullptr) {
         skip->alpha_factor = clamp01(1.0f - game->get_subtitle_alpha());
         set_usable(*ui, *skip, m_puzzle_mode);
@@ -127,9 +130,7 @@ void game_field_match3::update_play_buttons() {
 }
 
 // The task-stop button fades in while a task runs, but only once the unfreeze button, which
-// stands in its place, has gone. Its step belongs between the unfreeze and the skip button's, for
-// a field that has its task object; the levels have no task object yet, so the frame leaves the
-// button as the screen shows it, hidden.
+// stands in its place, has gone.
 void game_field_match3::update_task_button(gui* ui, bool task_running) {
     gui_entry* stop = ui ? ui->get_widget_entry(task_button_id) : nullptr;
     if (!stop)

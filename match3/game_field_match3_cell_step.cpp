@@ -15,7 +15,10 @@
 #include <utility>
 
 #include "foundation/resource_entry.h"
+#include "fields/ghost_manager.h"
 #include "fields/quest_str.h"
+#include "fields/speeder.h"
+#include "fields/task.h"
 #include "match3/game_field_match3.h"
 #include "platform/rt.h"
 #include "shell/app.h"
@@ -67,7 +70,7 @@ void game_field_match3::hit_lock(match3_cell& c) {
 }
 
 // The brick of an activated cell goes off: its score, its letter, its stone's last hit.
-void game_field_match3::explode_cell(int x, int y, int frame_now) {
+void game_field_match3::explode_cell(int x, int y, int frame_now, float steps) {
     match3_cell& c = m_cells[index_of(x, y)];
     c.explosion_pending = false;
     c.exploded = true;
@@ -76,6 +79,9 @@ void game_field_match3::explode_cell(int x, int y, int frame_now) {
             start_effect_at(effect, c);
         play_sound(sound_brick_exploded);
     }
+    // A task sees the cell as it explodes: a marked cell counts while it is still pending.
+    if (m_task)
+        m_task->update(steps);
     const int n = m_score_per_brick * m_score_multiplier;
     add_float_score(m_total_sx + c.base_x, m_total_sy + c.base_y, n);
     add_score(n);
@@ -91,6 +97,8 @@ void game_field_match3::explode_cell(int x, int y, int frame_now) {
         m_letter_pending = true;
         if (m_letter_gen_time < 0.0f)
             m_letter_gen_time = now();
+        if (m_task)
+            m_task->count_letter();
         m_ldfx_last = float(frame_now);
         c.ldfx_fading = true;
     }
@@ -111,6 +119,8 @@ void game_field_match3::explode_cell(int x, int y, int frame_now) {
         for (int k = 0; c.freeze_layers && k < c.freeze_layers->size(); ++k)
             (*c.freeze_layers)[k] = 0.0f;
     }
+    if (m_speeder && !m_speeder->allow_only_user_comb())
+        m_speeder->add_combo();
 }
 
 // The emptied cell takes the nearest free brick above it, which falls into place, or a new brick
@@ -164,8 +174,9 @@ void game_field_match3::refill_cell(int x, int y, int frame_now) {
 
 // An activated cell whose delay has passed: kept (hold), a lock or stone hit, or an explosion and
 // a refill.
-void game_field_match3::resolve_cell(int x, int y, int frame_now) {
+void game_field_match3::resolve_cell(int x, int y, int frame_now, float steps) {
     match3_cell& c = m_cells[index_of(x, y)];
+    bool exploded = false;
     if (!c.hold) {
         m_autohint_start = now();
         if (c.lock > 0 && !c.busy) {
@@ -181,12 +192,15 @@ void game_field_match3::resolve_cell(int x, int y, int frame_now) {
                 play_sound(sound_stone_breaks);
             }
         } else {
-            if (c.explosion_pending)
-                explode_cell(x, y, frame_now);
+            exploded = c.explosion_pending;
+            if (exploded)
+                explode_cell(x, y, frame_now, steps);
             refill_cell(x, y, frame_now);
         }
     }
     c.hold = c.activated = c.matched = c.run_h = c.run_v = false;
+    if (exploded && c.highlight && c.highlight_value != 0)
+        hit_ghost(c, index_of(x, y));
 }
 
 // The two bricks of a swap slide towards each other's place; when they arrive, the two cells
@@ -298,9 +312,9 @@ bool game_field_match3::update_cell(int x, int y, int frame_now, float steps) {
         return false;
     if (c.letter < 0 && c.colour == 1)
         c.colour = 2;
-    step_column_arrows(x, y, steps);
+    step_cell_timers(x, y, frame_now, steps);
     if (c.activated && now() - c.activate_time > m_brick_match_delay)
-        resolve_cell(x, y, frame_now);
+        resolve_cell(x, y, frame_now, steps);
 
     float dx = 0.0f, dy = 0.0f;
     if (c.hover_radius > 0.0001f) {
@@ -325,6 +339,7 @@ bool game_field_match3::update_cell(int x, int y, int frame_now, float steps) {
     if (!c.moving && c.swap_first)
         test_swap_result(x, y);
     const bool in_motion = c.moving || c.dropping || c.falling;
+    step_ghost_highlight(c, steps);
     if (c.letter > 0)
         c.colour = 1;
     return in_motion;

@@ -1,10 +1,12 @@
 // The board's face towards the rest of the game: the geometry between normalised points, screen
 // pixels and cells, the queries of one cell or of the whole board, and the edits of single cells.
 // Every query checks its cell against the board first and gives a neutral answer off it.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "fields/game_field_local.h"
+#include "fields/ghost_manager.h"
 #include "foundation/particle_system.h"
 #include "match3/game_field_match3.h"
 #include "platform/win.h"
@@ -94,6 +96,8 @@ const char* game_field_match3::get_background_image() {
 
 void game_field_match3::scare_ghosts() {
     // The ghosts the manager frightens are sent in again by the frame update.
+    const int n = m_ghost_manager ? m_ghost_manager->scare_all() : 0;
+    m_stable_ghost_count = std::max(m_stable_ghost_count - n, 0);
     m_ghosts_pending = true;
 }
 
@@ -178,7 +182,7 @@ void game_field_match3::highlight_cell_at(int px, int py, intptr_t value) {
         return;
     match3_cell* c = cell(x, y);
     c->highlight = true;
-    c->highlight_value = int(value);
+    c->highlight_value = value;
 }
 
 bool game_field_match3::is_exploded_at(int px, int py) {

@@ -9,7 +9,10 @@
 #include <string>
 
 #include "fields/game_field_local.h"
+#include "fields/ghost_manager.h"
 #include "fields/quest_str.h"
+#include "fields/speeder.h"
+#include "fields/task.h"
 #include "foundation/anim.h"
 #include "foundation/g_string.h"
 #include "foundation/jitter.h"
@@ -37,6 +40,9 @@ Sexy::Color white(int a) {
 int frame_of(resource_entry* entry, float time) {
     return entry && entry->m_anim ? entry->m_anim->get_frame(time) : 0;
 }
+
+// The bonus kind whose picture changes once it is carried out.
+constexpr int click_bonus_kind = 14;
 
 // The state one draw shares between its layers.
 struct draw_frame {
@@ -133,54 +139,25 @@ void game_field_match3::draw(Sexy::Graphics* g) {
         g->FillRect(0, 0, int(f.w), int(f.h));
     }
     g->SetColorizeImages(true);
-    if (Sexy::Image* background = m_background ? m_background->get_image() : nullptr) {
-        const int level = alpha_of((1.0f - m_background_alpha) * m_background_dim + 1.0f - m_background_dim);
-        g->SetColor(Sexy::Color(level, level, level, 255));
-        g->DrawImageCel(background, int(f.w) / 2 - background->GetCelWidth() / 2 + f.jx,
-                        int(f.h) / 2 - background->GetCelHeight() / 2 + f.jy, frame_of(m_background, f.time));
-    }
-    if (Sexy::Image* sphere = m_gui_sphere ? m_gui_sphere->get_image() : nullptr) {
-        g->SetColor(white(alpha_of(m_sphere_alpha)));
-        g->DrawImageCel(sphere, m_gui_sphere_x + f.jx, m_gui_sphere_y + f.jy, frame_of(m_gui_sphere, f.time));
-        if (std::fabs(m_add_sphere_alpha) > 0.0001f) {
-            set_additive(g, true);
-            g->SetColor(white(alpha_of(m_add_sphere_alpha)));
-            g->DrawImageCel(sphere, m_gui_sphere_x + f.jx, m_gui_sphere_y + f.jy, frame_of(m_gui_sphere, f.time));
-            set_additive(g, false);
-        }
-    }
-    if (m_grid) {
-        g->SetColor(white(alpha_of(m_grid_alpha)));
-        draw_centred(f, m_grid, px(0.0f), py(0.0f));
-    }
+    const level_frame frame = frame_view();
+    level_frame_art::draw_under(g, frame, f.time, f.jx, f.jy, int(f.w), int(f.h));
     if (m_selector_image && m_ldfx_arrow_image) {
         g->PushState();
         g->SetClipRect(effects_clip_x, effects_clip_y, effects_clip_size, effects_clip_size);
         draw_fs_images(g);
         g->PopState();
     }
-    if (Sexy::Image* clock = m_gui_clock_image ? m_gui_clock_image->get_image() : nullptr) {
-        const int w = clock->GetWidth(), h = clock->GetHeight();
-        const int x = f.jx - w / 2 + m_gui_clock_x;
-        const int y = int(float(m_gui_clock_y) - (1.0f - m_clock_alpha) * m_gui_clock_start_y - float(h / 2) + float(f.jy));
-        g->SetColor(white(255));
-        g->DrawImageRotated(clock, x, y, m_clock_angle, w / 2, h / 2, Sexy::Rect(0, 0, w, h));
-        if (m_clock_warning_alpha > 0.0001f) {
-            set_additive(g, true);
-            g->SetColor(white(alpha_of(m_clock_warning_alpha)));
-            g->DrawImageRotated(clock, x, y, m_clock_angle, w / 2, h / 2, Sexy::Rect(0, 0, w, h));
-            set_additive(g, false);
-        }
-    }
-    if (Sexy::Image* decor = m_background_decor ? m_background_decor->get_image() : nullptr) {
-        g->SetColor(white(alpha_of(m_decor_alpha)));
-        g->DrawImageCel(decor, f.jx, f.jy, frame_of(m_background_decor, f.time));
-    }
-    if (m_hole_image)
-        draw_centred_whole(f, m_hole_image, float(m_hole_image_x), float(m_hole_image_y));
+    level_frame_art::draw_over(g, frame, f.time, f.jx, f.jy);
     g->SetColorizeImages(false);
     if (m_intro_running)
         return;
+    if (m_task)
+        m_task->draw(g);
+    if (m_speeder)
+        m_speeder->draw(g);
+    // Ghosts under the board, unless the level puts them over it.
+    if (m_ghost_manager && !m_render_ghosts_over_field)
+        m_ghost_manager->draw_base(g);
 
     g->SetColorizeImages(true);
     g->SetColor(white(field_a));
@@ -206,8 +183,11 @@ void game_field_match3::draw(Sexy::Graphics* g) {
                     c.pixel_h = float(stone->GetCelHeight());
                     continue;
                 }
-                if (c.lock_speed > 1e-7f && m_chained_speed > 1e-7f) {
-                    g->SetColor(white(std::clamp(int(m_field_alpha * 255.0f * c.lock_speed / (2.0f * m_chained_speed)), 0, 255)));
+                // The iron plate of a chain darkens under a quiet brick as its first lock nears
+                // and stays under a chained one.
+                if (const int plate_a = alpha_of(m_field_alpha * (c.lock > 0 ? 1.0f : c.lock_progress));
+                    c.lock_speed > 1e-7f && plate_a > 0) {
+                    g->SetColor(white(plate_a));
                     draw_centred(f, m_chained_cell_image, px(c.base_x), py(c.base_y));
                     g->SetColor(white(field_a));
                 }
@@ -235,6 +215,10 @@ void game_field_match3::draw(Sexy::Graphics* g) {
     }
 
     const float frozen_letter_a = m_freezed_bonus_letter_alpha * m_freeze_alpha + 1.0f - m_freeze_alpha;
+    // A brick dropping in comes into sight at the board's top edge, never over the frame above it.
+    const float half_w = 0.5f * float(m_width) * m_kernw, half_h = 0.5f * float(m_height) * m_kernh;
+    const int board_x = int(px(-half_w)) + f.jx, board_y = int(py(half_h)) + f.jy;
+    const Sexy::Rect board(board_x, board_y, int(px(half_w)) + f.jx - board_x, int(py(-half_h)) + f.jy - board_y);
     for (int x = 0; x < m_width; ++x) {
         for (int y = 0; y < m_height; ++y) {
             const int i = index_of(x, y);
@@ -243,8 +227,10 @@ void game_field_match3::draw(Sexy::Graphics* g) {
                 continue;
             if (c.task_mark && m_image_hilight_2) {
                 set_additive(g, true);
+                const float task_alpha = m_task ? m_task->get_alpha() : 0.0f;
+                const float pulse = 0.5f + 0.5f * std::fabs(std::sin(0.02f * (f.time + 5.0f * float(i))));
                 g->SetColor(Sexy::Color(m_image_hilight_r, m_image_hilight_g, m_image_hilight_b,
-                                        std::clamp(int(255.0f * (0.5f + 0.5f * std::fabs(std::sin(0.02f * (f.time + 5.0f * float(i)))))), 0, 255)));
+                                        std::clamp(int(task_alpha * 255.0f * pulse), 0, 255)));
                 draw_centred(f, m_image_hilight_2, px(c.base_x), py(c.base_y));
                 set_additive(g, false);
                 g->SetColor(white(field_a));
@@ -256,18 +242,24 @@ void game_field_match3::draw(Sexy::Graphics* g) {
                 set_additive(g, false);
                 g->SetColor(white(field_a));
             }
+            if (c.dropping) {
+                g->PushState();
+                g->SetClipRect(board);
+            }
+            // A colour without a picture loses only its brick; the layers over it stay where the
+            // cell was drawn last.
             resource_entry* brick = brick_image(c);
             Sexy::Image* brick_picture = brick ? brick->get_image() : nullptr;
-            if (!brick_picture)
-                continue;
-            c.pixel_x = px(c.pos_x);
-            c.pixel_y = py(c.pos_y);
-            c.pixel_w = float(brick_picture->GetCelWidth());
-            c.pixel_h = float(brick_picture->GetCelHeight());
+            if (brick_picture) {
+                c.pixel_x = px(c.pos_x);
+                c.pixel_y = py(c.pos_y);
+                c.pixel_w = float(brick_picture->GetCelWidth());
+                c.pixel_h = float(brick_picture->GetCelHeight());
+            }
             const bool has_object = c.object >= 0 && c.object < m_bonus_types.size() &&
                                     !(c.object == multicoloured_bonus && c.chain_visited);
             const int cell_a = c.frozen && c.letter > 0 ? alpha_of(frozen_letter_a) : field_a;
-            if (c.object < 0 || (c.object == multicoloured_bonus && c.chain_visited)) {
+            if (brick_picture && (c.object < 0 || (c.object == multicoloured_bonus && c.chain_visited))) {
                 g->SetColor(white(cell_a));
                 draw_brick_cel(c, brick, c.pixel_x, c.pixel_y, c.pixel_w, c.pixel_h);
                 if (c.letter > 0 && m_letter_flash_on) {
@@ -325,6 +317,8 @@ void game_field_match3::draw(Sexy::Graphics* g) {
                 set_additive(g, false);
                 g->SetColor(white(field_a));
             }
+            if (c.dropping)
+                g->PopState();
         }
     }
 
@@ -391,6 +385,18 @@ void game_field_match3::draw(Sexy::Graphics* g) {
     if (m_quest_str)
         m_quest_str->draw(g);
     draw_path_effects(g);
+    if (m_ghost_manager) {
+        if (m_render_ghosts_over_field)
+            m_ghost_manager->draw_base(g);
+        m_ghost_manager->draw_hunting(g);
+    }
+    // The selected bonus waits in the task holder's place until the player presses it.
+    if (m_task && m_selected_bonus >= 0 && m_selected_bonus < m_bonus_types.size()) {
+        const bonus_type& b = m_bonus_types[m_selected_bonus];
+        if (b.image)
+            draw_centred(f, b.type == click_bonus_kind && m_bonus_in_progress ? b.image_sec : b.image,
+                         float(m_task->get_icon_x()), float(m_task->get_icon_y()));
+    }
 
     if (m_freezed_screen_image && m_freeze_alpha > 0.0001f) {
         if (Sexy::Image* freeze = m_freezed_screen_image->get_image()) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "fields/game_field_local.h"
+#include "fields/speeder.h"
+#include "fields/task.h"
 #include "foundation/resource_registry.h"
 #include "match3/game_field_match3.h"
 #include "platform/rt.h"
@@ -158,6 +160,8 @@ void game_field_match3::resolve_matches() {
                 if (player) {
                     for (int i : run)
                         m_cells[i].matched = true;
+                    if (fresh && m_speeder && m_speeder->allow_only_user_comb() && !m_puzzle_mode)
+                        m_speeder->add_combo();
                     player_run = true;
                 }
                 if (!m_dont_gen_bonus_for_45_combos && player && (k >= 4 || (!row && crossed)))
@@ -186,6 +190,9 @@ void game_field_match3::resolve_matches() {
     for (int c : fives)
         if (!skipped(c))
             spawn_bonus_in_cell(1, c, true);
+    if (m_task)
+        for (int colour : colours)
+            m_task->record_match(colour);
     if (player_run)
         m_collected_score = 0;
 }

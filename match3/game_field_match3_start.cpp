@@ -4,7 +4,10 @@
 // level with a fixed seed deals the same board every time.
 #include <algorithm>
 
+#include "fields/ghost_manager.h"
 #include "fields/quest_str.h"
+#include "fields/speeder.h"
+#include "fields/task.h"
 #include "fields/tutorial_event.h"
 #include "foundation/g_string.h"
 #include "foundation/particle_manager.h"
@@ -14,6 +17,7 @@
 #include "platform/MemoryImage.h"
 #include "platform/rt.h"
 #include "shell/app.h"
+#include "shell/game.h"
 
 int game_field_match3::random_brick_colour(bool plain) {
     if (m_brick_qty < 2)
@@ -186,24 +190,36 @@ void game_field_match3::start_level() {
         place_letters();
     place_start_bonus();
     clear_fly_effects();
+    if (m_task)
+        m_task->stop(true);
     m_selected_bonus = -1;
     m_bonus_in_progress = false;
     if (m_app)
         m_app->apply_cursors();
     m_field_alpha = 0.0f;
+    if (m_ghost_manager)
+        m_ghost_manager->clear();
     m_ghosts_pending = true;
     m_stable_ghost_count = 0;
     stop_flying_particles();
+    if (m_speeder)
+        m_speeder->activate();
     m_freeze_start = -1.0f;
     m_frozen = false;
     m_freeze_alpha = 0.0f;
     m_hint_count = 0;
     m_collected_score = 0;
     m_clicked_bonus_count = 0;
+    Sexy::game* game = m_app ? m_app->get_game() : nullptr;
+    if (game)
+        game->clear_gmsg();
     m_hint_scale = 0.0f;
     m_autohint_start = now();
     m_fast_unfreeze_factor = 1.0f;
     m_fast_unfreeze = false;
+    show_level_name();
+    if (game)
+        game->set_subtitle_alpha(1.0f);
     if (m_puzzle_mode) {
         m_moves_made.clear();
         m_chosen_sequence = -1;

@@ -11,7 +11,10 @@
 #include <cstdlib>
 
 #include "fields/game_field_local.h"
+#include "fields/ghost_manager.h"
 #include "fields/quest_str.h"
+#include "fields/speeder.h"
+#include "fields/task.h"
 #include "foundation/g_string.h"
 #include "foundation/jitter.h"
 #include "foundation/log_file.h"
@@ -103,7 +106,13 @@ void game_field_match3::play_frame(float steps, int frame_now) {
     update_fly_effects();
     if (m_quest_str)
         m_quest_str->update(steps);
+    if (m_task)
+        m_task->update(steps);
+    if (m_ghost_manager)
+        m_ghost_manager->update(steps);
     update_flying_particles(steps);
+    if (m_speeder)
+        m_speeder->update(steps);
     update_sprite_effects(steps);
     update_score_messages(steps);
     update_tutorial(steps);
@@ -119,6 +128,7 @@ void game_field_match3::play_frame(float steps, int frame_now) {
         m_cells[i].clicked = false;
     if (!is_any_cell_removing())
         m_initial_fill = false;
+    update_ghost_arrival();
     update_autohint(frame_now);
     update_hint_button(steps);
     react_to_no_more_moves();

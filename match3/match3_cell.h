@@ -6,6 +6,8 @@
 // drawing last placed the cell. Times are game-clock units.
 #pragma once
 
+#include <cstdint>
+
 #include "foundation/g_array.h"
 #include "foundation/ps_ref.h"
 
@@ -67,7 +69,7 @@ struct match3_cell {
     float anim_frame = 0.0f;
     bool highlight = false;         // highlighted by a ghost
     float highlight_alpha = 0.0f;
-    int highlight_value = 0;
+    intptr_t highlight_value = 0;   // the ghost standing on the cell, 0 none
     int lock = 0;                   // lock level of a chained brick, above 0 locked
     float lock_speed = 0.0f;
     float lock_progress = 0.0f;

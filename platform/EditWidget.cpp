@@ -100,6 +100,13 @@ void EditWidget::MoveCursor(int pos, bool select) {
     RestartBlink();
 }
 
+void EditWidget::SelectAll() {
+    mSelectAnchor = 0;
+    mCursorPos = int(mString.size());
+    KeepCaretVisible();
+    RestartBlink();
+}
+
 void EditWidget::DeleteSelection() {
     int from = std::min(mCursorPos, mSelectAnchor), to = std::max(mCursorPos, mSelectAnchor);
     mString.erase(size_t(from), size_t(to - from));

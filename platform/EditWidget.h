@@ -34,6 +34,8 @@ public:
     void SetFont(Font* font, Font* width_check_font = nullptr);
     // Replaces the text; the caret goes to its end, or to its start. No selection remains.
     void SetText(const std::string& text, bool cursor_to_end = true);
+    // Selects the whole text with the caret at its end, so that typing replaces it.
+    void SelectAll();
     const std::string& GetText() const { return mString; }
 
     void Update() override;

@@ -3,11 +3,15 @@
 #include <cstring>
 
 #include "platform/KeyTranslator.h"
+#include "platform/Rand.h"
 #include "platform/win.h"
 
 namespace Sexy {
 
 HeadlessBackend::HeadlessBackend() {
+    // A headless run repeats itself byte for byte: the platform generator starts from a fixed
+    // seed instead of the wall clock.
+    SetRandSeed(headless_rand_seed);
     win::set_tick_source([this] { return mClock; });
     win::set_shell_open_recorder([this](const std::string& target) { mShellOpens.push_back(target); });
 }

@@ -20,6 +20,9 @@ namespace Sexy {
 
 class HeadlessBackend : public Backend {
 public:
+    // The seed the platform generator (Sexy::Rand) takes when a headless backend is made.
+    static constexpr uint32_t headless_rand_seed = 20261227u;
+
     HeadlessBackend();
     ~HeadlessBackend() override;
 

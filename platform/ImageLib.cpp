@@ -111,12 +111,19 @@ bool decode_png(PngRead* r) {
 }
 
 struct PngWrite {
-    FILE* file;
+    std::vector<uint8_t>* out;
     png_structp png;
     png_infop info;
     int width, height;
     std::vector<png_bytep>* rows;
 };
+
+void png_append(png_structp png, png_bytep data, png_size_t length) {
+    auto* w = static_cast<PngWrite*>(png_get_io_ptr(png));
+    w->out->insert(w->out->end(), data, data + length);
+}
+
+void png_no_flush(png_structp) {}
 
 bool encode_png(PngWrite* w) {
     w->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, png_quiet);
@@ -131,7 +138,7 @@ bool encode_png(PngWrite* w) {
         png_destroy_write_struct(&w->png, &w->info);
         return false;
     }
-    png_init_io(w->png, w->file);
+    png_set_write_fn(w->png, w, png_append, png_no_flush);
     png_set_IHDR(w->png, w->info, png_uint_32(w->width), png_uint_32(w->height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(w->png, w->info);
@@ -257,7 +264,8 @@ std::unique_ptr<Sexy::MemoryImage> LoadImage(const std::string& name) {
     return found ? DecodeImage(bytes.data(), bytes.size()) : nullptr;
 }
 
-bool SavePng(const Image& image, const std::string& file) {
+bool EncodePng(const Image& image, std::vector<uint8_t>& out) {
+    out.clear();
     if (image.mWidth <= 0 || image.mHeight <= 0 || !size_allowed(size_t(image.mWidth), size_t(image.mHeight)) ||
         image.mBits.size() != size_t(image.mWidth) * size_t(image.mHeight))
         return false;
@@ -272,13 +280,22 @@ bool SavePng(const Image& image, const std::string& file) {
     std::vector<png_bytep> rows(size_t(image.mHeight));
     for (size_t y = 0; y < rows.size(); ++y)
         rows[y] = rgba.data() + y * size_t(image.mWidth) * 4;
+    PngWrite w{&out, nullptr, nullptr, image.mWidth, image.mHeight, &rows};
+    if (encode_png(&w))
+        return true;
+    out.clear();
+    return false;
+}
 
+bool SavePng(const Image& image, const std::string& file) {
+    std::vector<uint8_t> bytes;
+    if (!EncodePng(image, bytes))
+        return false;
     FILE* f = Sexy::OpenFileSave(file);
     if (!f)
         return false;
-    PngWrite w{f, nullptr, nullptr, image.mWidth, image.mHeight, &rows};
-    const bool encoded = encode_png(&w);
-    return Sexy::FinishFileSave(f, file, encoded);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return Sexy::FinishFileSave(f, file, written);
 }
 
 } // namespace ImageLib

@@ -19,6 +19,10 @@ struct Image {
     std::vector<uint32_t> mBits;
 };
 
+// The bytes of `image` as an RGBA PNG (8 bits per channel, no gamma chunk), for a caller that
+// stores them itself; false, and `out` empty, for an empty image or bits that do not match the size.
+bool EncodePng(const Image& image, std::vector<uint8_t>& out);
+
 // Writes `image` as an RGBA PNG (8 bits per channel, no gamma chunk) with plain file calls. The
 // data goes to `file` + ".tmp" first and is renamed over `file`, so a failed write never leaves
 // half a file. False on any failure (also for an empty image or bits that do not match the size).

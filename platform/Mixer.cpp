@@ -11,6 +11,8 @@ namespace {
 constexpr uint64_t kOne = uint64_t(1) << 32;
 constexpr int kBlockFrames = 256;
 constexpr int kChunkFrames = 1024;
+constexpr float kRampStep = float(1.0 / (Mixer::kRampSeconds * Mixer::kRate));
+constexpr float kReleaseStep = float(1.0 / (Mixer::kReleaseSeconds * Mixer::kRate));
 
 double ClampVolume(double volume) {
     return std::isfinite(volume) ? std::clamp(volume, 0.0, 1.0) : 0.0;
@@ -47,7 +49,7 @@ uint64_t Mixer::StepFor(int rate) {
 }
 
 template <class Fetch>
-bool Mixer::MixResampled(Cursor& cursor, Fetch&& fetch, int32_t* acc, int frames, float gain) {
+bool Mixer::MixResampled(Cursor& cursor, Fetch&& fetch, int32_t* acc, int frames, float& gain, float target) {
     if (!cursor.mPrimed) {
         cursor.mPrimed = true;
         cursor.mFrac = 0;
@@ -59,6 +61,8 @@ bool Mixer::MixResampled(Cursor& cursor, Fetch&& fetch, int32_t* acc, int frames
     }
     const float toFraction = 1.0f / float(kOne);
     for (int i = 0; i < frames; ++i) {
+        if (gain != target)
+            gain = gain < target ? std::min(target, gain + kRampStep) : std::max(target, gain - kRampStep);
         const float t = float(cursor.mFrac) * toFraction;
         for (int c = 0; c < 2; ++c) {
             const float value = float(cursor.mCur[c]) + float(cursor.mNext[c] - cursor.mCur[c]) * t;
@@ -125,19 +129,33 @@ void Mixer::Render(int16_t* out, int frames) {
             if (!voice.mPlaying)
                 continue;
             const auto fetch = [&voice](int32_t frame[2]) { return FetchVoiceFrame(voice, frame); };
-            if (!MixResampled(voice.mCursor, fetch, acc, count, float(voice.mVolume * mSfxVolume)))
+            if (!MixResampled(voice.mCursor, fetch, acc, count, voice.mGain, float(voice.mVolume * mSfxVolume)))
                 voice.mPlaying = false;
         }
         for (Stream& stream : mStreams) {
             if (!stream.mPlaying)
                 continue;
             const auto fetch = [&stream](int32_t frame[2]) { return FetchStreamFrame(stream, frame); };
-            if (!MixResampled(stream.mCursor, fetch, acc, count, float(stream.mFade * mMusicVolume)))
+            if (!MixResampled(stream.mCursor, fetch, acc, count, stream.mGain, float(stream.mFade * mMusicVolume)))
                 stream.mPlaying = false;
         }
-        int16_t* dest = out + 2 * done;
-        for (int i = 0; i < 2 * count; ++i)
-            dest[i] = int16_t(std::clamp<int32_t>(acc[i], -32768, 32767));
+        Limit(acc, out + 2 * done, count);
+    }
+}
+
+void Mixer::Limit(const int32_t* acc, int16_t* out, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        const int32_t l = acc[2 * i], r = acc[2 * i + 1];
+        const float peak = float(std::max(std::abs(l), std::abs(r)));
+        const float allowed = peak > float(kCeiling) ? float(kCeiling) / peak : 1.0f;
+        mLimiterGain = allowed < mLimiterGain ? allowed : std::min(allowed, mLimiterGain + kReleaseStep);
+        if (mLimiterGain == 1.0f) {
+            out[2 * i] = int16_t(l);
+            out[2 * i + 1] = int16_t(r);
+            continue;
+        }
+        for (int c = 0; c < 2; ++c)
+            out[2 * i + c] = int16_t(std::clamp<long>(std::lrint(float(acc[2 * i + c]) * mLimiterGain), -kCeiling, kCeiling));
     }
 }
 
@@ -162,6 +180,7 @@ Mixer::VoiceId Mixer::PlaySound(SamplePtr sample, double volume, bool looping) {
         voice.mId = NextId(mLastVoiceId);
         voice.mSample = std::move(sample);
         voice.mVolume = ClampVolume(volume);
+        voice.mGain = float(voice.mVolume * mSfxVolume);
         voice.mLooping = looping;
         voice.mPlaying = true;
         voice.mCursor.mStep = StepFor(voice.mSample->mRate);

@@ -1,7 +1,10 @@
 // The software mixer behind the sound manager and the music interface: up to 64 effect voices
 // playing decoded samples, and a music channel of streams decoded as they play, mixed into 44100-Hz
 // stereo 16-bit frames. Each source is resampled linearly from its own rate; the sum is taken in 32
-// bits and clipped. Effects sound at voice volume x sfx volume, music at fade x music volume.
+// bits and a peak limiter keeps it under kCeiling (it gives way at once and recovers over
+// kReleaseSeconds), so no pile-up of sounds ever clips. Effects sound at voice volume x sfx
+// volume, music at fade x music volume; a change of any of these glides to its new value over
+// kRampSeconds, so a slider or a fade never clicks. A voice starts at its volume at once.
 //
 // Threads: Render runs on the audio thread (the SDL callback) or, headless, on the main thread with
 // virtual time; every other call comes from the main thread. One mutex inside guards the state.
@@ -23,6 +26,9 @@ public:
     static constexpr int kRate = 44100;      // output frames per second
     static constexpr int kChannels = 2;      // output is interleaved left, right
     static constexpr int kMaxVoices = 64;
+    static constexpr int kCeiling = 28835;            // 88% of full scale
+    static constexpr double kRampSeconds = 0.005;     // a volume change from 0 to 1
+    static constexpr double kReleaseSeconds = 0.1;    // the limiter's gain from 0 back to 1
 
     // The decoded PCM of one sound effect.
     struct Sample {
@@ -88,6 +94,7 @@ private:
         SamplePtr mSample;
         size_t mPos = 0;                     // next source frame to fetch
         double mVolume = 1.0;
+        float mGain = 0.0f;                  // applied now: volume x sfx volume, or on its way there
         bool mLooping = false;
         bool mPlaying = false;
         Cursor mCursor;
@@ -99,14 +106,18 @@ private:
         int mChunkFrames = 0;
         int mChunkPos = 0;
         double mFade = 0.0;
+        float mGain = 0.0f;                  // applied now: fade x music volume, or on its way there
         bool mLooping = false;
         bool mPlaying = false;
         Cursor mCursor;
     };
 
-    // Adds `frames` frames of the source at `gain` into `acc`; false once the source has run out.
+    // Adds `frames` frames of the source into `acc` at `gain`, which glides towards `target`;
+    // false once the source has run out.
     template <class Fetch>
-    static bool MixResampled(Cursor& cursor, Fetch&& fetch, int32_t* acc, int frames, float gain);
+    static bool MixResampled(Cursor& cursor, Fetch&& fetch, int32_t* acc, int frames, float& gain, float target);
+    // Writes `frames` frames of `acc` into `out` under the limiter.
+    void Limit(const int32_t* acc, int16_t* out, int frames);
     static bool FetchVoiceFrame(Voice& voice, int32_t frame[2]);
     static bool FetchStreamFrame(Stream& stream, int32_t frame[2]);
     static uint64_t StepFor(int rate);
@@ -122,6 +133,7 @@ private:
     uint32_t mLastStreamId = 0;
     double mSfxVolume = 1.0;
     double mMusicVolume = 1.0;
+    float mLimiterGain = 1.0f;
 };
 
 } // namespace Sexy

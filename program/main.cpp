@@ -6,7 +6,9 @@
 #include <system_error>
 #include <vector>
 
+#include "editor/level_editor_screen.h"
 #include "match3/game_field_match3.h"
+#include "memory/game_field_tm.h"
 #include "platform/CommandLine.h"
 #include "platform/SexyAppBase.h"
 #include "platform/backend/sdl/SdlBackend.h"
@@ -72,6 +74,8 @@ int main(int argc, char** argv) {
     Sexy::SexyAppBase::SetCommandLine(int(command_line.size()), command_line.data());
     Sexy::UseSdlBackend();
     Sexy::game::set_field_maker(Sexy::game::match3_class, game_field_match3::make);
+    Sexy::game::set_field_maker(Sexy::game::memory_class, game_field_tm::make);
+    Sexy::game::set_level_editor_maker(level_editor_screen::make);
     // WinMain answers 0 whatever happened; what failed on the way is the platform's to tell.
     const int result = WinMain(nullptr, nullptr, nullptr, 1);
     return result != 0 ? result : Sexy::SexyAppBase::GetExitStatus();

@@ -406,8 +406,9 @@ private:
     void space_pressed(int group);
     void dismiss_tutorial_overlay();
     void switch_level(int key);
-    // Leaves the score screen for the group it was opened from.
-    void leave_hiscore_screen();
+    // Leaves the score screen for the group it was opened from; the back buttons also restart
+    // the level clock when that group is play, Escape does not.
+    void leave_hiscore_screen(bool restart_level_clock);
     // The remote table's answer: the table when true, the box when the server did not answer.
     void show_remote_answer(bool answered);
 

@@ -6,6 +6,7 @@
 #include "editor/level_editor.h"
 #include "fields/artiman.h"
 #include "fields/game_field.h"
+#include "fields/task.h"
 #include "foundation/spline.h"
 #include "foundation/text_registry.h"
 #include "shell/app.h"
@@ -208,10 +209,13 @@ bool game::act_on_play_button(int id) {
         }
         return true;
     case 1011:
+        // The player gives the running task up; it closes as a time-out does.
+        if (m_field && m_field->get_task())
+            m_field->get_task()->stop(false);
+        return true;
     case 1012:
-        // The task and win buttons are debugging aids: a player without the cheat mode never
-        // wins a level by them.
-        if (m_cheats && m_field && m_field->get_task() && id == 1012)
+        // The skip button of puzzle levels.
+        if (m_field && m_field->get_task())
             m_field->force_win();
         return true;
     case 10:
@@ -321,7 +325,7 @@ bool game::act_on_score_button(int id) {
     switch (id) {
     case 16020:
     case score_back_after_win:
-        leave_hiscore_screen();
+        leave_hiscore_screen(true);
         return true;
     case 16030:
         m_local_hiscore_row = -1;

@@ -283,7 +283,8 @@ void game::update_first_run_prompt() {
     if (list && edit) {
         fill_profile_list();
         list->SetSelect(0);
-        edit->SetText(std::string(m_default_player_name.c_str()) + " ", true);
+        edit->SetText(m_default_player_name.c_str(), true);
+        edit->SelectAll();
     }
     if (edit && mWidgetManager)
         mWidgetManager->SetFocus(edit);

@@ -12,6 +12,7 @@
 #include "shell/after_render.h"
 #include "shell/game.h"
 #include "shell/gui.h"
+#include "shell/map_records.h"
 
 namespace Sexy {
 
@@ -163,8 +164,12 @@ bool game::save_map_path() {
             config.set_int(path.c_str(), axis == 'x' ? m_map_spline->get_x(i) : m_map_spline->get_y(i));
         }
     }
-    if (config.save())
+    if (config.save()) {
         m_level_editor->save_levels();
+        // The map shows the checkpoints where the level files now put them.
+        for (int i = 0; m_checkpoints && i < m_checkpoints->size() && i <= last_map_level; ++i)
+            (*m_checkpoints)[i].perc = m_level_editor->get_map_position(i);
+    }
     return true;
 }
 
@@ -224,7 +229,7 @@ void game::escape_pressed(int group) {
         cancel_name_entry(false);
         break;
     case hiscore_group:
-        leave_hiscore_screen();
+        leave_hiscore_screen(false);
         break;
     case remote_scores:
         m_remote_hiscore_row = -1;

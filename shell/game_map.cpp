@@ -310,18 +310,19 @@ void game::update_map_sections(float t, float* k) {
 
 // The interface applies an entry's rectangle on every frame, so the hero is moved and sized in
 // place: hiding and showing it each frame would give its picture back and find it again.
+// The hero's trail follows the hero whether or not the interface has the widget.
 void game::update_hero_widget(int id, int offset_x, int offset_y, const user_profile& user, float t, float k) {
-    gui_entry* entry = m_gui->get_widget_entry(id);
-    if (!entry || !entry->widget)
-        return;
     const float scale = (1.0f - t) * user.map_scale + t * user.map_start_scale;
-    if (const Image* image = widget_image(*entry)) {
-        entry->w = trunc_to_int(double(image->GetCelWidth()) * scale);
-        entry->h = trunc_to_int(double(image->GetCelHeight()) * scale);
+    gui_entry* entry = m_gui->get_widget_entry(id);
+    if (entry && entry->widget) {
+        if (const Image* image = widget_image(*entry)) {
+            entry->w = trunc_to_int(double(image->GetCelWidth()) * scale);
+            entry->h = trunc_to_int(double(image->GetCelHeight()) * scale);
+        }
+        entry->x = trunc_to_int(double(user.map_hero_x) - entry->w / 2 + offset_x);
+        entry->y = trunc_to_int(double(user.map_hero_y) - entry->h / 2 + offset_y);
+        entry->alpha_factor = k;
     }
-    entry->x = trunc_to_int(double(user.map_hero_x) - entry->w / 2 + offset_x);
-    entry->y = trunc_to_int(double(user.map_hero_y) - entry->h / 2 + offset_y);
-    entry->alpha_factor = k;
     m_gui->move_group_ps(map_group, 0, trunc_to_int(user.map_hero_x), trunc_to_int(user.map_hero_y), true, scale);
 }
 

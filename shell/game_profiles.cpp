@@ -123,12 +123,10 @@ void game::open_name_entry(bool new_user) {
     const user_profile* p = profiles->get_user(list->mSelectIdx);
     if (!edit || !p || !p->name)
         return;
-    // A new player's name is offered with a blank after it, so it is accepted at once even
-    // where another player still has the plain default name.
-    std::string offered = p->name->c_str();
+    // A new player's name is offered selected, so that typing a name replaces it.
+    edit->SetText(p->name->c_str(), true);
     if (new_user)
-        offered += ' ';
-    edit->SetText(offered, true);
+        edit->SelectAll();
 }
 
 void game::confirm_player_name() {
@@ -154,7 +152,9 @@ void game::commit_player_name(const std::string& typed, bool enter) {
     if (!p)
         return;
     if (!profiles->is_name_unique(line, text.c_str())) {
+        // The name goes back selected, so that the next try is typed over it.
         edit->SetText(p->name ? p->name->c_str() : "", true);
+        edit->SelectAll();
         m_gui->message_box(text_of("ID_TXT_NAME_UNIQUE"), true, -1);
         return;
     }

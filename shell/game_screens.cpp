@@ -287,8 +287,8 @@ void game::choose_offered_bonus(user_profile* user) {
     m_field->place_bonus(chosen);
 }
 
-void game::leave_hiscore_screen() {
-    if (m_hiscore_return_group == play_group && m_field)
+void game::leave_hiscore_screen(bool restart_level_clock) {
+    if (restart_level_clock && m_hiscore_return_group == play_group && m_field)
         m_field->reset_level_start_time();
     m_local_hiscore_row = -1;
     hide_and_leave(hiscore_group);

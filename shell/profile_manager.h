@@ -93,9 +93,9 @@ public:
     // Enters the current profile's total into the local table: the row that now shows it, or -1
     // (no current profile, not ranked, or the profile's own lower row raised in place).
     int add_local_score();
-    // The remote table is a stand-in that touches no network: connecting always works,
-    // submitting never does.
-    bool remote_connect() { return true; }
+    // There is no score server: connecting and submitting never work, so the remote table is
+    // never shown as if a server had sent it.
+    bool remote_connect() { return false; }
     bool remote_submit() { return false; }
 
     // Writes every profile and the local table to the profile file, which must parse: a file that

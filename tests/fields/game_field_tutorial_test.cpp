@@ -243,6 +243,18 @@ TEST_F(tutorial_test, GoingAwayPutsTheBoxWidgetsBackHome) {
     EXPECT_EQ(position(25005), std::pair(80, 180));
 }
 
+// A field that never read its common tree stored no home, so it moves none of the widgets.
+TEST_F(tutorial_test, AnInvalidFieldLeavesTheBoxWidgetsWhereTheyAre) {
+    start_field().reset();
+    const auto level = tree("content/level/test.xml", "<?xml version=\"1.0\"?>\n<root name=\"ID_LEVEL\"/>\n");
+    auto invalid = std::make_unique<noting_field>(m_app.get(), level.get(), nullptr, false);
+    ASSERT_FALSE(invalid->is_valid());
+    invalid.reset();
+    EXPECT_EQ(position(25003), std::pair(100, 200));
+    EXPECT_EQ(position(25004), std::pair(100, 260));
+    EXPECT_EQ(position(25005), std::pair(80, 180));
+}
+
 TEST_F(tutorial_test, TheStoryBoxesCarryTheTextsUnderTheLevelsNameAndTheEndBoxRestartsTheClock) {
     auto f = start_field(false, "m_miniscenario_text=\"ID_START\" m_post_miniscenario_text=\"ID_END\"");
     f->show_miniscenario();

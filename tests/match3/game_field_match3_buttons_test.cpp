@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "fields/game_field_local.h"
+#include "fields/task.h"
 #include "match3/game_field_match3.h"
 #include "platform/ButtonWidget.h"
 #include "platform/win.h"
@@ -32,8 +32,6 @@ public:
     void set_hints(int n) { m_hint_count = n; }
     void set_hint_scale(float r) { m_hint_scale = r; }
     float hint_scale() const { return m_hint_scale; }
-    // The task-stop button's step, as the frame runs it for a field with a task.
-    void step_task_button(bool running) { update_task_button(field_local::interface_of(m_app), running); }
 };
 
 // A button of the play group; the hint button holds its label colours.
@@ -72,6 +70,9 @@ protected:
         m_folder.write("content/gui.xml", play_interface());
         m_folder.write("content/game.xml", "<?xml version=\"1.0\"?>\n<root cheats=\"0\">\n  <quest_text str_qty=\"0\"/>\n"
                                            "  <subtitres subt_show_time=\"100000\" subt_alpha_time=\"1\"/>\n</root>\n");
+        // One task that only times out, after a long while.
+        m_folder.write("content/level/task.xml", "<?xml version=\"1.0\"?>\n<root task_qty=\"1\">\n"
+                                                 "  <0 type=\"9\" timeout=\"100000\"/>\n</root>\n");
     }
     void TearDown() override {
         win::set_tick_source({});
@@ -88,7 +89,7 @@ protected:
         const auto c = match3_fixtures::tree(
             "content/level/common.xml",
             match3_fixtures::common_attributes("m_hint_r=\"200\" m_hint_g=\"200\" m_hint_b=\"200\" "
-                                               "m_hint_scale_speed=\"0.125\""),
+                                               "m_hint_scale_speed=\"0.125\" task_config=\"content/level/task.xml\""),
             "  <bricks m_chained_per_brick=\"4\" m_freezed_per_brick=\"4\" m_freezed_fx_time=\"100\" "
             "m_freezed_fast_unfreeze_time=\"50\"/>\n");
         enter(1);
@@ -178,7 +179,10 @@ TEST_F(buttons_test, AFastUnfreezeThawsInHalfASecondOfRealTimeWhateverTheGameSpe
     ASSERT_TRUE(shown(1010));
     g_array<match3_cell>& cells = f->cells();
     for (int i = 0; i < cells.size(); ++i) {
+        // Long frozen, for as long again: the ice stands whole until the thaw.
         cells[i].frozen = true;
+        cells[i].freeze_start = m_app->get_game_time() - 100000.0f;
+        cells[i].freeze_time = 200000.0f;
         for (int k = 0; k < 4; ++k)
             (*cells[i].freeze_layers)[k] = 1.0f;
     }
@@ -284,21 +288,19 @@ TEST_F(buttons_test, TheSkipButtonStandsOnPuzzleLevelsAndTheTaskButtonWaitsForTh
     // then fades in by one 50th a frame; subtitles stay away while it runs.
     puzzle->freeze(m_app->get_game_time(), 200.0f);
     frames(*puzzle, 25);
+    puzzle->get_task()->start(0);
     for (int i = 0; i < 60; ++i) {
         frames(*puzzle, 1);
-        puzzle->step_task_button(true);
         EXPECT_TRUE(hidden(1011)) << i;
     }
     frames(*puzzle, 120);   // the freeze is over and its button on its way out
     EXPECT_FALSE(puzzle->is_frozen());
-    for (int i = 0; i < 25; ++i) {
-        frames(*puzzle, 1);
-        puzzle->step_task_button(true);
-    }
+    frames(*puzzle, 25);
     EXPECT_TRUE(shown(1011));
     EXPECT_FLOAT_EQ(entry(1011)->alpha_factor, 1.0f);
     EXPECT_FLOAT_EQ(game()->get_subtitle_alpha(), 0.0f);
-    puzzle->step_task_button(false);
+    puzzle->get_task()->stop(false);
+    frames(*puzzle, 1);
     EXPECT_NEAR(entry(1011)->alpha_factor, 0.98f, 1e-6f);
 }
 

@@ -50,7 +50,11 @@ public:
         calls.back().src_h = src.mHeight;
         calls.back().angle = radians;
     }
-    void SetClipRect(int, int, int, int) override { record("clip", 0, 0, -1); }
+    void SetClipRect(int x, int y, int w, int h) override {
+        record("clip", x, y, -1);
+        clips.push_back(Sexy::Rect(x, y, w, h));
+    }
+    std::vector<Sexy::Rect> clips;
 
     std::vector<drawn> calls;
     // The names of the calls, in order.
@@ -285,6 +289,63 @@ TEST_F(draw_test, FieldAlphaCelRangeAndStoneRestoreFade) {
     EXPECT_FLOAT_EQ(cells[0].anim_frame, 7.5f);
 }
 
+// Which chain plate, chain and ice layers one cell shows, and how strongly, for the states its
+// timers leave.
+TEST_F(draw_test, ChainAndIceLayersShowByTheirStateColourAndFieldAlpha) {
+    struct layer_case {
+        const char* what;
+        int colour, lock;
+        std::vector<float> locks;
+        bool frozen;
+        int letter, object;
+        std::vector<float> ice;
+        float field_alpha;
+        std::vector<std::pair<std::string, int>> drawn;   // plate, chain and ice layers with their alphas
+        float progress = 0.0f;                             // towards the next lock
+    };
+    const layer_case cases[] = {
+        {"no lock shows no chains, whatever the layers hold", 2, 0, {1, 1, 1, 1}, false, -1, -1, {}, 1.0f, {}},
+        {"a quiet brick nearing its first lock: the plate darkens under it", 2, 0, {0, 0, 0, 0}, false, -1, -1, {}, 1.0f,
+         {{"chained cell", 127}}, 0.5f},
+        {"a first lock closing: its layers come in one after another", 2, 1, {1, 0.5f, 0.0005f, 0}, false, -1, -1, {}, 1.0f,
+         {{"chained cell", 255}, {"chain 2.0", 255}, {"chain 2.1", 127}}},
+        {"a second lock: all four, in the brick's own colour", 3, 2, {1, 1, 1, 1}, false, -1, -1, {}, 1.0f,
+         {{"chained cell", 255}, {"chain 3.0", 255}, {"chain 3.1", 255}, {"chain 3.2", 255}, {"chain 3.3", 255}}},
+        {"the field's alpha fades the chains", 2, 2, {1, 1, 1, 1}, false, -1, -1, {}, 0.5f,
+         {{"chained cell", 127}, {"chain 2.0", 127}, {"chain 2.1", 127}, {"chain 2.2", 127}, {"chain 2.3", 127}}},
+        {"ice growing", 4, 0, {}, true, -1, -1, {1, 0.5f, 0}, 1.0f, {{"ice 4.0", 255}, {"ice 4.1", 127}}},
+        {"ice faded away on a brick still frozen", 4, 0, {}, true, -1, -1, {0, 0, 0}, 1.0f, {}},
+        {"ice layers of a thawed brick are not drawn", 4, 0, {}, false, -1, -1, {1, 1, 1}, 1.0f, {}},
+        {"a frozen letter shows no ice", 1, 0, {}, true, 65, -1, {1, 1, 1}, 1.0f, {}},
+        {"a frozen bonus object shows no ice", 2, 0, {}, true, -1, 1, {1, 1, 1}, 1.0f, {}},
+        {"a chained brick under ice shows both", 5, 1, {1, 1, 1, 0}, true, -1, -1, {1, 0, 0}, 1.0f,
+         {{"chained cell", 255}, {"chain 5.0", 255}, {"chain 5.1", 255}, {"chain 5.2", 255}, {"ice 5.0", 255}}},
+    };
+    for (const layer_case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto f = field();
+        f->m_field_alpha = k.field_alpha;
+        match3_cell& c = f->cells()[5];
+        c.colour = k.colour;
+        c.lock = k.lock;
+        c.lock_speed = 0.01f;
+        c.lock_progress = k.progress;
+        for (size_t i = 0; i < k.locks.size(); ++i)
+            (*c.lock_layers)[int(i)] = k.locks[i];
+        c.frozen = k.frozen;
+        c.letter = k.letter;
+        c.object = k.object;
+        for (size_t i = 0; i < k.ice.size(); ++i)
+            (*c.freeze_layers)[int(i)] = k.ice[i];
+        const recording_graphics g = draw(*f);
+        std::vector<std::pair<std::string, int>> layers;
+        for (const drawn& d : g.calls)
+            if (d.what.rfind("chain", 0) == 0 || d.what.rfind("ice ", 0) == 0)
+                layers.push_back({d.what, d.alpha});
+        EXPECT_EQ(layers, k.drawn);
+    }
+}
+
 TEST_F(draw_test, CellsRememberWhereTheyWereDrawnAndBrickLessCellsKeepTheirPlace) {
     auto f = field();
     g_array<match3_cell>& cells = f->cells();
@@ -303,6 +364,53 @@ TEST_F(draw_test, CellsRememberWhereTheyWereDrawnAndBrickLessCellsKeepTheirPlace
     const recording_graphics again = draw(*f);
     EXPECT_EQ(count(again, "brick 2"), cells.size() - 1);
     EXPECT_FLOAT_EQ(cells[0].pixel_x, kept_x);
+}
+
+TEST_F(draw_test, AColourWithoutABrickPictureLosesOnlyItsBrick) {
+    auto f = field();
+    f->m_brick_images[1] = nullptr;                       // colour 2, every cell's colour
+    g_array<match3_cell>& cells = f->cells();
+    const int w = f->get_width();
+    cells[1].lock = 1;
+    cells[1].lock_layers->resize(4);
+    for (int k = 0; k < 4; ++k)
+        (*cells[1].lock_layers)[k] = k == 2 ? 1.0f : 0.0f;
+    cells[w].frozen = true;
+    cells[w].freeze_layers->resize(3);
+    for (int k = 0; k < 3; ++k)
+        (*cells[w].freeze_layers)[k] = k == 0 ? 1.0f : 0.0f;
+    cells[w + 1].hover_alpha = 1.0f;
+
+    const recording_graphics g = draw(*f);
+    EXPECT_EQ(count(g, "brick 2"), 0);
+    const std::vector<std::string> layers = {"ice 2.0", "chain 2.2", "hover"};
+    for (const std::string& layer : layers)
+        EXPECT_EQ(count(g, layer), 1) << layer;
+}
+
+// A brick dropping in is drawn clipped to the board, so nothing of it shows over the frame; the
+// bricks at rest are not clipped.
+TEST_F(draw_test, ABrickDroppingInIsClippedToTheBoard) {
+    auto f = field();
+    g_array<match3_cell>& cells = f->cells();
+    const int top_left = (f->get_height() - 1) * f->get_width();
+    cells[top_left].dropping = true;
+    cells[top_left].pos_y += 0.15f;                       // over the frame above the board
+    const recording_graphics g = draw(*f);
+    ASSERT_EQ(g.clips.size(), 1u);
+    // The 4 x 4 board of 0.1 x 0.1 cells stands in the middle: 0.4 to 0.6 of the width and
+    // 0.55 / 1.5 to 0.95 / 1.5 of the height.
+    const float w = float(m_app->mWidth), h = float(m_app->mHeight);
+    const Sexy::Rect& clip = g.clips[0];
+    EXPECT_EQ(clip.mX, int(0.4f * w));
+    EXPECT_EQ(clip.mY, int(0.55f / 1.5f * h));
+    EXPECT_EQ(clip.mX + clip.mWidth, int(0.6f * w));
+    EXPECT_EQ(clip.mY + clip.mHeight, int(0.95f / 1.5f * h));
+    // Column 0 is drawn bottom up: the clip comes right before the top cell's brick.
+    const int at = index_of(g, "clip");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(g.calls[size_t(at) + 1].what, "brick 2");
+    EXPECT_EQ(count(g, "brick 2"), 16);
 }
 
 TEST_F(draw_test, RunStreaksAndMoveMarksSitBetweenTheirCells) {

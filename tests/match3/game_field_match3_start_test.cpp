@@ -264,3 +264,29 @@ TEST_F(start_test, LettersGoOntoFreeBricksAwayFromTheLeftColumnsAndNeverOntoASto
     std::sort(columns.begin(), columns.end());
     EXPECT_EQ(columns, (std::vector<int>{2, 3}));
 }
+
+// A new try begins clean and names the level again; the end of the level leaves the subtitle at
+// full strength and no message of the level on the next screen.
+TEST_F(start_test, ATryBeginsWithTheLevelsNameAndTheEndOfTheLevelTakesItsMessagesAlong) {
+    m_folder.write("content/game.xml", "<?xml version=\"1.0\"?>\n<root>\n  <quest_text str_qty=\"0\"/>\n"
+                                       "  <gmsg speed=\"32\" speed_a=\"0.125\" show_delay=\"100\" show_rep=\"3\"/>\n</root>\n");
+    m_folder.write("content/text.xml", "<?xml version=\"1.0\"?>\n<root locale=\"English_United States.1252\" qty=\"1\">\n"
+                                       "  <0 id=\"ID_MOON_GATE\" text=\"Moon#Gate\"/>\n</root>\n");
+    start();
+    auto f = field(7, "name=\"ID_MOON_GATE\"");
+    game()->add_gmsg("No more moves", true);
+    game()->set_subtitle("Level completed");
+    game()->set_subtitle_alpha(0.25f);
+    f->start_level();
+    EXPECT_FALSE(game()->has_gmsg());
+    EXPECT_STREQ(game()->get_subtitle_text(), "Moon  Gate");
+    game()->update_subtitle(1.0f);
+    EXPECT_FLOAT_EQ(game()->get_subtitle_alpha(), game()->get_subtitle_fade());
+
+    game()->add_gmsg("No more moves", true);
+    game()->set_subtitle_alpha(0.0f);
+    f.reset();
+    EXPECT_FALSE(game()->has_gmsg());
+    game()->update_subtitle(1.0f);
+    EXPECT_FLOAT_EQ(game()->get_subtitle_alpha(), game()->get_subtitle_fade());
+}

@@ -9,6 +9,8 @@
 
 #include "platform/ImageLib.h"
 #include "platform/MemoryImage.h"
+#include "platform/Mixer.h"
+#include "platform/WavReader.h"
 #include "tests/shell/shell_fixtures.h"
 
 namespace {
@@ -44,17 +46,20 @@ private:
     std::unique_ptr<Sexy::MemoryImage> m_image;
 };
 
-// Two cells show the same brick: nearly every pixel agrees within a small tolerance (the
-// background shows through a gem's soft edge, and differs from cell to cell).
+// Two cells show the same brick: their mean colours agree within a tolerance. A brick the
+// pointer has just left still runs the glint of its animation out over a band of it, and the
+// background shows through a gem's soft edge; a gem of another colour is far off.
 bool same_brick(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-    size_t close = 0;
-    for (size_t i = 0; i < a.size(); ++i) {
-        bool near = true;
-        for (int shift = 0; shift < 32; shift += 8)
-            near = near && std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)) <= 32;
-        close += near;
+    for (int shift = 0; shift < 24; shift += 8) {
+        long sum_a = 0, sum_b = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            sum_a += long((a[i] >> shift) & 0xFF);
+            sum_b += long((b[i] >> shift) & 0xFF);
+        }
+        if (std::abs(sum_a - sum_b) > long(a.size()) * 40)
+            return false;
     }
-    return close * 100 >= a.size() * 95;
+    return true;
 }
 
 } // namespace
@@ -70,12 +75,18 @@ TEST(match3_program_test, ALevelFromTheLevelSelectionShowsItsBoardAndTakesClicks
     const std::filesystem::path pictures = std::filesystem::path(VELMORA_TEST_OUTPUT_DIR) / "match3_session";
     std::filesystem::remove_all(pictures);
     std::filesystem::create_directories(pictures);
-    std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "2080", "--input",
-                                          VELMORA_SOURCE_DIR "/tests/match3/match3_session.txt"};
-    for (const shot& s : shots) {
-        arguments.push_back("--screenshot");
-        arguments.push_back((pictures / (std::string(s.name) + ".png")).string() + "@" + std::to_string(s.frame));
-    }
+    // The session's switches, its pictures and its sound going into `folder`.
+    auto arguments_into = [](const std::filesystem::path& folder) {
+        std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "2080", "--input",
+                                              VELMORA_SOURCE_DIR "/tests/match3/match3_session.txt",
+                                              "--audio-out", (folder / "session.wav").string()};
+        for (const shot& s : shots) {
+            arguments.push_back("--screenshot");
+            arguments.push_back((folder / (std::string(s.name) + ".png")).string() + "@" + std::to_string(s.frame));
+        }
+        return arguments;
+    };
+    const std::vector<std::string> arguments = arguments_into(pictures);
     ASSERT_EQ(shell_fixtures::run_program(VELMORA_PROGRAM, elsewhere.path(), arguments), 0);
 
     // The level is a match-3 level, and everything it names is found.
@@ -119,23 +130,31 @@ TEST(match3_program_test, ALevelFromTheLevelSelectionShowsItsBoardAndTakesClicks
     EXPECT_NE(matched.cell(2, 3), settled.cell(2, 3));
     EXPECT_EQ(matched.cell(4, 4), settled.cell(4, 4));
 
-    // The level has a fixed seed: started again in a new run by a new player, it shows the very
-    // same screen.
+    // The bricks' sounds over the music stay under the mixer's ceiling: nothing clips.
+    const std::unique_ptr<Sexy::WavReader> sound = Sexy::WavReader::OpenFile((pictures / "session.wav").string());
+    ASSERT_NE(sound, nullptr);
+    int loudest = 0;
+    std::vector<int16_t> chunk(2 * 4096);
+    for (int n; (n = sound->Read(chunk.data(), 4096)) > 0;)
+        for (int i = 0; i < 2 * n; ++i)
+            loudest = std::max(loudest, std::abs(int(chunk[size_t(i)])));
+    EXPECT_GT(loudest, 0);
+    EXPECT_LE(loudest, Sexy::Mixer::kCeiling);
+
+    // The level has a fixed seed and a headless run repeats itself: played again in a new run by a
+    // new player, every picture (the pointer's sparkling trail too) and the sound are the same
+    // bytes.
     fixtures::temp_dir documents_again;
     fixtures::scoped_env docs_again("VELMORA_DOCUMENTS", documents_again.path().c_str());
-    const std::string again = (pictures / "settled_again.png").string();
-    ASSERT_EQ(shell_fixtures::run_program(VELMORA_PROGRAM, elsewhere.path(),
-                                          {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "1941", "--input",
-                                           VELMORA_SOURCE_DIR "/tests/match3/match3_session.txt", "--screenshot",
-                                           again + "@1940"}),
-              0);
-    std::unique_ptr<Sexy::MemoryImage> first = ImageLib::LoadImage((pictures / "settled.png").string());
-    std::unique_ptr<Sexy::MemoryImage> second = ImageLib::LoadImage(again);
-    ASSERT_TRUE(first && second);
-    // The board, that is: the pointer's trail beside it sparkles differently in every run.
-    const int w = first->GetWidth();
-    for (int y = 76; y < 692; ++y)
-        ASSERT_TRUE(std::equal(first->GetBits() + y * w + 332, first->GetBits() + y * w + 948,
-                               second->GetBits() + y * w + 332))
-            << "row " << y;
+    const std::filesystem::path again = pictures / "again";
+    std::filesystem::create_directories(again);
+    ASSERT_EQ(shell_fixtures::run_program(VELMORA_PROGRAM, elsewhere.path(), arguments_into(again)), 0);
+    std::vector<std::string> files = {"session.wav"};
+    for (const shot& s : shots)
+        files.push_back(std::string(s.name) + ".png");
+    for (const std::string& file : files) {
+        const std::string first = fixtures::read_file(pictures / file);
+        EXPECT_FALSE(first.empty()) << file;
+        EXPECT_TRUE(first == fixtures::read_file(again / file)) << file << " differs between the runs";
+    }
 }

@@ -132,6 +132,9 @@ inline std::string write_file(const std::filesystem::path& path, const std::vect
 }
 
 // Renders `frames` frames and returns them interleaved.
+// Frames a volume change takes to glide from 0 to 1 in the mixer, and one more.
+constexpr int ramp_frames = int(Sexy::Mixer::kRampSeconds * Sexy::Mixer::kRate) + 1;
+
 inline std::vector<int16_t> render(Sexy::Mixer& mixer, int frames) {
     std::vector<int16_t> out(size_t(frames) * 2);
     mixer.Render(out.data(), frames);

@@ -44,9 +44,11 @@ private:
 
 } // namespace
 
-TEST(Mixer, VoicesSumAndClipToSixteenBits) {
+// Sums up to the limiter's ceiling pass as they are; louder ones are held at the ceiling.
+TEST(Mixer, VoicesSumAndStayUnderTheCeiling) {
     struct sum_case { int16_t a, b; int16_t expected; };
-    const sum_case cases[] = {{8000, 8000, 16000}, {20000, 20000, 32767}, {-20000, -20000, -32768}, {12000, -2000, 10000}};
+    const sum_case cases[] = {{8000, 8000, 16000}, {14000, 14000, 28000}, {20000, 20000, Mixer::kCeiling},
+                              {-20000, -20000, -Mixer::kCeiling}, {12000, -2000, 10000}};
     for (const auto& c : cases) {
         Mixer mixer;
         mixer.PlaySound(constant_sample(c.a, 100), 1.0, false);
@@ -67,9 +69,47 @@ TEST(Mixer, EffectiveVolumeIsVoiceTimesSfxVolume) {
         EXPECT_EQ(render(mixer, 1)[0], c.expected) << c.voice << " x " << c.sfx;
     }
     Mixer mixer;
-    const auto voice = mixer.PlaySound(constant_sample(8000, 100), 1.0, false);
+    const auto voice = mixer.PlaySound(constant_sample(8000, 1000), 1.0, false);
     mixer.SetSoundVolume(voice, 0.5);
-    EXPECT_EQ(render(mixer, 1)[1], 4000) << "a volume change reaches the playing voice";
+    EXPECT_EQ(render(mixer, audio_fixtures::ramp_frames).back(), 4000) << "a volume change reaches the playing voice";
+}
+
+// A volume change glides over a few milliseconds instead of jumping in one sample; the music
+// volume and a stream's fade glide the same way.
+TEST(Mixer, VolumeChangesGlideWithoutAStep) {
+    Mixer mixer;
+    const auto voice = mixer.PlaySound(constant_sample(20000, 10000), 1.0, false);
+    EXPECT_EQ(render(mixer, 1)[0], 20000) << "a voice starts at its volume";
+    mixer.SetSoundVolume(voice, 0.0);
+    const auto gliding = render(mixer, audio_fixtures::ramp_frames);
+    for (size_t i = 2; i < gliding.size(); i += 2)
+        EXPECT_LE(gliding[i - 2] - gliding[i], 100) << "frame " << i / 2;
+    EXPECT_GT(gliding[0], 19000);
+    EXPECT_EQ(gliding.back(), 0);
+
+    auto source = std::make_unique<counting_stream>(0, 100000);
+    const auto stream = mixer.AddStream(std::move(source));
+    mixer.PlayStream(stream, true);
+    mixer.SetStreamFade(stream, 1.0);
+    render(mixer, audio_fixtures::ramp_frames);
+    mixer.SetMusicVolume(0.0);
+    const auto fading = render(mixer, audio_fixtures::ramp_frames);
+    EXPECT_GT(fading[0], 0);
+    EXPECT_EQ(fading.back(), 0) << "the music is silent once the glide is over";
+}
+
+// The limiter holds a pile-up under the ceiling, and lets go over its release time.
+TEST(Mixer, TheLimiterHoldsAPileUpAndRecovers) {
+    Mixer mixer;
+    for (int v = 0; v < 4; ++v)
+        mixer.PlaySound(constant_sample(16000, 1000), 1.0, false);
+    mixer.PlaySound(constant_sample(8000, 100000), 1.0, false);
+    const auto loud = render(mixer, 1000);
+    EXPECT_LE(audio_fixtures::peak(loud), Mixer::kCeiling);
+    EXPECT_GE(audio_fixtures::peak(loud), Mixer::kCeiling - 1);
+    const auto after = render(mixer, int(Mixer::kReleaseSeconds * Mixer::kRate) + 10);
+    EXPECT_LT(after[0], 8000) << "the gain comes back gradually";
+    EXPECT_EQ(after.back(), 8000) << "and in full";
 }
 
 TEST(Mixer, OneShotEndsAfterItsLengthLoopAndStopBehave) {
@@ -158,11 +198,12 @@ TEST(Mixer, StreamsPlayAtFadeTimesMusicVolumeAndLoopOrEnd) {
     EXPECT_EQ(render(mixer, 1)[0], 0) << "fade starts at 0";
     mixer.SetStreamFade(stream, 0.5);
     mixer.SetMusicVolume(0.5);
-    EXPECT_EQ(render(mixer, 1)[0], 250) << "frame 1 (value 1001) x 0.5 x 0.5";
+    const int glide = audio_fixtures::ramp_frames;
+    EXPECT_EQ(render(mixer, glide).back(), (1000 + glide) / 4) << "the frame's value x 0.5 x 0.5, once glided there";
     mixer.SetMusicVolume(1.0);
     mixer.SetStreamFade(stream, 1.0);
-    EXPECT_EQ(render(mixer, 1)[1], 1002);
-    render(mixer, 1998);
+    EXPECT_EQ(render(mixer, glide).back(), 1000 + 2 * glide);
+    render(mixer, 2000 - 2 * glide);
     EXPECT_FALSE(mixer.IsStreamPlaying(stream)) << "a non-looping stream ends with its data";
 
     ASSERT_TRUE(mixer.SeekStream(stream, 0));

@@ -34,8 +34,11 @@ protected:
         for (int i = 0; i < n; ++i)
             music.Update();
     }
-    // The left sample of the next rendered frame.
-    int next_level() { return render(mixer, 1)[0]; }
+    // The left sample of the frame after a volume change has had its time to glide.
+    int next_level() {
+        render(mixer, audio_fixtures::ramp_frames);
+        return render(mixer, 1)[0];
+    }
 
     test::TempFolder folder;
     audio_fixtures::CountingSource source;
@@ -107,21 +110,21 @@ TEST_F(MusicInterfaceTest, FadeInRestartsFromTheStart) {
     music.FadeIn(5, 0, 1.0, true);
     update(1);
     render(mixer, 1000);
-    EXPECT_EQ(next_level(), 2000);
+    EXPECT_EQ(next_level(), 2000 + audio_fixtures::ramp_frames);
 
     music.FadeOutAll(false, 1.0);
     update(1);
     render(mixer, 500);
     music.FadeIn(5, 0, 0.002, true);
     update(500);
-    EXPECT_EQ(next_level(), 1000) << "offset 0 is the first frame again";
+    EXPECT_EQ(next_level(), 1000 + audio_fixtures::ramp_frames) << "offset 0 is the first frame again";
 
     music.FadeOutAll(true, 1.0);
     update(1);
     ASSERT_FALSE(music.IsPlaying(5));
     music.FadeIn(5, 0, 1.0, true);
     update(1);
-    EXPECT_EQ(next_level(), 1000) << "a track stopped by its fade-out opens again";
+    EXPECT_EQ(next_level(), 1000 + audio_fixtures::ramp_frames) << "a track stopped by its fade-out opens again";
 }
 
 TEST_F(MusicInterfaceTest, TracksCrossFadeInTheMusicChannel) {

@@ -135,6 +135,7 @@ TEST_F(app_sound_test, ALoopedSoundPlaysThroughItsInstanceFollowsItsVolumeAndSto
     const float ramp[] = {0.25f, 0.5f, 1.0f, 0.5f, 0.0f};
     for (float volume : ramp) {
         m_app->set_sound_volume(4, volume);
+        next_peak(audio_fixtures::ramp_frames);   // the glide to the new volume
         EXPECT_NEAR(next_peak(tone_frames), volume * tone_level * 32767, 0.06 * tone_level * 32767) << volume;
     }
     EXPECT_TRUE(m_app->is_sound_playing(4)) << "still looping after five lengths of the tone";

@@ -128,9 +128,9 @@ TEST_F(game_buttons_test, EveryWiredButtonDoesWhatItStandsForOnItsScreen) {
         {13, 1, 13020, nullptr, third_level, true, 1, third_level, {"match3 built", "match3 start_level"}, ""},
         {20, 1, 20920, nullptr, third_level, true, 15, "", {}, ""},
         {15, 1, 15020, nullptr, third_level, true, 0, "", {}, ""},
-        // The score tables; the remote table always answers, but never takes a score.
-        {16, 1, 16040, nullptr, third_level, true, 17, "", {}, ""},
-        {17, 1, 17040, nullptr, third_level, true, 17, "", {}, ""},
+        // The score tables; there is no score server, so the online table never opens.
+        {16, 1, 16040, nullptr, third_level, true, 31, "", {}, "Server not responding"},
+        {17, 1, 17040, nullptr, third_level, true, 31, "", {}, "Server not responding"},
         {17, 1, 17030, nullptr, third_level, true, 31, "", {}, "Server not responding"},
         {17, 1, 17020, nullptr, third_level, true, 16, "", {}, ""},
         {16, 1, 16030, nullptr, third_level, true, 16, "", {}, ""},
@@ -536,20 +536,22 @@ protected:
 
 } // namespace
 
-// The task and win buttons are debugging aids: without the cheat mode a player wins nothing by them.
-TEST_F(game_buttons_small_test, TheDebugButtonsActOnlyInTheCheatMode) {
+// The skip button is the player's, cheat mode or not, on every field that has its task object.
+TEST_F(game_buttons_small_test, TheSkipButtonWinsWheneverTheFieldHasATask) {
     m_folder.write("content/level/a.xml", game_fixtures::level_file("m_class_type=\"0\""));
-    for (const bool cheats : {false, true}) {
-        SCOPED_TRACE(cheats);
-        m_folder.write("content/game.xml", game_fixtures::game_file(cheats ? "cheats=\"1\"" : "cheats=\"0\""));
-        next_field = {};
-        next_field.has_task = true;
-        Sexy::game* g = start_faded_in();
-        ASSERT_TRUE(g->load_level("content/level/a.xml", false, false));
-        g->ButtonDepress(1012);
-        EXPECT_EQ(field()->win_forced(), cheats);
-        stop();
-    }
+    for (const bool cheats : {false, true})
+        for (const bool has_task : {false, true}) {
+            SCOPED_TRACE(std::to_string(cheats) + " " + std::to_string(has_task));
+            m_folder.write("content/game.xml", game_fixtures::game_file(cheats ? "cheats=\"1\"" : "cheats=\"0\""));
+            next_field = {};
+            next_field.has_task = has_task;
+            Sexy::game* g = start_faded_in();
+            ASSERT_TRUE(g->load_level("content/level/a.xml", false, false));
+            g->ButtonDepress(1011);   // no task runs: the stop does nothing
+            g->ButtonDepress(1012);
+            EXPECT_EQ(field()->win_forced(), has_task);
+            stop();
+        }
 }
 
 // The web button opens the page the installation names, and only a web page.

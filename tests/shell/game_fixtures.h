@@ -14,7 +14,9 @@
 #include "editor/level_editor.h"
 #include "fields/game_field.h"
 #include "fields/quest_str.h"
+#include "fields/task.h"
 #include "foundation/data_file.h"
+#include "foundation/particle_manager.h"
 #include "foundation/resource_registry.h"
 #include "foundation/xml_config.h"
 #include "platform/ImageLib.h"
@@ -40,7 +42,7 @@ struct field_setup {
     int selected_bonus = 0;
     int offered_bonus[2] = {0, 0};
     int bonus_choice_group = -1;
-    bool has_task = false;       // get_task answers a stand-in that the game widget never looks into
+    bool has_task = false;       // get_task answers a task without tasks of its own
     const char* quest_config = nullptr;   // the field has quest letters of this configuration file
 };
 inline field_setup next_field;
@@ -61,6 +63,8 @@ public:
         m_setup.debug_level = m_setup.debug_level || debug;
         if (m_setup.quest_config)
             m_quest = std::make_unique<quest_str>(app, 100, 100, m_setup.quest_config, 0);
+        if (m_setup.has_task)
+            m_task = std::make_unique<task>(app, "", 8, 8);
         record("built");
     }
     ~recording_field() override {
@@ -127,10 +131,7 @@ public:
         return game_field::mark_tutorial_time();
     }
     quest_str* get_quest_str() override { return m_quest.get(); }
-    task* get_task() override {
-        static char stand_in;
-        return m_setup.has_task ? reinterpret_cast<task*>(&stand_in) : nullptr;
-    }
+    task* get_task() override { return m_task.get(); }
     // Whether the next victory test would win the level.
     bool win_forced() const { return m_force_win; }
     void set_hovered_bonus(int which) override { hovered_bonus = which; }
@@ -153,6 +154,7 @@ private:
     std::string m_kind;
     field_setup m_setup;
     std::unique_ptr<quest_str> m_quest;
+    std::unique_ptr<task> m_task;
     std::string m_next;
 };
 
@@ -312,6 +314,8 @@ protected:
         m_app = std::make_unique<Sexy::app>();
         EXPECT_TRUE(m_app->Init());
         if (services) {
+            if (!m_particle_names.empty())
+                m_app->set_particle_manager(new particle_manager(30.0f));
             write_font();
             m_folder.write("save/user.xml", profile_file(with_player));
             m_app->set_resource_registry(new resource_registry(m_app.get(), "content/resources.xml"));
@@ -323,7 +327,8 @@ protected:
         return m_app->get_game();
     }
     // A one-glyph image font and the resources file whose group "root/init" holds it, with the
-    // images of m_images and the same font under the names of m_font_names.
+    // particle files of m_particle_names, the images of m_images and the same font under the
+    // names of m_font_names.
     void write_font() {
         ImageLib::Image image;
         image.mWidth = image.mHeight = 4;
@@ -337,6 +342,8 @@ protected:
             m_folder.write(name, "font-v1\nimage font/plain.png\nascent 3\nheight 4\ng 65 0 0 2 2 0 0 3\n");
             entries += "    <" + std::to_string(n++) + " name=\"" + name + "\" type=\"2\"/>\n";
         }
+        for (const std::string& name : m_particle_names)
+            entries += "    <" + std::to_string(n++) + " name=\"" + name + "\" type=\"4\"/>\n";
         for (const fixture_image& i : m_images) {
             ImageLib::Image solid;
             solid.mWidth = i.width;
@@ -361,6 +368,9 @@ protected:
     std::vector<fixture_image> m_images;
     // Further names of the one-glyph font.
     std::vector<std::string> m_font_names;
+    // Particle files for the resources file, which the test writes; with any, the application
+    // has a particle manager.
+    std::vector<std::string> m_particle_names;
     profile_manager* profiles() const { return m_app->get_profile_manager(); }
     user_profile* user(int i) const { return profiles()->get_user(i); }
     // Makes `group` the current group, as a screen change does.

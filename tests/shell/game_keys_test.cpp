@@ -12,6 +12,7 @@
 #include "installed_game_fixtures.h"
 #include "platform/EditWidget.h"
 #include "platform/LabelWidget.h"
+#include "shell/map_records.h"
 
 using game_fixtures::calls;
 using installed_game_fixtures::installed_game_test;
@@ -232,7 +233,8 @@ TEST_F(game_keys_test, TheLevelKeysLoadTheNeighbouringLevels) {
         {"content/level/level_003.xml", page_down, "content/level/level_000.xml"},
         {"content/level/level_009.xml", page_up, "content/level/level_014.xml"},
         {"content/level/level_014.xml", page_down, "content/level/level_009.xml"},
-        {"content/level/level_003.xml", keypad_plus, "content/level/level_004.xml"},
+        {"content/level/level_003.xml", keypad_plus, "content/level/level_060.xml"},
+        {"content/level/level_060.xml", keypad_plus, "content/level/level_004.xml"},
         {"content/level/level_003.xml", keypad_minus, "content/level/level_002.xml"},
     };
     start(one_player(played_level));
@@ -403,8 +405,12 @@ TEST_F(game_keys_editor_test, TheMapPathSaveWritesTheSettingsThenTheLevels) {
     const std::string settings = m_folder.path() + "/content/game.xml";
     type("q");
     calls.clear();
+    game_fixtures::recording_editor::positions[3] = 0.25f;
     type("e");
     EXPECT_EQ(calls, std::vector<std::string>{"editor save_levels"});
+    // The map's checkpoints follow the saved positions.
+    ASSERT_NE(game()->get_checkpoints(), nullptr);
+    EXPECT_FLOAT_EQ((*game()->get_checkpoints())[3].perc, 0.25f);
     {
         const xml_config saved(settings.c_str());
         EXPECT_EQ(saved.get_int("root/map_spline/qty"), 3);

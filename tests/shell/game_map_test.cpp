@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "foundation/g_array.h"
+#include "foundation/particle_file_writer.h"
 #include "foundation/spline.h"
 #include "game_fixtures.h"
 #include "platform/Graphics.h"
 #include "platform/MemoryImage.h"
 #include "platform/rt.h"
 #include "shell/gui_entry.h"
+#include "shell/gui_group.h"
+#include "tests/foundation/particle_fixtures.h"
 #include "shell/map_records.h"
 
 using game_fixtures::game_test;
@@ -208,6 +211,29 @@ TEST_F(map_test, SectionsUncoverAndTheHeroFadesByTheLevelsPlaceInItsSection) {
     EXPECT_EQ(hero->x, int(392 - hero->w / 2));
     EXPECT_EQ(hero->y, int(100 - hero->h / 2 - 30));
     EXPECT_TRUE(ui->get_widget(23040)->mVisible);
+}
+
+// The hero's trail (system 0 of the map's group) follows the hero on an interface that has no
+// hero widget.
+TEST_F(map_test, TheHerosTrailFollowsTheHeroWithoutItsWidget) {
+    std::string file = game_fixtures::interface_file();
+    const std::string empty = "  <group_23 widgets_qty=\"0\">\n";
+    file.replace(file.find(empty), empty.size(), "  <group_23 widgets_qty=\"0\" ps_qty=\"1\" ps_0=\"ps/trail.ps\" ps_0_auto_kill_pars=\"1\">\n");
+    m_folder.write("content/gui.xml", file);
+    std::filesystem::create_directories(m_folder.path() + "/ps");
+    ASSERT_TRUE(particle_file_writer(fixtures::still_header()).save((m_folder.path() + "/ps/trail.ps").c_str()));
+    m_particle_names = {"ps/trail.ps"};
+    write_map("hero_speed=\"0\"");
+    start(true, true);
+    open_map_for_level(3);
+    gui* ui = game()->get_gui();
+    ASSERT_EQ(ui->get_widget_entry(23040), nullptr);
+    user(0)->map_walk = 0.5f;
+    game()->update_map(1.0f);
+    const gui_ps* trail = (*ui->get_group_info(map_group)->particle_systems)[0];
+    ASSERT_TRUE(trail->system);
+    EXPECT_FLOAT_EQ(trail->system.get()->get_position().x, 392.0f);
+    EXPECT_FLOAT_EQ(trail->system.get()->get_position().y, 100.0f);
 }
 
 // Checkpoints of the levels passed (below the level's quest number) are lit, the others dim, and

@@ -84,14 +84,21 @@ TEST_F(screens_test, ANewPlayerIsOfferedTheDefaultNameAndCancellingTakesItBack) 
     game()->profiles_button_depress(5);
     EXPECT_EQ(ui()->get_group(), 8);
 
-    // OK at once: the offered name differs from the other player's by its blank.
+    // The offered name stands selected: taken as it is, it is another player's; typed over,
+    // the typing replaces it.
     game()->profiles_button_depress(55);
     EXPECT_EQ(ui()->get_group(), 9);
     EXPECT_FALSE(ui()->get_group_info(8)->hiding) << "the list stays shown beneath";
-    EXPECT_EQ(edit()->GetText(), "Player ");
+    EXPECT_EQ(edit()->GetText(), "Player");
     EXPECT_EQ(m_app->mWidgetManager->GetFocus(), edit());
     game()->profiles_button_depress(61);
-    EXPECT_EQ(names(), (names_t{"Ann", "Player", "Player "}));
+    EXPECT_EQ(one_button_box(), "Taken");
+    close_box();
+    for (char c : std::string("Zoe"))
+        edit()->KeyChar(c);
+    EXPECT_EQ(edit()->GetText(), "Zoe");
+    game()->profiles_button_depress(61);
+    EXPECT_EQ(names(), (names_t{"Ann", "Player", "Zoe"}));
     EXPECT_EQ(list()->mSelectIdx, 2);
     EXPECT_EQ(profiles()->get_current_user_index(), 0) << "a new player is not yet the current one";
 
@@ -105,7 +112,7 @@ TEST_F(screens_test, ANewPlayerIsOfferedTheDefaultNameAndCancellingTakesItBack) 
             EXPECT_TRUE(game()->AllowKey(63, 27));
         else
             game()->profiles_button_depress(62);
-        EXPECT_EQ(names(), (names_t{"Ann", "Player", "Player "}));
+        EXPECT_EQ(names(), (names_t{"Ann", "Player", "Zoe"}));
         EXPECT_EQ(list()->GetLineCount(), 3);
         EXPECT_EQ(ui()->get_group(), 8);
         EXPECT_EQ(m_app->mWidgetManager->GetFocus(), game());
@@ -119,7 +126,7 @@ TEST_F(screens_test, ANewPlayerIsOfferedTheDefaultNameAndCancellingTakesItBack) 
     EXPECT_TRUE(game()->AllowKey(63, 'Z'));
     EXPECT_EQ(ui()->get_group(), 9);
     game()->profiles_button_depress(62);
-    EXPECT_EQ(names(), (names_t{"Ann", "Player", "Player "}));
+    EXPECT_EQ(names(), (names_t{"Ann", "Player", "Zoe"}));
     EXPECT_EQ(game()->get_esc_to_swallow(), 1);
 }
 

@@ -422,8 +422,12 @@ TEST_F(game_test, TheFirstStartMakesAPlayerAndAsksForTheName) {
     auto* list = dynamic_cast<Sexy::ListWidget*>(ui->get_widget(52));
     ASSERT_NE(edit, nullptr);
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(edit->GetText(), "Player ");
+    EXPECT_EQ(edit->GetText(), "Player");
     EXPECT_EQ(m_app->mWidgetManager->GetFocus(), edit);
+    // The offered name stands selected: what the player types replaces it.
+    for (char c : std::string("Mira"))
+        m_app->mWidgetManager->KeyChar(c);
+    EXPECT_EQ(edit->GetText(), "Mira");
     EXPECT_EQ(list->GetLineCount(), 1);
     EXPECT_EQ(list->mSelectIdx, 0);
     EXPECT_EQ(label_text(ui, 65535), "Welcome, Player");
@@ -502,6 +506,37 @@ TEST_F(game_test, AWonLevelsScoreEntersTheLocalTableAndShowsItOnlyAfterTheStoryS
             EXPECT_EQ(ui->get_widget(16050 + 10 * c.row)->GetColor(0).mAlpha, 255) << "filled anew, opaque";
         }
         EXPECT_FALSE(g->check_hiscore()) << "once per won level";
+        TearDown();
+        SetUp();
+    }
+}
+
+// The table opened over play: Escape goes back without touching the level clock, the back button
+// restarts it.
+TEST_F(game_test, LeavingTheTableOverPlayRestartsTheLevelClockOnlyByTheBackButton) {
+    for (const bool by_button : {false, true}) {
+        SCOPED_TRACE(by_button ? "back button" : "Escape");
+        Sexy::game* g = start(true, true);
+        gui* ui = g->get_gui();
+        m_folder.write("content/level/a.xml", level_file(""));
+        ASSERT_TRUE(g->load_level("content/level/a.xml", false, false));
+        user(0)->scores = 12000;
+        enter(6);
+        enter(1);
+        g->set_check_hiscore(true);
+        ASSERT_TRUE(g->check_hiscore());
+        // The new score's box comes and goes before the table takes keys and buttons.
+        ASSERT_TRUE(m_app->RunUntil([&] { return ui->get_group() == 31; }, 60));
+        ui->close_message_box(true);
+        m_app->RunFrames(5);
+        ASSERT_EQ(ui->get_group(), 16);
+        calls.clear();
+        if (by_button)
+            g->ButtonDepress(16020);
+        else
+            g->KeyChar(char(27));
+        EXPECT_EQ(ui->get_group(), 1);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "match3 reset_level_start_time"), by_button ? 1 : 0);
         TearDown();
         SetUp();
     }

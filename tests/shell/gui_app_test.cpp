@@ -97,11 +97,14 @@ TEST_F(gui_app_test, ALoopedGroupSoundRampsUpAndDownOnTheMixerAndStops) {
         ui->set_group_disabled(to, false);
     };
     // One frame of one update step, a little later on the game clock; the loudest sample of the
-    // next 20 ms that the mixer plays, as a share of the tone's peak.
+    // next 20 ms that the mixer plays once the volume has glided to its new value, as a share of
+    // the tone's peak.
     auto frame = [&] {
         m_app->set_game_time(m_app->get_game_time() + 1.0f);
         ui->UpdateF(1.0f);
-        return audio_fixtures::peak(audio_fixtures::render(mixer, Sexy::Mixer::kRate / 50)) / (0.5 * 32767);
+        audio_fixtures::render(mixer, audio_fixtures::ramp_frames);
+        return audio_fixtures::peak(audio_fixtures::render(mixer, Sexy::Mixer::kRate / 50 - audio_fixtures::ramp_frames)) /
+               (0.5 * 32767);
     };
     enter(0, 1);
     const double rising[] = {0.0, 0.125, 0.25, 0.375, 0.5, 0.5};

@@ -275,7 +275,7 @@ TEST(program_test, AWonLevelsQuestWordsFlyIntoTheBookOfAllQuestTexts) {
     EXPECT_EQ(log.find("Can't find image in quest_str"), std::string::npos) << log;
     EXPECT_NE(log.find("game_field_match3::check_victory() win\n"), std::string::npos) << log;
 
-    // Gold letter pixels in the band of the block (the book's upper half) and in the box below.
+    // Gold letter pixels in the band of the block (under the book's title) and in the box below.
     auto gold = [](const Sexy::MemoryImage& image, int top, int bottom) {
         int n = 0;
         for (int y = top; y < bottom; ++y)
@@ -290,8 +290,8 @@ TEST(program_test, AWonLevelsQuestWordsFlyIntoTheBookOfAllQuestTexts) {
     for (int i = 0; i < 3; ++i) {
         std::unique_ptr<Sexy::MemoryImage> image = ImageLib::LoadImage((pictures / (std::string(shots[i].moment) + ".png")).string());
         ASSERT_NE(image, nullptr) << shots[i].moment;
-        block[i] = gold(*image, 230, 310);
-        box[i] = gold(*image, 370, 650);
+        block[i] = gold(*image, 150, 215);
+        box[i] = gold(*image, 240, 650);
     }
     EXPECT_GT(block[0], 300) << "the words stand in their block";
     EXPECT_LT(block[1], block[0]) << "some letters have left it";
@@ -387,10 +387,10 @@ TEST(program_test, AfterAWonLevelTheJourneyPageLeadsToTheMapWhereTheHeroWalksOn)
 TEST(program_test, AHeadlessRunWritesWhatItSoundedLikeMenuMusicAndTheClickOfAButton) {
     fixtures::temp_dir elsewhere, documents;
     fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
-    constexpr int frames = 1120, click_frame = 1100, frame_samples = 441;   // 100 frames a second
+    constexpr int frames = 1150, click_frame = 1130, frame_samples = 441;   // 100 frames a second
     fixtures::write_file(elsewhere / "input.txt",
-                         "# the name entry over the menu: a name and Enter\n950 type Ada\n951 key 13\n"
-                         "965 move 512 538\n" + std::to_string(click_frame) + " click 512 538\n");
+                         "# the name entry over the menu: a name and Enter\n980 type Ada\n981 key 13\n"
+                         "995 move 512 538\n" + std::to_string(click_frame) + " click 512 538\n");
     ASSERT_EQ(run_program(elsewhere.path(), {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames",
                                              std::to_string(frames), "--input", "input.txt", "--audio-out",
                                              "run.wav"}),

@@ -20,9 +20,11 @@
 #include "foundation/particle_system.h"
 #include "foundation/resource_registry.h"
 #include "foundation/xml_config.h"
+#include "platform/Graphics.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/ImageFont.h"
 #include "platform/ImageLib.h"
+#include "platform/MemoryImage.h"
 #include "platform/Mixer.h"
 #include "platform/OggReader.h"
 #include "platform/SoundManager.h"
@@ -276,6 +278,27 @@ TEST(content_check, texts_cover_every_id_the_code_asks_for) {
     }
 }
 
+// A letter opens when its brick reaches the bottom row; matches beside a letter or a stone do
+// nothing to it. The help shown before the first level is its first page only, so that page tells
+// the goal as well.
+TEST(content_check, help_and_story_texts_tell_how_the_game_is_won) {
+    installation install(false);
+    ASSERT_TRUE(install.generated()) << install.error();
+    std::unique_ptr<xml_config> file = install.open("content/text.xml");
+    std::vector<std::string> repeated;
+    const std::map<std::string, std::string> texts = load_texts(*file, repeated);
+    for (const char* id : {"ID_TXT_HELP_1", "ID_TXT_HELP_2"}) {
+        ASSERT_TRUE(texts.count(id)) << id;
+        EXPECT_NE(texts.at(id).find("reaches the bottom row"), std::string::npos) << id;
+    }
+    for (const auto& [id, text] : texts) {
+        if (!id.starts_with("ID_TXT_HELP") && !id.starts_with("ID_TXT_STORY") && !id.ends_with("_HELP"))
+            continue;
+        for (const char* wrong : {"beside a letter", "beside them", "beside it"})
+            EXPECT_EQ(text.find(wrong), std::string::npos) << id << ": " << text;
+    }
+}
+
 TEST(content_check, user_template_starts_without_players) {
     installation install(false);
     ASSERT_TRUE(install.generated()) << install.error();
@@ -300,6 +323,22 @@ TEST(content_check, user_template_starts_without_players) {
         }
         previous = score;
     }
+}
+
+// A developer's installation differs from a player's only in the cheat mode, on from the start.
+TEST(content_check, a_developer_installation_starts_in_the_cheat_mode) {
+    content_tree player("content/game.xml"), developer("content/game.xml");
+    build_game_file(player);
+    set_developer_install(true);
+    build_game_file(developer);
+    set_developer_install(false);
+    EXPECT_EQ(player.tree().get_int("root/cheats"), 0);
+    EXPECT_EQ(developer.tree().get_int("root/cheats"), 1);
+    std::string a, b;
+    ASSERT_TRUE(player.tree().format_text(a) && developer.tree().format_text(b));
+    const size_t at = a.find("cheats");
+    EXPECT_EQ(a.substr(0, at), b.substr(0, at));
+    EXPECT_EQ(a.substr(a.find('\n', at)), b.substr(b.find('\n', at)));
 }
 
 // The game widget's settings, the shared level tuning and every level file hold the keys that the
@@ -357,13 +396,14 @@ TEST(content_check, game_and_level_files_hold_every_key_the_game_reads) {
         ASSERT_TRUE(tree->is_valid());
         EXPECT_TRUE(has(*tree, "root/m_class_type"));
         EXPECT_EQ(tree->get_int("root/quest_str_text_num"), level.number);
+        EXPECT_LT(level.number, 70) << "the level's place in the player's list of won levels";
         if (is_story_level(level)) {
             EXPECT_LT(level.number, quests) << "the level's quest text must exist";
         }
         const auto name = texts.find(value(*tree, "root/name"));
         EXPECT_TRUE(name != texts.end() && !name->second.empty()) << value(*tree, "root/name");
         EXPECT_TRUE(files.count(value(*tree, "root/m_next_level"))) << value(*tree, "root/m_next_level");
-        if (level.file == story_level_file(level.number)) {
+        if (level.file == story_level_file(level.number)) {   // the story and the extra stages
             EXPECT_TRUE(files.count(value(*tree, "root/m_prev_level"))) << value(*tree, "root/m_prev_level");
         } else {
             EXPECT_EQ(value(*tree, "root/m_prev_level"), "") << "a mode level leads to no new-feature box";
@@ -375,6 +415,61 @@ TEST(content_check, game_and_level_files_hold_every_key_the_game_reads) {
         EXPECT_TRUE(files.count(story_level_file(n))) << n;
     for (const char* mode : {"content/level/level_relax.xml", "content/level/level_fun.xml", "content/level/level_iq.xml"})
         EXPECT_TRUE(files.count(mode)) << mode;
+}
+
+// The memory-training stages stand in the chain between story levels 5k + 3 and 5k + 4, each
+// linked both ways, with an even number of stones from a few pairs to many, faces enough for
+// their pairs and every picture they name among the generated images.
+TEST(content_check, memory_stages_can_be_played_and_won) {
+    installation install(false);
+    ASSERT_TRUE(install.generated()) << install.error();
+    std::set<std::string> images;
+    for (const art_image* image : all_art())
+        images.insert(image->name);
+    std::unique_ptr<xml_config> common = install.open("content/level/common.xml");
+    const int faces = common->get_int("root/train_memory/face_image_qty");
+    EXPECT_GE(faces, 8);
+    for (int k = 0; k < faces; ++k)
+        EXPECT_TRUE(images.count(value(*common, "root/train_memory/face_image_" + std::to_string(k)))) << k;
+    EXPECT_GE(common->get_float("root/train_memory/m_brick_scale_speed"), 0.01f);
+    EXPECT_TRUE(images.count(value(*common, "root/m_stone_image")));
+
+    int previous_stones = 0;
+    for (int k = 0; k < 10; ++k) {
+        const std::string file = story_level_file(60 + k);
+        SCOPED_TRACE(file);
+        std::unique_ptr<xml_config> stage = install.open(file);
+        ASSERT_TRUE(stage->is_valid());
+        EXPECT_EQ(stage->get_int("root/m_class_type"), 2);
+        EXPECT_EQ(stage->get_int("root/m_activate_map"), 0) << "an extra stage never shows the map";
+        EXPECT_EQ(value(*stage, "root/m_prev_level"), story_level_file(5 * k + 3));
+        EXPECT_EQ(value(*stage, "root/m_next_level"), story_level_file(5 * k + 4));
+        EXPECT_EQ(value(*install.open(story_level_file(5 * k + 3)), "root/m_next_level"), file);
+        EXPECT_EQ(value(*install.open(story_level_file(5 * k + 4)), "root/m_prev_level"), file);
+        EXPECT_GT(stage->get_int("root/lose_time"), 0);
+        // The level editor shows every level's rows.
+        for (const char* key : {"root/brick_qty", "root/m_repair_fallings", "root/victory/arti_upgrade_6",
+                                "root/bonus_flags/7", "root/color_disabled/6", "root/artifact_disable/6",
+                                "root/quest_str_ao", "root/brick_freq_multiplier/6", "root/m_last_level"})
+            EXPECT_TRUE(has(*stage, key)) << key;
+        const std::string map = value(*stage, "root/m_stone_map");
+        const auto art = std::find_if(memory_map_art().begin(), memory_map_art().end(),
+                                      [&](const art_image& image) { return image.name == map; });
+        ASSERT_NE(art, memory_map_art().end()) << map;
+        const ImageLib::Image& pixels = art_pixels(*art);
+        EXPECT_EQ(pixels.mWidth, common->get_int("root/m_width"));
+        EXPECT_EQ(pixels.mHeight, common->get_int("root/m_height"));
+        const int stones = int(std::count(pixels.mBits.begin(), pixels.mBits.end(), 0xFFFFFFFFu));
+        EXPECT_EQ(stones % 2, 0);
+        EXPECT_GT(stones, previous_stones) << "each stage lays more stones than the one before";
+        EXPECT_GE(stage->get_int("root/artifact_limit"), std::min(stones / 2, faces) > 1 ? 2 : 1);
+        EXPECT_LE(stage->get_int("root/artifact_limit"), faces);
+        previous_stones = stones;
+    }
+    EXPECT_GE(previous_stones, 40) << "the last stage is a big board";
+    std::unique_ptr<xml_config> fun = install.open("content/level/level_fun.xml");
+    EXPECT_EQ(fun->get_int("root/m_class_type"), 2);
+    EXPECT_FALSE(value(*fun, "root/m_stone_map").empty());
 }
 
 // The loading screen can run its whole sequence on the generated file: every key it reads is
@@ -1332,7 +1427,7 @@ TEST(content_check, the_story_levels_rise_in_difficulty_along_the_course) {
         EXPECT_EQ(e->group, "root/on_demand");
     }
 
-    int colours = 0, stones = 0;
+    int colours = 0, stones = 0, chains = 0, first_chains = -1;
     double per_letter = 1e9, first_per_letter = 0.0;
     std::set<int> times;
     for (int n = 0; n < story_level_qty(); ++n) {
@@ -1346,8 +1441,15 @@ TEST(content_check, the_story_levels_rise_in_difficulty_along_the_course) {
         const double seconds = (lose_time - 4000.0) / letters;
         const int brick_qty = level->get_int("root/brick_qty");
         EXPECT_TRUE(brick_qty >= 5 && brick_qty <= 8 && brick_qty >= colours) << brick_qty;
-        if (brick_qty > colours)
+        // A new gem or one more chain at a time gives each letter more time again.
+        const int chained = level->get_int("root/m_chained_bricks_max");
+        EXPECT_GE(chained, chains) << "chains never go back";
+        EXPECT_EQ(chained > 0, level->get_float("root/m_chained_speed") > 0.0f);
+        if (chained > 0 && first_chains < 0)
+            first_chains = n;
+        if (brick_qty > colours || chained > chains)
             per_letter = 1e9;
+        chains = chained;
         EXPECT_LE(seconds, per_letter + 100.0 / letters) << "more time per letter than the level before";
         per_letter = std::min(per_letter, seconds);
         if (n == 0)
@@ -1362,6 +1464,68 @@ TEST(content_check, the_story_levels_rise_in_difficulty_along_the_course) {
     }
     EXPECT_EQ(colours, 6) << "the course ends with five gems";
     EXPECT_GT(stones, 8);
+    EXPECT_GT(first_chains, 4) << "chains come after the stones";
+    EXPECT_GT(chains, 1);
     EXPECT_GT(first_per_letter, 3000.0) << "the first level leaves a beginner half a minute a letter";
-    EXPECT_LT(per_letter, 2000.0) << "the last levels leave under twenty seconds a letter among five gems";
+    EXPECT_LT(per_letter, 2700.0) << "the last levels leave under 27 seconds a letter among five gems and three chains";
+}
+
+namespace {
+
+// The rows and the widest top row of a letter of the journey book as the game draws it: cel
+// `letter` of the letter strip stretched by `scale`, counting pixels at least half opaque.
+struct drawn_letter {
+    int height = 0;      // rows that hold the glyph
+    int top_width = 0;   // opaque pixels in the glyph's top two rows, the wider
+};
+
+drawn_letter draw_book_letter(char letter, float scale) {
+    const art_image* strip = nullptr;
+    for (const art_image& image : quest_letter_art())
+        if (std::string(image.name) == "content/image/quest/letters.png")
+            strip = &image;
+    drawn_letter d;
+    if (!strip)
+        return d;
+    const ImageLib::Image& pixels = art_pixels(*strip);
+    Sexy::MemoryImage letters(pixels.mWidth, pixels.mHeight);
+    std::copy(pixels.mBits.begin(), pixels.mBits.end(), letters.GetBits());
+    letters.mNumCols = 26;
+    letters.BitsChanged();
+    const int w = int(quest_letter_width * scale), h = int(quest_letter_height * scale);
+    Sexy::MemoryImage page(w, h);
+    std::fill(page.GetBits(), page.GetBits() + w * h, 0u);
+    page.BitsChanged();
+    {
+        Sexy::Graphics g(&page);
+        g.DrawImageCelStretched(&letters, Sexy::Rect(0, 0, w, h), letter - 'A');
+    }
+    std::vector<int> widths;
+    for (int y = 0; y < h; ++y) {
+        int n = 0;
+        for (int x = 0; x < w; ++x)
+            n += (page.GetBits()[y * w + x] >> 24) >= 128;
+        if (n > 0)
+            widths.push_back(n);
+    }
+    d.height = int(widths.size());
+    for (size_t i = 0; i < widths.size() && i < 2; ++i)
+        d.top_width = std::max(d.top_width, widths[i]);
+    return d;
+}
+
+} // namespace
+
+// The journey book draws its letters large enough to read: letters at least ten pixels high, and a
+// T whose bar stands out against the stem of an I.
+TEST(content_check, the_journey_books_letters_are_readable) {
+    installation install(false);
+    ASSERT_TRUE(install.generated()) << install.error();
+    std::unique_ptr<xml_config> book = install.open("content/quest_str.xml");
+    ASSERT_TRUE(book->is_valid());
+    const float scale = book->get_float("root/les/letter_scale");
+    const drawn_letter t = draw_book_letter('T', scale), i = draw_book_letter('I', scale);
+    EXPECT_GE(t.height, 10) << "scale " << scale;
+    EXPECT_GE(i.height, 10) << "scale " << scale;
+    EXPECT_GE(t.top_width, i.top_width + 4) << "scale " << scale;
 }

@@ -10,13 +10,15 @@
 
 namespace {
 
-// A board from its rows, top row first: digits are colours, 'L' a letter brick, '#' a stone.
+// A board from its rows, top row first: digits are colours, 'L' a letter brick, '#' a stone, 'c'
+// a chained brick of colour 3.
 g_array<match3_cell> board(const std::vector<std::string>& rows) {
     g_array<match3_cell> cells;
     for (size_t r = rows.size(); r-- > 0;) {
         for (char c : rows[r]) {
             match3_cell cell;
-            cell.colour = c >= '2' && c <= '9' ? c - '0' : 1;
+            cell.colour = c >= '2' && c <= '9' ? c - '0' : c == 'c' ? 3 : 1;
+            cell.lock = c == 'c' ? 1 : 0;
             cell.letter = c == 'L' ? 65 : -1;
             cell.stone = c == '#';
             cells.push_back(cell);
@@ -39,6 +41,8 @@ TEST(move_picker, CountsTheRowsTheLettersComeDownByTheSwapsOwnRuns) {
         match3_move move;
         int letter_rows;
         int bricks;
+        int chains = 0;
+        int chains_under_letters = 0;
     };
     const row_case cases[] = {
         {"a column of three cleared under the letter", {"L5", "23", "34", "35"}, {0, 2, 1, 2}, 3, 3},
@@ -47,6 +51,8 @@ TEST(move_picker, CountsTheRowsTheLettersComeDownByTheSwapsOwnRuns) {
         {"the letter swapped up and dropped back", {"456", "L44", "325", "232"}, {0, 3, 0, 2}, 0, 3},
         {"the letter swapped down", {"L33", "324", "242"}, {0, 2, 0, 1}, 1, 3},
         {"a stone does not match", {"L556", "3#43", "5632"}, {2, 1, 2, 0}, 0, 0},
+        {"a chained brick in the run stays under the letter", {"L5", "23", "c4", "35"}, {0, 2, 1, 2}, 2, 2, 1, 1},
+        {"a chained brick above the letter", {"c4", "23", "33", "L5"}, {1, 2, 0, 2}, 0, 2, 1, 0},
     };
     for (const row_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -54,6 +60,8 @@ TEST(move_picker, CountsTheRowsTheLettersComeDownByTheSwapsOwnRuns) {
         const move_picker::outcome o = move_picker::outcome_of(board(c.rows), width, c.move);
         EXPECT_EQ(o.letter_rows, c.letter_rows);
         EXPECT_EQ(o.bricks, c.bricks);
+        EXPECT_EQ(o.chains, c.chains);
+        EXPECT_EQ(o.chains_under_letters, c.chains_under_letters);
     }
 }
 
@@ -71,6 +79,16 @@ TEST(move_picker, PicksTheMostLetterRowsThenTheLowestMove) {
     EXPECT_EQ(move_picker::pick(cells, 4, listed({high, low, under})), 2);
     EXPECT_EQ(move_picker::pick(cells, 4, listed({high, low})), 1) << "the lower of two that bring no letter down";
     EXPECT_EQ(move_picker::pick(cells, 4, listed({})), -1);
+
+    // Of two in the bottom row that bring no letter down, the one that hits a chain.
+    const g_array<match3_cell> chained = board({
+        "265L",
+        "5c24",
+        "2343",
+        "3424",
+    });
+    const match3_move chain_hit{0, 0, 1, 0};   // column 1 in colour 3 up through the chained brick
+    EXPECT_EQ(move_picker::pick(chained, 4, listed({low, chain_hit})), 1);
 }
 
 } // namespace

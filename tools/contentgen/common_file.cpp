@@ -59,4 +59,5 @@ void build_common_file(content_tree& tree) {
     for (const number_setting& s : tutorial_settings)
         tree.add_float(tutorial, s.key, s.value);
     add_match3_settings(tree);
+    add_memory_settings(tree);
 }

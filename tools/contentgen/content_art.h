@@ -58,6 +58,17 @@ constexpr int quest_letter_height = 40;
 const std::vector<art_image>& stone_map_art();
 int stone_map_qty();
 std::string stone_map_name(int shape);
+// The memory-training stages' face pictures (memory_art.cpp): memory_face_qty emblems on tiles
+// of the brick's cel size, no two of one shape or colour.
+const std::vector<art_image>& memory_face_art();
+int memory_face_qty();
+std::string memory_face_name(int face);
+// The memory-training stages' stone maps, stage 0 to memory_map_qty - 1, 8 x 8 pixels like the
+// story levels' maps, each with memory_map_stones (an even number) stones. Declared on demand.
+const std::vector<art_image>& memory_map_art();
+int memory_map_qty();
+std::string memory_map_name(int stage);
+int memory_map_stones(int stage);
 // The level editor's preview textures: board frame, grid, the seven pieces and the stone.
 const std::vector<art_image>& board_art();
 // The textures the particle systems draw their particles with (white, tinted by each particle).
@@ -70,6 +81,13 @@ const std::vector<art_image>& gui_art();
 // The map of levels: its land, the road and what stands on it, the flash, the birds, the clouds,
 // the frame and the checkpoint markers (map_art.cpp; names and roles: map_layout.h).
 const std::vector<art_image>& map_art();
+// The timed tasks' and the combo meter's pictures (helper_art.cpp): the task holder, its
+// establish animation, a timer label, the icon of each task type, and the meter's labels.
+const std::vector<art_image>& helper_art();
+std::string task_icon_name(int type);
+// The task icon point: the task display stands between the quest orb and the clock.
+constexpr int task_icon_x = 168;
+constexpr int task_icon_y = 218;
 // Every family above, in that order, then the floating messages' glyph sheet (message_art.h).
 std::vector<const art_image*> all_art();
 // The image's pixels, drawn on the first call and kept for the rest of the run.

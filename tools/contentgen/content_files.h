@@ -54,6 +54,9 @@ void build_user_template_file(content_tree& tree);
 void build_gui_file(content_tree& tree);
 // "content/game.xml": the game widget's settings.
 void build_game_file(content_tree& tree);
+// A developer's installation: the game widget's settings switch the cheat mode on from the
+// start, which gives the level editor. Off unless asked for.
+void set_developer_install(bool on);
 // "content/level/common.xml": the tuning every level shares.
 void build_common_file(content_tree& tree);
 // The match-3 field's part of the common file.
@@ -62,6 +65,9 @@ void add_match3_settings(content_tree& tree);
 void build_bonus_file(content_tree& tree);
 // "content/level/quest_str.xml": the quest letters.
 void build_quest_str_file(content_tree& tree);
+// "content/level/ghost.xml" and "content/level/task.xml": the ghosts and the timed tasks.
+void build_ghost_file(content_tree& tree);
+void build_task_file(content_tree& tree);
 // "content/quest_str.xml": the quest words of the result screens, in the same letters.
 void build_quest_display_file(content_tree& tree);
 // The image font that fields draw their texts with, as common.xml names it.
@@ -69,7 +75,8 @@ const char* field_font_name();
 
 // One level of the level table: its number (also its quest text and map checkpoint), its field
 // class ("root/m_class_type"), its file, the id and UTF-8 text of its name, the puzzle stage whose
-// board it lays out, and for a bonus stage of the chain the story level it follows.
+// board it lays out, for a bonus stage of the chain the story level it follows, and the memory
+// stage whose board it lays out.
 struct level_info {
     int number;
     int class_type;
@@ -78,6 +85,7 @@ struct level_info {
     std::string name;
     int puzzle = -1;
     int after_story = -1;
+    int memory_stage = -1;   // the memory-training stage whose board it lays out (memory_map_name)
 };
 // Every level: the story levels in the order the story plays them, the bonus stages, then the
 // mode levels.
@@ -98,6 +106,14 @@ int story_level_qty();
 void build_level_file(content_tree& tree, const level_info& level);
 // The match-3 keys of a level of class 0 (match3_levels.cpp).
 void add_match3_level_keys(content_tree& tree, const level_info& level);
+// The lists every level file carries for the level editor's rows (match3_levels.cpp): a win's
+// artifact upgrades (none), the bonus, colour and artifact switches (all off) and the colours'
+// frequencies (all 100).
+void add_level_tables(content_tree& tree, xml_node_link* root);
+// The memory-training keys of a level of class 2 (memory_levels.cpp).
+void add_memory_level_keys(content_tree& tree, const level_info& level);
+// The memory-training field's part of the common file.
+void add_memory_settings(content_tree& tree);
 // The map walk before a level (its keys "m_activate_map", "m_perc_start", "m_perc_end",
 // "m_map_scale" and "m_map_start_scale"): the story levels walk from the checkpoint before theirs.
 void add_map_walk_keys(content_tree& tree, xml_node_link* root, const level_info& level);
@@ -108,6 +124,10 @@ struct course_step {
     int letters_on_field = 3;   // quest letters waiting on the board at a time
     int letter_gen_delay = 100; // the pause before the next letter comes
     int stone_shape = 0;        // its stone map (stone_map_name), 0 none
+    int chained_max = 0;        // bricks that quiet may chain at a time, 0 none
+    double chained_speed = 0.0; // lock growth per update step of quiet
+    int ghosts_at_once = 0;     // stable ghosts sent in together
+    int ghosts_overall = 0;     // and at most in the level
 };
 // Story level n's step (n clamped to the story).
 course_step course_step_of(int number);

@@ -56,6 +56,8 @@ const std::vector<content_file>& content_files() {
             {"content/level/common.xml", build_common_file},
             {"content/level/bonus.xml", build_bonus_file},
             {"content/level/quest_str.xml", build_quest_str_file},
+            {"content/level/ghost.xml", build_ghost_file},
+            {"content/level/task.xml", build_task_file},
             {"content/quest_str.xml", build_quest_display_file},
             {"content/gui.xml", build_gui_file},
         };

@@ -1,8 +1,9 @@
 // contentgen: writes the game's generated content into an installation folder.
 //
-//   contentgen <install folder> [--coded]
+//   contentgen <install folder> [--coded] [--cheats]
 //
 // --coded   stores the files byte-coded, as a coded installation holds them (default: plain)
+// --cheats  a developer's installation: the cheat mode is on from the start (the level editor)
 //
 // The output depends only on the generator's own tables: the same sources give the same bytes.
 #include <cstdio>
@@ -18,13 +19,15 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--coded")
             coded = true;
+        else if (arg == "--cheats")
+            set_developer_install(true);
         else if (arg.rfind("--", 0) == 0 || !folder.empty())
             usage = true;
         else
             folder = arg;
     }
     if (usage || folder.empty()) {
-        std::fprintf(stderr, "usage: contentgen <install folder> [--coded]\n");
+        std::fprintf(stderr, "usage: contentgen <install folder> [--coded] [--cheats]\n");
         return 2;
     }
     std::string error;

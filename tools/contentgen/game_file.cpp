@@ -112,12 +112,18 @@ void build_map(content_tree& tree, xml_node_link* root) {
         tree.add_text(map, ("map_image_" + std::to_string(i)).c_str(), images[i]);
 }
 
+bool developer_install = false;
+
 } // namespace
+
+void set_developer_install(bool on) {
+    developer_install = on;
+}
 
 void build_game_file(content_tree& tree) {
     xml_node_link* root = tree.root();
     for (const switch_setting& s : switches)
-        tree.add_int(root, s.key, s.value);
+        tree.add_int(root, s.key, developer_install && std::string(s.key) == "cheats" ? 1 : s.value);
     tree.add_int(tree.add_node(root, "quest_text"), "str_qty", quest_text_qty());
     build_messages(tree, root);
     build_subtitles(tree, root);

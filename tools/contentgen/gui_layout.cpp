@@ -26,9 +26,10 @@ const char* const menu_track = "content/music/menu.ogg";
 const char* const play_track = "content/music/play.ogg";
 const char* const map_track = "content/music/map.ogg";
 const char* const victory_track = "content/music/victory.ogg";
+const char* const memory_track = "content/music/memory.ogg";
 
 const std::vector<std::string>& tracks() {
-    static const std::vector<std::string> list = {menu_track, play_track, map_track, victory_track};
+    static const std::vector<std::string> list = {menu_track, play_track, map_track, victory_track, memory_track};
     return list;
 }
 

@@ -156,6 +156,7 @@ extern const char* const menu_track;
 extern const char* const play_track;
 extern const char* const map_track;
 extern const char* const victory_track;
+extern const char* const memory_track;
 const std::vector<std::string>& tracks();
 
 

@@ -438,6 +438,22 @@ score victory_score() {
             0.12};
 }
 
+// The memory stages: a music box in A minor turning slowly, bells over a plucked figure, no
+// drums, so that a player can think.
+score memory_score() {
+    return {84.0,
+            {{"A2", minor(), 4}, {"F2", major(), 4}, {"C3", major(), 4}, {"G2", major(), 4},
+             {"A2", minor(), 4}, {"D2", minor(), 4}, {"E2", major(), 4}, {"A2", minor(), 4}},
+            "E5/1 A5/1 C6/1 B5/1 | A5/2 r/2 | G5/1 C6/1 E6/1 D6/1 | B5/2 r/2 | "
+            "C6/1 B5/1 A5/1 E5/1 | F5/2 A5/2 | G#5/1 B5/1 E6/1 D6/1 | C6/1 B5/1 A5/2",
+            {0, 2, 3, 4, 3, 2, 1, 2},
+            0.5,
+            3,
+            false,
+            true,
+            0.09};
+}
+
 // --- effects ------------------------------------------------------------------------------------
 
 std::vector<float> mono(loop_buffer& out) {
@@ -473,6 +489,8 @@ std::vector<float> music_loop(const std::string& track) {
         return render(map_score());
     if (track == victory_track)
         return render(victory_score());
+    if (track == memory_track)
+        return render(memory_score());
     return {};
 }
 

@@ -11,9 +11,9 @@
 //
 // Every level names a real successor (the last one the first), so a won level always leaves the
 // player a level to continue with. The fifty story levels are the ones the level selection
-// offers. The bonus stages (puzzles from "level_050.xml") are numbered after them and stand in
-// the story's chain, each between two story levels, so one comes every few levels; they never
-// show the map. The three mode levels of the level selection (relax, fun, iq) follow them in the
+// offers. The bonus stages (puzzles from "level_050.xml", memory-training stages from
+// "level_060.xml") are numbered after them and stand in the story's chain, each between two story
+// levels, so one comes every few levels; they never show the map. The three mode levels of the level selection (relax, fun, iq) follow them in the
 // list but stand outside the chain: each names itself as its successor, so winning one offers it
 // again, and none names a predecessor.
 #include <iterator>
@@ -41,11 +41,12 @@ struct mode_row {
     int class_type;
     const char* name;
     int puzzle;   // the puzzle stage whose board it lays out, -1 none
+    int memory;   // the memory-training stage whose board it lays out, -1 none
 };
 const mode_row modes[] = {
-    {"relax", 0, "Quiet Garden", -1},
-    {"fun", 2, "Memory Hall", -1},
-    {"iq", 0, "Riddle Room", 0},
+    {"relax", 0, "Quiet Garden", -1, -1},
+    {"fun", 2, "Memory#Hall", -1, 4},
+    {"iq", 0, "Riddle Room", 0, -1},
 };
 
 // The bonus stages in the chain: puzzle stage k follows story level 5k + 1.
@@ -53,6 +54,19 @@ constexpr int first_puzzle_level = 50;
 int story_level_before_puzzle(int stage) {
     return levels_per_land * stage + 1;
 }
+
+// The memory-training stages in the chain, "level_060.xml" on: stage k follows story level
+// 5k + 3 and stands in that level's land. A "#" breaks the name in two over the quest letters.
+constexpr int first_memory_level = 60;
+struct memory_row {
+    int after_story;
+    const char* name;
+};
+const memory_row memory_stages[] = {
+    {3, "Meadow#Stones"},  {8, "Woodland#Stones"}, {13, "Crystal#Stones"}, {18, "River#Stones"},
+    {23, "Desert#Stones"}, {28, "Coral#Stones"},   {33, "Frost#Stones"},   {38, "Cloud#Stones"},
+    {43, "Shadow#Stones"}, {48, "Royal#Stones"},
+};
 
 // The extra stage that follows story level n in the chain; null when none does.
 const level_info* extra_after(const std::vector<level_info>& table, int n) {
@@ -79,10 +93,15 @@ std::vector<level_info> level_table() {
         table.push_back({n, 0, story_level_file(n), rt::format("ID_TXT_LEVEL_NAME_%d", n), puzzle_stage_name(k), k,
                          story_level_before_puzzle(k)});
     }
+    for (int k = 0; k < int(std::size(memory_stages)); ++k) {
+        const int n = first_memory_level + k;
+        table.push_back({n, 2, story_level_file(n), rt::format("ID_TXT_LEVEL_NAME_%d", n), memory_stages[k].name, -1,
+                         memory_stages[k].after_story, k});
+    }
     // A mode level counts as the first level in the profile's list of won levels.
     for (const mode_row& row : modes)
         table.push_back({0, row.class_type, rt::format("content/level/level_%s.xml", row.mode),
-                         rt::format("ID_TXT_LEVEL_NAME_%s", row.mode), row.name, row.puzzle});
+                         rt::format("ID_TXT_LEVEL_NAME_%s", row.mode), row.name, row.puzzle, -1, row.memory});
     return table;
 }
 
@@ -142,4 +161,6 @@ void build_level_file(content_tree& tree, const level_info& level) {
     tree.add_int(root, "quest_str_text_num", level.number);
     if (level.class_type == 0)
         add_match3_level_keys(tree, level);
+    else if (level.class_type == 2)
+        add_memory_level_keys(tree, level);
 }

@@ -31,14 +31,14 @@ const number_key root_numbers[] = {
     {"m_total_sx", 0.25}, {"m_total_sy", 0.0},
     // A hovered brick wobbles a little and glows; a swap takes an eighth of a second; new bricks
     // fall from above the board at about a cell in ten steps, later ones further right and up.
-    {"m_rm_radius_max", 0.006}, {"m_rm_radius_speed", 0.0004}, {"m_rm_angle_speed", 0.15},
+    {"m_rm_radius_max", 0.006}, {"m_rm_radius_speed", 0.1}, {"m_rm_angle_speed", 0.15},
     {"m_br_alpha_speed", 0.05}, {"m_ex_speed", 0.08}, {"m_fall_speed", 0.016}, {"m_fall_shift", 1.3},
     {"m_fall_shift_factor", 0.0003}, {"m_brick_match_delay", 25},
     {"m_image_lightning_qty", 2},
-    {"m_letter_ps_radius", 0.04}, {"m_letter_ps_speed", 0.05}, {"m_letter_lightning_delay", 400},
+    {"m_letter_ps_radius", 24}, {"m_letter_ps_speed", 0.05}, {"m_letter_lightning_delay", 400},
     {"m_letter_lightning_show_time", 40}, {"m_letter_flash_on", 1}, {"m_letter_flash_delay", 250},
     {"m_letter_flash_length", 60}, {"m_letter_flash_multiplier", 1.0},
-    {"m_ghost_alpha_hilite_speed", 0.02}, {"m_render_ghosts_over_field", 0},
+    {"m_ghost_alpha_hilite_speed", 0.02}, {"m_render_ghosts_over_field", 1},
     {"m_tadder_fly_time", 80}, {"m_tadder_add_speed", 20}, {"m_tadder_radius", 40},
     {"m_task_bns_rx", 166}, {"m_task_bns_ry", 600},
     {"m_dont_gen_bonus_for_45_combos", 0}, {"m_gen_bonus_only_for_selected_ex", 0},
@@ -81,6 +81,8 @@ const text_key root_texts[] = {
     {"m_stone_mh_text", "ID_TXT_STONES_HELP"},
     {"bonus_config", "content/level/bonus.xml"},
     {"quest_str_config", "content/level/quest_str.xml"},
+    {"ghost_config", "content/level/ghost.xml"},
+    {"task_config", "content/level/task.xml"},
 };
 
 const number_key brick_numbers[] = {
@@ -106,15 +108,40 @@ const text_key brick_texts[] = {
     {"m_image_hilight_2", "content/image/board/task_mark.png"},
     {"m_chained_cell_image", "content/image/board/chain_plate.png"},
     {"m_chained_stone_ps", "content/particle/sparkle.ps"},
-    {"m_chained_stone_destroy_ps", "content/particle/smoke.ps"},
-    {"m_chained_crack_ps", "content/particle/shockwave.ps"},
+    {"m_chained_stone_destroy_ps", "content/particle/stone_chips.ps"},
+    {"m_chained_crack_ps", "content/particle/chain_break.ps"},
     {"m_freezed_screen_image", "content/image/board/frost_screen.png"},
     {"m_freezed_msg_text", ""},
-    {"m_freezed_fast_unfreeze_ps", "content/particle/sparkle.ps"},
+    {"m_freezed_fast_unfreeze_ps", "content/particle/ice_shards.ps"},
     {"ps_add_be_0", "content/particle/explosion.ps"},
     {"ps_add_be_1", "content/particle/smoke.ps"},
     {"m_ldfx_arrow_image", "content/image/board/column_arrow.png"},
 };
+
+// The combo meter stands in the strip above the board: five pairs of chevrons either side of the
+// board's centre, lit from the outside in, one pair for every six bricks that burst without a
+// pause of three seconds. When the last pair is full the meter sets off a grid blow.
+const number_key combo_meter_numbers[] = {
+    {"x", 640}, {"y", 28}, {"small_y", 10}, {"shift_first", 34}, {"shift", 52}, {"secondary_qty", 5},
+    {"remove_combo_time", 300}, {"max_combo", 30}, {"activate_bonus", 5}, {"fade_speed", 0.03},
+    {"deactivate_time", 250}, {"allow_only_user_comb", 0},
+};
+
+const text_key combo_meter_texts[] = {
+    {"small_label_left", "content/image/meter/label_left.png"},
+    {"small_label_right", "content/image/meter/label_right.png"},
+    {"central_label", "content/image/meter/centre.png"},
+    {"activate_ps_0", "content/particle/shockwave.ps"},
+    {"activate_ps_1", "content/particle/swirl.ps"},
+};
+
+void add_combo_meter(content_tree& tree, xml_node_link* root) {
+    xml_node_link* meter = tree.add_node(root, "speeder");
+    for (const number_key& k : combo_meter_numbers)
+        tree.add_float(meter, k.key, k.value);
+    for (const text_key& k : combo_meter_texts)
+        tree.add_text(meter, k.key, k.value);
+}
 
 struct score_message_row {
     const char* text_id;
@@ -154,6 +181,7 @@ void add_match3_settings(content_tree& tree) {
         tree.add_text(brick, "color_res_ico_text", "ID_TXT_COLOUR_NEWS");
         tree.add_text(brick, "color_mh_text", "ID_TXT_COLOUR_HELP");
     }
+    add_combo_meter(tree, root);
     xml_node_link* gmsg = tree.add_node(root, "gmsg");
     tree.add_int(gmsg, "qty", int(std::size(score_messages)));
     tree.add_int(gmsg, "reset_time", 300);

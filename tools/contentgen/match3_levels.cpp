@@ -2,7 +2,7 @@
 // their switches, the letters kept on the board, the locks, the artifact and bonus switches, the
 // board's seed and stones, the background and the music, the map walk. The story levels follow
 // one course rule (course_step_of): a fifth gem from the fourth land, more stones land by land,
-// and less time to spare level by level; every level has its own fixed seed, so its first board
+// chained bricks from the third land, and less time to spare level by level; every level has its own fixed seed, so its first board
 // is always the same.
 #include <algorithm>
 #include <cctype>
@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int levels_per_land = 5;
+constexpr int chains_land = 2;
 constexpr double base_seconds = 40.0;
 constexpr double first_margin = 3.0;
 constexpr double last_margin = 1.15;
@@ -43,19 +44,28 @@ course_step course_step_of(int number) {
     // Three letters wait on the board at a time all along: fewer only stretch a level's minutes.
     step.letters_on_field = 3;
     step.letter_gen_delay = 100;
+    // Chains come in with the third land: one brick at a time may be chained, one more every
+    // third land after. A brick left alone for half a minute to a minute is chained, as long
+    // again and it is chained twice.
+    step.chained_max = land >= chains_land ? 1 + (land - chains_land) / 3 : 0;
+    step.chained_speed = step.chained_max > 0 ? 1.0 / 6000.0 : 0.0;
     // The seconds a letter takes a player who watches the letters (as the player tool measures
-    // them): twelve among four gems, seventeen among five; the stone maps barely change it. The
-    // level gives each letter that pace times a margin, and forty seconds besides. The margin
-    // falls from three times on the first level to 1.15 on the last with the square of the share
-    // of the course still ahead: fast over the first lands, slowly over the last, so the early
-    // levels leave minutes to spare and the last ones seconds.
-    const double pace = step.brick_qty == 5 ? 12.0 : 17.0;
+    // them): twelve among four gems, seventeen among five, two more for each chain the board may
+    // hold (a chained brick under a letter holds its column until two hits have opened it); the
+    // stone maps barely change it. The level gives each letter that pace times a margin, and
+    // forty seconds besides. The margin falls from three times on the first level to 1.15 on the
+    // last with the square of the share of the course still ahead: fast over the first lands,
+    // slowly over the last, so the early levels leave minutes to spare and the last ones seconds.
+    const double pace = (step.brick_qty == 5 ? 12.0 : 17.0) + 2.0 * step.chained_max;
     const double ahead = double(story_level_qty() - 1 - n) / (story_level_qty() - 1);
     const double margin = last_margin + (first_margin - last_margin) * ahead * ahead;
     const int letters = n < quest_text_qty() ? letter_qty(quest_text(n)) : 10;
     step.lose_time = whole_seconds(100.0 * (base_seconds + letters * pace * margin));
     // The first land is open; each land after it lays a wider stone map, the last two the widest.
     step.stone_shape = land == 0 ? 0 : std::min(land, stone_map_qty());
+    // Ghosts come with the second land, one at a time; from the fourth land two drift together.
+    step.ghosts_at_once = land == 0 ? 0 : land < 3 ? 1 : 2;
+    step.ghosts_overall = land == 0 ? 0 : std::min(2 + land, 8);
     return step;
 }
 
@@ -75,12 +85,12 @@ void add_match3_level_keys(content_tree& tree, const level_info& level) {
         tree.add_text(root, "m_stone_map", stone_map_name(step.stone_shape));
     tree.add_int(root, "m_repair_fallings", 1);
     tree.add_int(root, "m_forced_repair_fallings", 0);
-    tree.add_float(root, "m_chained_speed", 0.0);
-    tree.add_float(root, "m_chained_bricks_max", 0.0);
+    tree.add_float(root, "m_chained_speed", story ? step.chained_speed : 0.0);
+    tree.add_float(root, "m_chained_bricks_max", story ? step.chained_max : 0);
     tree.add_int(root, "m_task_bns_time", 0);
     tree.add_int(root, "m_arti_ghost_max", 0);
-    tree.add_int(root, "m_stable_ghost_qty", 0);
-    tree.add_int(root, "m_stable_ghost_overall_qty", 0);
+    tree.add_int(root, "m_stable_ghost_qty", story ? step.ghosts_at_once : 0);
+    tree.add_int(root, "m_stable_ghost_overall_qty", story ? step.ghosts_overall : 0);
     tree.add_text(root, "track", gui_content::play_track);
     // A bonus stage takes the land of the story level before it.
     tree.add_text(root, "m_background", level_background_name((level.after_story >= 0 ? level.after_story : n) / 5));
@@ -97,20 +107,27 @@ void add_match3_level_keys(content_tree& tree, const level_info& level) {
         tree.add_int(root, "m_hole_image_x", 168);
         tree.add_int(root, "m_hole_image_y", 470);
     }
+    add_level_tables(tree, root);
+    xml_node_link* override_keys = tree.add_node(root, "gui_override");
+    tree.add_int(override_keys, "m_gui_override", 0);
+}
+
+void add_level_tables(content_tree& tree, xml_node_link* root) {
     xml_node_link* victory = tree.add_node(root, "victory");
     tree.add_int(victory, "arti_upgrades_qty", 7);
     // Seven rows, one per artifact; none of them is upgraded by these levels.
     for (int k = 0; k < 7; ++k)
         tree.add_int(victory, ("arti_upgrade_" + std::to_string(k)).c_str(), -1);
+    // An artifact stays off in every level up to the one that grants it, which none of these
+    // does: the level editor derives the same flags, so its saves leave them as they are.
     for (const char* list : {"bonus_flags", "color_disabled", "artifact_disable"}) {
         xml_node_link* flags = tree.add_node(root, list);
         const int qty = std::string(list) == "bonus_flags" ? 8 : 7;
+        const int value = std::string(list) == "artifact_disable" ? 1 : 0;
         for (int k = 0; k < qty; ++k)
-            tree.add_int(flags, std::to_string(k).c_str(), 0);
+            tree.add_int(flags, std::to_string(k).c_str(), value);
     }
     xml_node_link* freq = tree.add_node(root, "brick_freq_multiplier");
     for (int k = 0; k < 7; ++k)
         tree.add_int(freq, std::to_string(k).c_str(), 100);
-    xml_node_link* override_keys = tree.add_node(root, "gui_override");
-    tree.add_int(override_keys, "m_gui_override", 0);
 }

@@ -1,7 +1,8 @@
 // The particle effects, written with the game's own writer of particle-system files. Each is
 // designed for a role on the board or in the interface: a burst of twinkles, a brick bursting into
-// sparks, its dust, the shock ring of a blast, a swirl of magic, a soft endless glow, the trail a
-// flying letter leaves and the trail that follows the mouse.
+// sparks, its dust, the shock ring of a blast, a swirl of magic, a soft endless glow, a chain
+// snapping, a stone falling apart, ice bursting, the trail a flying letter leaves and the trail
+// that follows the mouse.
 //
 // Every effect runs on real time (seconds): the game steps it 30 times a second, speeds are pixels
 // per step, accelerations pixels per step per second, spins radians per second, lives and
@@ -141,6 +142,74 @@ const effect_design mouse_trail = {
     {1.0f, 0.92f, 0.6f, 0.85f}, {1.0f, 0.7f, 0.25f, 0.0f}, 0.25f, 0.15f,
     "content/particle/spark.png", true};
 
+// A chain snapping: bright steel splinters flung out, falling fast and dulling to grey.
+const effect_design chain_break = {
+    900, one_step_burst, {0.3f, 0.55f}, 0.0f, full_turn, false,
+    {1.5f, 3.5f}, {10.0f, 14.0f}, {-1.0f, -0.5f}, {0.0f, 0.0f},
+    0.9f, 0.4f, 0.3f, 0.0f, 0.0f, 0.0f,
+    {0.95f, 0.97f, 1.0f, 1.0f}, {0.45f, 0.48f, 0.55f, 0.0f}, 0.1f, 0.1f,
+    "content/particle/spark.png", true};
+
+// A stone falling apart: grey chips tumbling down out of the cell.
+const effect_design stone_chips = {
+    600, one_step_burst, {0.5f, 0.8f}, -1.5707964f, 2.4f, false,
+    {1.0f, 2.6f}, {12.0f, 16.0f}, {0.0f, 0.0f}, {0.0f, 0.0f},
+    1.3f, 0.9f, 0.4f, 0.0f, 0.0f, 0.0f,
+    {0.72f, 0.7f, 0.66f, 1.0f}, {0.45f, 0.43f, 0.4f, 0.0f}, 0.15f, 0.1f,
+    "content/particle/smoke.png", false};
+
+// Ice bursting off the board: pale blue shards and cold glitter.
+const effect_design ice_shards = {
+    900, one_step_burst, {0.4f, 0.8f}, 0.0f, full_turn, false,
+    {1.5f, 4.0f}, {4.0f, 8.0f}, {-1.5f, -0.8f}, {0.0f, 0.0f},
+    1.0f, 0.2f, 0.4f, 1.0f, 4.0f, 1.0f,
+    {0.85f, 0.95f, 1.0f, 1.0f}, {0.5f, 0.8f, 1.0f, 0.0f}, 0.2f, 0.1f,
+    "content/particle/star.png", true};
+
+// A ghost's body: a pale veil of soft glows rising off it as it drifts.
+const effect_design ghost_body = {
+    45, endless, {0.6f, 1.0f}, 0.0f, full_turn, false,
+    {0.1f, 0.5f}, {-1.2f, -0.6f}, {0.0f, 0.0f}, {0.0f, 0.0f},
+    1.7f, 0.5f, 0.2f, 0.0f, 0.0f, 0.0f,
+    {0.8f, 0.92f, 1.0f, 0.45f}, {0.45f, 0.65f, 1.0f, 0.0f}, 0.1f, 0.15f,
+    "content/particle/glow.png", true};
+
+// The wisp a ghost-catching task releases: the same veil in embers.
+const effect_design wisp_body = {
+    45, endless, {0.5f, 0.9f}, 0.0f, full_turn, false,
+    {0.1f, 0.6f}, {-1.6f, -0.8f}, {0.0f, 0.0f}, {0.0f, 0.0f},
+    1.5f, 0.4f, 0.2f, 0.0f, 0.0f, 0.0f,
+    {1.0f, 0.75f, 0.35f, 0.55f}, {1.0f, 0.3f, 0.1f, 0.0f}, 0.1f, 0.15f,
+    "content/particle/glow.png", true};
+
+// The bright heart of a ghost: a steady twinkle.
+const effect_design ghost_eyes = {
+    12, endless, {0.35f, 0.5f}, 0.0f, full_turn, false,
+    {0.0f, 0.05f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f},
+    0.55f, 0.45f, 0.1f, 0.5f, 1.0f, 0.5f,
+    {1.0f, 1.0f, 1.0f, 0.9f}, {0.85f, 0.95f, 1.0f, 0.0f}, 0.0f, 0.1f,
+    "content/particle/star.png", true};
+
+// A lit timer label of a task: a few golden sparks.
+const effect_design timer_spark = {
+    10, endless, {0.3f, 0.5f}, 0.0f, full_turn, false,
+    {0.1f, 0.4f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f},
+    0.4f, 0.1f, 0.1f, 0.0f, 0.0f, 0.0f,
+    {1.0f, 0.9f, 0.55f, 0.8f}, {1.0f, 0.6f, 0.2f, 0.0f}, 0.1f, 0.1f,
+    "content/particle/spark.png", true};
+
+// A running task's icon on its plate: the icon itself, shown by still particles, each renewed
+// before the last one ends.
+template <int type>
+const effect_design task_icon = {
+    10, endless, {0.2f, 0.2f}, 0.0f, 0.0f, false,
+    {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f},
+    1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+    {1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 0.0f, 0.0f,
+    type == 0 ? "content/image/task/icon_0.png" : type == 1 ? "content/image/task/icon_1.png"
+                                             : type == 2 ? "content/image/task/icon_2.png" : "content/image/task/icon_3.png",
+    false};
+
 template <const effect_design& design>
 std::vector<uint8_t> file() {
     return file_of(design);
@@ -158,8 +227,20 @@ const std::vector<particle_effect>& particle_effects() {
         {"content/particle/shockwave.ps", false, 0, file<shockwave>},
         {"content/particle/swirl.ps", false, 0, file<swirl>},
         {"content/particle/glow.ps", false, 0, file<glow>},
+        {"content/particle/chain_break.ps", false, 0, file<chain_break>},
+        {"content/particle/stone_chips.ps", false, 0, file<stone_chips>},
+        {"content/particle/ice_shards.ps", false, 0, file<ice_shards>},
         {"content/particle/trail.ps", false, 1, file<trail>},
         {"content/particle/mouse_trail.ps", true, 1, file<mouse_trail>},
+        // Ghosts are drawn by the field, under the board or over it as the level says.
+        {"content/particle/ghost_body.ps", true, 0, file<ghost_body>},
+        {"content/particle/wisp_body.ps", true, 0, file<wisp_body>},
+        {"content/particle/ghost_eyes.ps", true, 0, file<ghost_eyes>},
+        {"content/particle/timer_spark.ps", false, 0, file<timer_spark>},
+        {"content/particle/task_icon_0.ps", false, 0, file<task_icon<0>>},
+        {"content/particle/task_icon_1.ps", false, 0, file<task_icon<1>>},
+        {"content/particle/task_icon_2.ps", false, 0, file<task_icon<2>>},
+        {"content/particle/task_icon_3.ps", false, 0, file<task_icon<3>>},
     };
     return effects;
 }

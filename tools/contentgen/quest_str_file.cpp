@@ -12,10 +12,10 @@
 
 namespace {
 
-// The advance of every character, the cel of each letter A to Z, and the symbols shown but never
-// counted as letters.
-void add_letter_tables(content_tree& tree, xml_node_link* root) {
-    tree.add_int(root, "default_kern_w", quest_letter_width - 4);
+// The advance of every character (`advance` pixels at full size), the cel of each letter A to Z,
+// and the symbols shown but never counted as letters.
+void add_letter_tables(content_tree& tree, xml_node_link* root, int advance) {
+    tree.add_int(root, "default_kern_w", advance);
     tree.add_int(root, "custom_kern_w_32", quest_letter_width / 2);
     xml_node_link* frames = tree.add_node(root, "frame_from_symbol");
     for (int c = 'A'; c <= 'Z'; ++c)
@@ -50,27 +50,30 @@ void build_quest_str_file(content_tree& tree) {
     tree.add_int(root, "mode", 0);
     tree.add_int(root, "image_qty", 0);
     tree.add_text(root, "base_closed_image", "content/image/quest/closed_letter.png");
-    add_letter_tables(tree, root);
+    add_letter_tables(tree, root, quest_letter_width - 4);
 }
 
 // The journey book of the result screens (the right-hand panel, 530..976 by 84..684): the level's
-// words in full-size letters in a round block in its upper half, every quest text of the journey
-// in small letters in its lower half. The silhouettes are the letters themselves drawn in black.
+// words in full-size letters in a round block under the title, every quest text of the journey
+// below it in letters about half that size, large enough to read and to tell each letter from
+// the next. The silhouettes are the letters themselves drawn in black.
 void build_quest_display_file(content_tree& tree) {
     xml_node_link* root = tree.root();
-    add_letter_tables(tree, root);
+    // The book sets its letters closer than the orb does, so that the fifty texts fit in letters
+    // large enough to read.
+    add_letter_tables(tree, root, quest_letter_width - 8);
     tree.add_float(root, "sphere_r", 150.0);
     tree.add_text(root, "space_image", "content/image/quest/space.png");
     tree.add_text(root, "letter_image", "content/image/quest/letters.png");
     tree.add_text(root, "letter_image_closed", "content/image/quest/letters.png");
     tree.add_text(root, "letter_image_black", "content/image/quest/letter_edges.png");
     xml_node_link* box = tree.add_node(root, "les");
-    tree.add_float(box, "letter_scale", 0.32);
-    tree.add_float(box, "letter_h_scale", 0.42);
-    tree.add_int(box, "bounding_w", 280);
+    tree.add_float(box, "letter_scale", 0.5);
+    tree.add_float(box, "letter_h_scale", 0.45);
+    tree.add_int(box, "bounding_w", 300);
     tree.add_int(box, "bounding_cx", 753);
-    tree.add_int(box, "bounding_cy", 520);
+    tree.add_int(box, "bounding_cy", 446);
     tree.add_int(box, "level_x", 753);
-    tree.add_int(box, "level_y", 270);
+    tree.add_int(box, "level_y", 190);
     tree.add_float(box, "blackish_overall_alpha", 0.7);
 }

@@ -89,6 +89,9 @@ void build_resources_file(content_tree& tree) {
     on_demand.add_images(board_art());
     on_demand.add_images(level_background_art());
     on_demand.add_images(stone_map_art());
+    on_demand.add_images(memory_map_art());
+    // Only the memory stages show the faces.
+    on_demand.add_images(memory_face_art());
     on_demand.close();
 
     group_writer game(tree, "game");
@@ -104,6 +107,7 @@ void build_resources_file(content_tree& tree) {
     game.add_images(gui_art());
     game.add_images(map_art());
     game.add_images(message_art());
+    game.add_images(helper_art());
     for (const sound_effect& effect : sound_effects()) {
         xml_node_link* entry = game.add(effect.name, sound);
         tree.add_int(entry, "id", effect.id);

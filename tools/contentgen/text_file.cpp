@@ -60,7 +60,7 @@ const text_row fixed_texts[] = {
     {"ID_TXT_CHAINS_NEWS", "Chained gems"},
     {"ID_TXT_CHAINS_HELP", "Chains hold a gem in place. Match it to break one chain, or click a gem with a single chain."},
     {"ID_TXT_STONES_NEWS", "Stones"},
-    {"ID_TXT_STONES_HELP", "Stones block the board. Matches beside them crack them until they break."},
+    {"ID_TXT_STONES_HELP", "Stones block the board and never move. Bonuses crack them, and after a few hits they break."},
     {"ID_TXT_COLOUR_NEWS", "A new gem"},
     {"ID_TXT_COLOUR_HELP", "A new kind of gem joins the board."},
     {"ID_TXT_BONUS_METEOR", "Meteor"},
@@ -206,13 +206,14 @@ struct help_page_text {
     const char* heading;
     const char* text;
 };
+// The help before the first level shows only its first page, so that page tells the goal too.
 const help_page_text help_texts[] = {
-    {"Match the Gems", "Swap two neighbouring gems to line up three or more of one colour, in a row or in a column. The matched gems vanish, the gems above them fall, and new ones tumble in from the top. A match that sets off more matches scores more and more."},
-    {"Find the Lost Words", "Every level hides a word of the old tales. Its letters lie sealed on the board: make matches right beside a letter to free it and send it flying to its place. Open every letter before the clock runs out to win the level."},
-    {"Artifacts", "Each artifact belongs to one colour of gem. Match that colour and the artifact gets ready; match it once more and it sets to work. Artifacts grow stronger as your journey goes on."},
-    {"Bonuses", "Big matches, and combos made in quick succession, bring bonuses: lightning, meteors, extra time and more. Use them to reach the letters that are hardest to free."},
-    {"Stones and Chains", "Grey stones cannot be moved: make matches beside them to crack them, and after a few hits they break. A chained gem stays where it is until a match beside it breaks the chain."},
-    {"Ice and Ghosts", "A frost bonus freezes the board and holds the clock; press Unfreeze to thaw it at once. Ghosts drift over the board and may drag a letter down with them – big matches frighten them away."},
+    {"Match the Gems", "Swap two neighbouring gems to line up three or more of one colour, in a row or in a column. The matched gems vanish, the gems above fall, and new ones tumble in from the top.\\n\\nYour goal: the letters of a lost word ride on golden bricks among the gems. Clear the gems below a letter to bring it down: when its brick reaches the bottom row, the letter opens. Open every letter before the clock runs out."},
+    {"Find the Lost Words", "Every level hides a word of the old tales, shown above the board. Its letters ride on golden bricks that fall like any gem but cannot be matched. A letter opens when its brick reaches the bottom row of the board, and flies to its place in the word. Open every letter before the clock runs out to win the level."},
+    {"Artifacts", "Each artifact belongs to one colour of gem. Match that colour and the artifact gets ready; match the same colour again before any other and it sets to work. Artifacts grow stronger as your journey goes on."},
+    {"Bonuses", "Some gems carry a bonus: match such a gem, or click it, to set the bonus off. Lightning, meteors and their kin clear whole groups of gems at once and so bring the letters down faster."},
+    {"Stones and Chains", "Grey stones never move and never match: bonuses crack them, and after a few hits they break. A chained gem cannot be swapped; every match it takes part in breaks one chain, and a gem held by a single chain breaks free when you click it."},
+    {"Ice and Ghosts", "A frost bonus freezes the board and holds the clock; press Unfreeze to thaw it at once. Ghosts drift over the board; a ghost sent after a letter knocks out the gem below it and so pushes the letter down towards the bottom row."},
     {"Tasks", "Some artifacts set you a task. Its timer runs beside the board: finish the task before its last light goes out to earn a reward. A task left unfinished simply fades away, and a new one comes later."},
     {"Bonus Stages", "Between the story levels wait the bonus stages. In a puzzle, clear the whole board in a few clever moves. In a memory stage, turn the stones two by two and find every pair."},
 };
@@ -221,7 +222,7 @@ const help_page_text help_texts[] = {
 const char* const story_texts[] = {
     "Long ago the kingdom of Velmora shone by the light of the Moonstone, and its people wrote their tales in letters of silver.\\n\\nOne stormy night the Moonstone shattered. Its light scattered into the gems of the land, and the old words faded from every page.",
     "Without their words, the places of Velmora began to forget their own names. Bridges and towers, lakes and forests fell silent and grey.\\n\\nOnly a traveller with a steady hand and a bright mind could gather the scattered light again.",
-    "That traveller is you. Follow the winding road from the Moon Gate to the heart of the realm. Match the gems to free every lost letter, give each place its name again – and bring the light back to Velmora.",
+    "That traveller is you. Follow the winding road from the Moon Gate to the heart of the realm. Match the gems to bring every lost letter down to the ground, give each place its name again – and bring the light back to Velmora.",
     "The last word is spoken, and the Moonstone glows whole once more. Across Velmora the towers ring their bells, the rivers sparkle, and every place remembers its name.\\n\\nThank you, traveller. Your tale will be told for ages to come.",
 };
 

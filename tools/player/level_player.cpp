@@ -1,7 +1,16 @@
 #include "tools/player/level_player.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "fields/ghost_manager.h"
+#include "fields/speeder.h"
+#include "fields/task.h"
 #include "match3/game_field_match3.h"
+#include "memory/game_field_tm.h"
 #include "platform/HeadlessBackend.h"
+#include "platform/ImageLib.h"
+#include "platform/MemoryImage.h"
 #include "platform/Widget.h"
 #include "shell/app.h"
 #include "shell/game.h"
@@ -9,6 +18,7 @@
 #include "shell/profile_manager.h"
 #include "shell/user_profile.h"
 #include "tools/contentgen/content_files.h"
+#include "tools/player/cell_event_camera.h"
 #include "tools/player/move_picker.h"
 #include "tools/player/tool_level_start.h"
 
@@ -22,6 +32,16 @@ constexpr int frames_after_drag = 8;
 constexpr int frames_before_enter = 60;
 // The map's Continue button, which leads from the map into play.
 constexpr int map_continue_button = 23020;
+// The play screen's hint and task-stop buttons.
+constexpr int hint_button = 1009;
+constexpr int task_stop_button = 1011;
+// Game-clock units: a ghost is pictured this long after it came, the hint button this long after
+// a hint was earned (grown by then), the task this long after its display came up, when the
+// player stops it.
+constexpr float ghost_shot_after = 400.0f;
+constexpr float hint_shot_after = 60.0f;
+constexpr float task_stop_after = 400.0f;
+constexpr float after_press = 20.0f;
 
 bool one_of(int group, const auto& groups) {
     for (int g : groups)
@@ -31,6 +51,17 @@ bool one_of(int group, const auto& groups) {
 }
 
 } // namespace
+
+bool save_screen(const Sexy::MemoryImage& screen, const std::string& file) {
+    ImageLib::Image image;
+    image.mWidth = screen.GetWidth();
+    image.mHeight = screen.GetHeight();
+    image.mBits.assign(screen.GetBits(), screen.GetBits() + size_t(image.mWidth) * size_t(image.mHeight));
+    if (ImageLib::SavePng(image, file))
+        return true;
+    std::fprintf(stderr, "player: cannot write %s\n", file.c_str());
+    return false;
+}
 
 level_result level_player::play(int number, int max_frames) {
     return play_file(story_level_file(number), number, max_frames);
@@ -52,7 +83,12 @@ level_result level_player::play_file(const std::string& file, int number, int ma
 
 // A player of the tool's own whose next level is this one, then the level as Play starts it.
 bool level_player::start_level(const std::string& file) {
-    return start_level_for_tool(*m_app, "Player Tool", file.c_str()) && field();
+    return start_level_for_tool(*m_app, "Player Tool", file.c_str()) && (field() || memory_field());
+}
+
+game_field_tm* level_player::memory_field() const {
+    Sexy::game* game = m_app->get_game();
+    return game ? dynamic_cast<game_field_tm*>(game->get_field()) : nullptr;
 }
 
 game_field_match3* level_player::field() const {
@@ -70,6 +106,7 @@ bool level_player::play_frame(level_result& result) {
     gui* ui = m_app->get_game()->get_gui();
     const int group = ui->get_group();
     game_field_match3* f = field();
+    game_field_tm* memory = memory_field();
     const float now = m_app->get_game_time();
     if (one_of(group, won_groups) || one_of(group, lost_groups)) {
         result.ended = true;
@@ -80,7 +117,7 @@ bool level_player::play_frame(level_result& result) {
         result.score = result.won && user ? user->scores : (f ? f->get_level_score() : 0);
         return false;
     }
-    if (!f)
+    if (!f && !memory)
         return true;
     if (group == Sexy::game::map_group) {
         // The hero walks to the level on the map first: Continue once the map is fully in.
@@ -94,14 +131,24 @@ bool level_player::play_frame(level_result& result) {
             m_app->GetHeadlessBackend()->KeyPress(13);
         return true;
     }
+    if (memory) {
+        if (m_started < 0.0f && memory->is_establishing_done())
+            m_started = now;
+        result.time_left = memory->get_time_to_fail() / 100.0f;
+        if (!m_options.idle && memory->is_establishing_done())
+            result.moves += play_memory_frame() ? 1 : 0;
+        return true;
+    }
     if (m_started < 0.0f && f->is_establishing_done())
         m_started = now;
+    if (m_camera)
+        m_camera->watch(*f, m_app->GetHeadlessBackend()->GetScreen());
     result.time_left = f->get_time_to_fail() / 100.0f;
     if (m_wait > 0) {
         --m_wait;
         return true;
     }
-    if (m_idle || !board_at_rest())
+    if (m_options.idle || !board_at_rest() || watch_helpers(*f, result))
         return true;
     const int move = f->is_puzzle_mode() ? puzzle_move(*f, result.moves)
                                          : move_picker::pick(f->get_cells(), f->get_width(), f->get_moves());
@@ -131,13 +178,89 @@ void level_player::drag(int from_cell, int to_cell) {
     backend->MouseUp(0);
 }
 
+// The stone the rule picks, clicked where the field draws it; true when there was one.
+bool level_player::play_memory_frame() {
+    game_field_tm* f = memory_field();
+    const int stone = m_memory.pick(*f);
+    if (stone < 0)
+        return false;
+    click_at(int(f->pixel_x_of(stone % f->get_width())), int(f->pixel_y_of(stone / f->get_width())));
+    return true;
+}
+
+void level_player::click_at(int x, int y) {
+    Sexy::HeadlessBackend* backend = m_app->GetHeadlessBackend();
+    backend->MouseMove(x, y);
+    backend->MouseDown(0);
+    backend->MouseUp(0);
+}
+
 // A click in the middle of an interface button, as a player gives it.
 void level_player::click(int button) {
     const Sexy::Widget* widget = m_app->get_game()->get_gui()->get_widget(button);
     if (!widget)
         return;
-    Sexy::HeadlessBackend* backend = m_app->GetHeadlessBackend();
-    backend->MouseMove(widget->mX + widget->mWidth / 2, widget->mY + widget->mHeight / 2);
-    backend->MouseDown(0);
-    backend->MouseUp(0);
+    click_at(widget->mX + widget->mWidth / 2, widget->mY + widget->mHeight / 2);
+}
+
+void level_player::keep_shot(const char* name) {
+    if (m_options.shots.empty() || std::find(m_kept.begin(), m_kept.end(), name) != m_kept.end())
+        return;
+    m_kept.push_back(name);
+    save_screen(m_app->GetHeadlessBackend()->GetScreen(), m_options.shots + "/" + name + ".png");
+}
+
+// Called while the board rests, before a move is chosen.
+bool level_player::watch_helpers(game_field_match3& f, level_result& result) {
+    const float now = m_app->get_game_time();
+    ghost_manager* ghosts = f.get_ghost_manager();
+    if (ghosts && ghosts->get_qty() > 0) {
+        result.ghosts = std::max(result.ghosts, ghosts->get_qty());
+        if (m_ghost_seen < 0.0f)
+            m_ghost_seen = now;
+        else if (now - m_ghost_seen > ghost_shot_after)
+            keep_shot("ghost");
+    }
+    // What the hint button and the task-stop button did, a moment after they were pressed.
+    for (auto& [pressed, name] : {std::pair{&m_hint_pressed, "hint_used"}, std::pair{&m_task_stopped, "task_closing"}})
+        if (*pressed > 0.0f && now - *pressed > after_press) {
+            keep_shot(name);
+            *pressed = -1.0f;
+        }
+    if (const speeder* meter = f.get_speeder())
+        if (!meter->is_active() && meter->get_fill().size() > 1 && meter->get_fill()[1] > 0.5f)
+            keep_shot("combo_meter");
+    // A puzzle stage has its own hints, which its moves come from.
+    if (m_options.use_hints && !f.is_puzzle_mode() && f.get_hint_count() > 0) {
+        if (m_hint_gained < 0.0f)
+            m_hint_gained = now;
+        if (now - m_hint_gained < hint_shot_after)
+            return false;
+        keep_shot("hint_earned");
+        click(hint_button);
+        m_hint_pressed = now;
+        ++result.hints;
+        m_hint_gained = -1.0f;
+        m_wait = frames_after_drag;
+        return true;
+    }
+    task* t = f.get_task();
+    if (!t || m_options.task < 0 || result.task_run)
+        return false;
+    if (t->get_current() < 0 && m_task_shown < 0.0f && result.moves >= 3) {
+        t->start(m_options.task);
+        m_task_shown = 0.0f;
+    } else if (t->get_current() >= 0 && t->is_active()) {
+        if (m_task_shown <= 0.0f)
+            m_task_shown = now;
+        else if (now - m_task_shown > task_stop_after) {
+            keep_shot("task");
+            click(task_stop_button);
+            m_task_stopped = now;
+            result.task_run = true;
+            m_wait = 20;
+            return true;
+        }
+    }
+    return false;
 }

@@ -5,12 +5,28 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "tools/player/memory_player.h"
 
 namespace Sexy {
 class app;
+class MemoryImage;
 }
+class cell_event_camera;
 class game_field_match3;
+class game_field_tm;
+
+// What the player does besides playing: make no move, use each hint it earns, start one of the
+// level's timed tasks once the board has settled (standing in for the task artifact) and stop it
+// with the task-stop button, and keep pictures of the moments the level's helpers show.
+struct player_options {
+    bool idle = false;
+    bool use_hints = true;
+    int task = -1;              // the task to start, -1 none
+    std::string shots;          // the folder for the pictures, "" none
+};
 
 struct level_result {
     int level = 0;
@@ -21,15 +37,23 @@ struct level_result {
     int score = 0;
     int moves = 0;            // swaps dragged
     int last_group = -1;      // the interface group shown at the end
+    int ghosts = 0;           // most ghosts seen on the board at once
+    int hints = 0;            // hints used
+    bool task_run = false;    // the task started, ran and was stopped
 };
+
+// Writes the screen as a PNG file; false, with a line on stderr, when it could not be written.
+bool save_screen(const Sexy::MemoryImage& screen, const std::string& file);
 
 class level_player {
 public:
     // An idle player makes no move at all, so the level runs out of time.
-    level_player(Sexy::app* app, bool idle) : m_app(app), m_idle(idle) {}
+    level_player(Sexy::app* app, player_options options) : m_app(app), m_options(std::move(options)) {}
+    // Pictures of the board's events during play (not owned; null: none).
+    void set_camera(cell_event_camera* camera) { m_camera = camera; }
 
-    // Waits for the main menu, then plays level `number` (story levels and bonus stages), at most
-    // `max_frames` frames.
+    // Waits for the main menu, then plays level `number` (story levels and bonus stages: puzzles
+    // from 50, memory-training stages from 60), at most `max_frames` frames.
     level_result play(int number, int max_frames);
     // The same for the level of a file; the main menu is waited for only before the first level.
     level_result play_file(const std::string& file, int number, int max_frames);
@@ -40,17 +64,33 @@ public:
 private:
     bool start_level(const std::string& file);
     game_field_match3* field() const;
+    game_field_tm* memory_field() const;
+    // A memory-training stage's frame: a click on the stone the rule picks, once play is on.
+    bool play_memory_frame();
     // One frame of play: a drag when the board rests; false once a result screen shows.
     bool play_frame(level_result& result);
     void drag(int from_cell, int to_cell);
     void click(int button);
     bool board_at_rest() const;
+    // The level's helpers: pictures of the ghosts, the hint button, the combo meter and the task,
+    // the hints used and the task started and stopped. True when it acted this frame.
+    bool watch_helpers(game_field_match3& f, level_result& result);
+    void keep_shot(const char* name);
     // The next move of a puzzle, -1 when there is none to make.
     int puzzle_move(game_field_match3& field, int moves_made);
+    void click_at(int x, int y);
 
     Sexy::app* m_app;
-    bool m_idle;
+    player_options m_options;
+    std::vector<std::string> m_kept;   // pictures taken
+    float m_task_shown = -1.0f;        // game time the task display was up
+    float m_hint_gained = -1.0f;
+    float m_ghost_seen = -1.0f;
+    float m_hint_pressed = -1.0f;
+    float m_task_stopped = -1.0f;
     int m_wait = 0;           // frames to let pass before the next move
     float m_started = -1.0f;  // game time play began
     std::vector<uint32_t> m_puzzle_moves;
+    memory_player m_memory;
+    cell_event_camera* m_camera = nullptr;
 };

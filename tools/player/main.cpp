@@ -1,16 +1,22 @@
 // player: a test tool, not part of the game. It plays one level of an installation (a story level
-// by the rule of move_picker, a puzzle stage from its hints) on the real program, headless, and
-// prints one line:
+// by the rule of move_picker, a puzzle stage from its hints, a memory-training stage by the rule
+// of memory_player) on the real program, headless, and prints one line:
 //
-//   level N won|lost|unfinished time T s left L s score S moves M
+//   level N won|lost|unfinished time T s left L s score S moves M ghosts G hints H task stopped|none
 //
-//   player [--idle] <installation folder> <level number> [frames per second, default 25] [screenshot.png]
+//   player [--idle] [--events folder] [--shots folder] [--task index] <installation folder>
+//          <level number> [frames per second, default 25] [screenshot.png]
 //   player --write-puzzles|--check-puzzles <installation folder>
 //
 // --write-puzzles writes the solution cache of every puzzle stage afresh, found by the game's own
 // search in the cheat mode (the build runs it); --check-puzzles plays every stored solution through
 // the mouse and fails unless each wins (see puzzle_stages.h).
-// With --idle the tool makes no move, which shows a level lost when its time runs out.
+// With --idle the tool makes no move, which shows a level lost when its time runs out. It uses
+// every hint it earns from the ghosts. With --task it starts that task of the level once the
+// board has settled (as a task artifact would) and stops it with the task-stop button a few
+// seconds after its display is up. With --shots it keeps pictures of the ghosts, the hint button
+// grown and the hint used, the combo meter filling, the running task and the task closing. With
+// --events it leaves pictures of a stone breaking and chains closing and opening in the folder.
 // With a PNG file name the screen three seconds after the end (the result screen) is written there.
 // The player's profile lives in a fresh folder of its own, so nothing of a real player is read or
 // written. The status is 0 for a level that ended (won or lost), 1 for a bad command line or a
@@ -26,37 +32,43 @@
 #include "foundation/user_folders.h"
 #include "foundation/xml_config.h"
 #include "match3/game_field_match3.h"
+#include "memory/game_field_tm.h"
 #include "platform/HeadlessBackend.h"
-#include "platform/ImageLib.h"
-#include "platform/MemoryImage.h"
 #include "shell/app.h"
 #include "shell/game.h"
+#include "tools/player/cell_event_camera.h"
 #include "tools/player/level_player.h"
 #include "tools/player/puzzle_stages.h"
 
-namespace {
-
-void save_screen(const Sexy::MemoryImage& screen, const std::string& file) {
-    ImageLib::Image image;
-    image.mWidth = screen.GetWidth();
-    image.mHeight = screen.GetHeight();
-    image.mBits.assign(screen.GetBits(), screen.GetBits() + size_t(image.mWidth) * size_t(image.mHeight));
-    if (!ImageLib::SavePng(image, file))
-        std::fprintf(stderr, "player: cannot write %s\n", file.c_str());
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    const bool idle = mode == "--idle";
     const bool puzzles = mode == "--write-puzzles" || mode == "--check-puzzles";
-    if (idle || puzzles) {
+    player_options options;
+    std::string events;
+    if (puzzles) {
         --argc;
         ++argv;
     }
+    for (bool more = !puzzles; more && argc > 1;) {
+        const std::string flag = argv[1];
+        more = flag == "--idle" || ((flag == "--shots" || flag == "--task" || flag == "--events") && argc > 2);
+        if (!more)
+            break;
+        if (flag == "--idle")
+            options.idle = true;
+        else if (flag == "--shots")
+            options.shots = std::filesystem::absolute(argv[2]).string();
+        else if (flag == "--events")
+            events = std::filesystem::absolute(argv[2]).string();
+        else
+            options.task = std::atoi(argv[2]);
+        const int used = flag == "--idle" ? 1 : 2;
+        argc -= used;
+        argv += used;
+    }
     if (argc < (puzzles ? 2 : 3)) {
-        std::fprintf(stderr, "usage: player [--idle] <installation folder> <level number> [frames per second] [screenshot.png]\n"
+        std::fprintf(stderr, "usage: player [--idle] [--events folder] [--shots folder] [--task index] <installation folder> "
+                             "<level number> [frames per second] [screenshot.png]\n"
                              "       player --write-puzzles|--check-puzzles <installation folder>\n");
         return 1;
     }
@@ -79,6 +91,7 @@ int main(int argc, char** argv) {
     const std::vector<const char*> command_line = {argv[0], "--headless", "--root", root.c_str()};
     Sexy::SexyAppBase::SetCommandLine(int(command_line.size()), command_line.data());
     Sexy::game::set_field_maker(Sexy::game::match3_class, game_field_match3::make);
+    Sexy::game::set_field_maker(Sexy::game::memory_class, game_field_tm::make);
     init_user_folders();
     coded_data_source::install();
     const xml_config* test = new xml_config(Sexy::app::main_config_file);
@@ -99,12 +112,16 @@ int main(int argc, char** argv) {
         if (puzzles) {
             puzzles_ok = mode == "--write-puzzles" ? write_puzzle_caches(app) : check_puzzle_stages(app);
         } else {
-            level_player player(&app, idle);
+            level_player player(&app, options);
+            cell_event_camera camera(events);
+            if (!events.empty())
+                player.set_camera(&camera);
             // Enough frames for three times the longest level clock of the course (under 500 seconds).
             result = player.play(level, 3 * 500 * fps);
             if (!shot.empty()) {
                 app.RunFrames(3 * fps);   // the result screen fades in
-                save_screen(app.GetHeadlessBackend()->GetScreen(), shot);
+                if (!cell_event_camera::save(app.GetHeadlessBackend()->GetScreen(), shot))
+                    std::fprintf(stderr, "player: cannot write %s\n", shot.c_str());
             }
         }
     }
@@ -113,9 +130,9 @@ int main(int argc, char** argv) {
     if (puzzles)
         return puzzles_ok ? 0 : 2;
 
-    std::printf("level %d %s time %.1f s left %.1f s score %d moves %d\n", result.level,
+    std::printf("level %d %s time %.1f s left %.1f s score %d moves %d ghosts %d hints %d task %s\n", result.level,
                 result.ended ? (result.won ? "won" : "lost") : "unfinished", result.time_used, result.time_left,
-                result.score, result.moves);
+                result.score, result.moves, result.ghosts, result.hints, result.task_run ? "stopped" : "none");
     if (!result.ended)
         std::fprintf(stderr, "player: level %d still shows interface group %d\n", result.level, result.last_group);
     return result.ended ? 0 : 2;

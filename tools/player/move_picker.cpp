@@ -87,23 +87,33 @@ move_picker::outcome move_picker::outcome_of(const g_array<match3_cell>& cells, 
     // may have lifted it by.
     outcome result;
     for (int x = 0; x < board.width; ++x) {
-        int below = 0;
+        int below = 0, chains_below = 0;
         for (int y = 0; y < board.height; ++y) {
             const size_t i = size_t(y * board.width + x);
             if (board.letter[i]) {
                 const bool moved = (x == move.x1 && y == move.y1) || (x == move.x2 && y == move.y2);
                 const int before = !moved ? y : y == move.y1 ? move.y2 : move.y1;
                 result.letter_rows += before - y + below;
+                result.chains_under_letters += chains_below;
+                chains_below = 0;
             }
-            below += cleared[i];
+            // A chained brick in a run only loses a chain and stays where it is.
+            if (cleared[i] && cells[int(i)].lock > 0) {
+                ++result.chains;
+                ++chains_below;
+            } else {
+                below += cleared[i];
+            }
         }
     }
-    result.bricks = int(std::count(cleared.begin(), cleared.end(), true));
+    result.bricks = int(std::count(cleared.begin(), cleared.end(), true)) - result.chains;
     return result;
 }
 
 long move_picker::value(const g_array<match3_cell>& cells, int width, const match3_move& move) {
     const outcome o = outcome_of(cells, width, move);
     const int height = width > 0 ? cells.size() / width : 0;
-    return long(o.letter_rows) * 1000000L + long(height - std::min(move.y1, move.y2)) * 1000L + o.bricks;
+    // A chain under a letter holds it up as a brick would: hitting it weighs as a row.
+    return long(o.letter_rows + o.chains_under_letters) * 1000000L + long(o.chains) * 10000L + long(height - std::min(move.y1, move.y2)) * 1000L +
+           o.bricks;
 }

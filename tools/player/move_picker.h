@@ -1,6 +1,6 @@
 // The player tool's choice of a move: among the swaps the board lists as possible, the one that
 // brings the quest letters furthest down towards the floor, as a player who watches the letters
-// would choose, looking no further than the runs the swap itself makes.
+// would choose, looking no further than the runs the swap itself makes; chains come next.
 #pragma once
 
 #include "foundation/g_array.h"
@@ -13,11 +13,14 @@ public:
     struct outcome {
         int letter_rows = 0;   // rows the letters come down, less a row the swap lifts one by
         int bricks = 0;        // bricks its runs clear
+        int chains = 0;        // chained bricks its runs hit (they lose a chain and stay)
+        int chains_under_letters = 0;   // of those, the ones below a letter in its column
     };
 
     // The index into `moves` of the move to make, -1 when there is none: the one that brings the
-    // letters down the most rows, of equals the lowest on the board, then the one that clears the
-    // most bricks, then the first listed.
+    // letters down the most rows, a chain hit under a letter counting as a row (a chained brick
+    // holds its column up); of equals the one that hits the most chains, then the lowest on the
+    // board, then the one that clears the most bricks, then the first listed.
     static int pick(const g_array<match3_cell>& cells, int width, const g_array<match3_move>& moves);
 
     static outcome outcome_of(const g_array<match3_cell>& cells, int width, const match3_move& move);

@@ -87,7 +87,7 @@ bool check_puzzle_stages(Sexy::app& app) {
         std::vector<std::vector<uint32_t>> solutions;
         ok = load_solutions(app, file, &solutions) && !solutions.empty() && ok;
         for (size_t k = 0; k < solutions.size(); ++k) {
-            level_player player(&app, false);
+            level_player player(&app, player_options{});
             player.set_puzzle_moves(solutions[k]);
             const level_result result = player.play_file(file, -1, frames_to_play);
             std::printf("puzzle %s solution %d %s moves %d\n", file.c_str(), int(k), result.won ? "won" : "lost",
