@@ -89,11 +89,23 @@ artiman::artiman(Sexy::app* app, const char* config_file, int limit) : m_app(app
     }
     for (int i = 0; profile->arti_enable && i < profile->arti_enable->size() && i < get_qty(); ++i)
         (*m_artifacts)[i].disabled = (*profile->arti_enable)[i] == 0;
-    for (int i = 0; profile->arti_level && i < profile->arti_level->size() && i < get_qty(); ++i) {
-        const int level = (*profile->arti_level)[i];
-        if (level >= 0 && level < m_max_level)
-            (*m_artifacts)[i].level = level;
-    }
+}
+
+// The profile's upgrade level of artifact i, -1 for none (not won, or beyond the profile's list).
+// A level outside the file's levels, from an older file or an edited profile, is taken as the
+// nearest one the file has.
+int artiman::profile_level(const user_profile& profile, int i) const {
+    if (!profile.arti_level || i >= profile.arti_level->size())
+        return -1;
+    const int level = (*profile.arti_level)[i];
+    if (level == -1 || (level >= 0 && level < m_max_level))
+        return level;
+    const int clamped = std::clamp(level, 0, std::max(m_max_level - 1, 0));
+    g_string line("Artifact ");
+    line << i << ": level " << level << " of the profile is outside 0 to " << m_max_level - 1 << ", using " << clamped
+         << "\n";
+    log_message(log_error, line.c_str());
+    return clamped;
 }
 
 // The icons of the profile's own level are found now, the others when first asked for.
@@ -102,9 +114,11 @@ void artiman::read_artifact(const xml_config& tree, int i, const user_profile& p
     auto text_of = [texts](const char* id) { return copy_of(texts && id ? texts->get_text(id) : ""); };
     resource_registry* registry = m_app->get_resource_registry();
     const bool enabled = profile.arti_enable && i < profile.arti_enable->size() && (*profile.arti_enable)[i] != 0;
-    const int profile_level = profile.arti_level && i < profile.arti_level->size() ? (*profile.arti_level)[i] : -1;
+
+    const int level = std::max(profile_level(profile, i), 0);
 
     artifact a;
+    a.level = level;
     a.name = text_of(tree.get_string(key(i, "name").c_str()));
     a.type = tree.get_int(key(i, "type").c_str());
     a.act_type = tree.get_int(key(i, "act_type").c_str());
@@ -115,7 +129,7 @@ void artiman::read_artifact(const xml_config& tree, int i, const user_profile& p
             const char* name = tree.get_string(key(i, field, l).c_str());
             names->push_back(copy_of(name));
             resource_entry* entry = nullptr;
-            if (enabled && profile_level == l) {
+            if (enabled && level == l) {
                 entry = registry && name ? registry->find(name) : nullptr;
                 if (!entry) {
                     g_string line("Can't find icon for artifact ");

@@ -104,6 +104,7 @@ private:
     bool valid(int i) const { return m_artifacts && i >= 0 && i < m_artifacts->size(); }
     bool valid(int i, int level) const { return valid(i) && level >= 0 && level < m_max_level; }
     void read_artifact(const xml_config& tree, int i, const user_profile& profile);
+    int profile_level(const user_profile& profile, int i) const;
     void reset_one(artifact& a);
     // The target size and point of an icon moving home or to the holder.
     void head_home(artifact& a);

@@ -145,7 +145,10 @@ TEST_F(artiman_test, TheProfileDecidesWhatIsThereAndTheLimitHowMany) {
     ASSERT_EQ(limited->get_qty(), 2);
     EXPECT_FALSE(limited->is_disabled(0));
     EXPECT_TRUE(limited->is_disabled(1));
-    EXPECT_EQ(limited->get(0)->level, 0) << "a level beyond the file's is not taken";
+    EXPECT_EQ(limited->get(0)->level, 2) << "a level beyond the file's is its last";
+    EXPECT_NE(log().find("Artifact 0: level 9 of the profile is outside 0 to 2, using 2"), std::string::npos);
+    EXPECT_NE(limited->get_act_icon(0, 2), nullptr);
+    EXPECT_GT(limited->get(0)->w, 0.0f) << "the clamped level's icon is found";
     EXPECT_EQ(limited->get(1)->level, 2);
     limited->charge(3);
     EXPECT_EQ(states(*limited), "ii") << "a disabled artifact never charges";
