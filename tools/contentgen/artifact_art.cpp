@@ -1,5 +1,5 @@
 // The artifacts' pictures beside the board: for each of the seven artifacts and each of its three
-// levels an idle icon (the gem of the colour that charges it, dimmed, in a small gold mount) and
+// levels an idle icon (its jewel in the colour that charges it, dimmed, in a small gold mount) and
 // an active icon (the same gem lit, in a larger mount with a halo), both with a star pip per
 // level as on the artifact screen; and the holder, a dark plate in a gold ring that a ready
 // artifact sits on.
@@ -18,11 +18,12 @@ using art::hex;
 
 constexpr double pi = std::numbers::pi;
 
-// The gems of colours 2 to 8, as the board's bricks show them.
+// The artifacts' jewels as the artifact screen shows them, green to white, and the gold one
+// that screen has no place for.
 const art::gem_style gems[] = {
-    {art::gem_cut::emerald, hex(0x22C04A)},  {art::gem_cut::hexagon, hex(0xFF8A1C)}, {art::gem_cut::round, hex(0xE81E3C)},
-    {art::gem_cut::kite, hex(0x2A78FF)},     {art::gem_cut::trillion, hex(0xA646EC)}, {art::gem_cut::pearl, hex(0xEAE4EE)},
-    {art::gem_cut::star, hex(0xFFBE1A)},
+    {art::gem_cut::round, hex(0x3DBA5A)}, {art::gem_cut::hexagon, hex(0xF08A2A)}, {art::gem_cut::trillion, hex(0xD63A3A)},
+    {art::gem_cut::kite, hex(0x3A7BDB)},  {art::gem_cut::star, hex(0x9A4FD0)},    {art::gem_cut::pearl, hex(0xF2F0FF)},
+    {art::gem_cut::emerald, hex(0xFFBE1A)},
 };
 
 void gold_ring(art::canvas& c, double cx, double cy, double r, double width, bool lit) {
