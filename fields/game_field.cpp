@@ -47,7 +47,8 @@ game_field::game_field(Sexy::app* app, const xml_config* level, const xml_config
     m_fscore_speed_x = common->get_float("root/m_fscore_speed_x");
     m_fscore_speed_y = common->get_float("root/m_fscore_speed_y");
     m_fscore_speed_a = common->get_float("root/m_fscore_speed_a");
-    m_quest_str_text_num = level->get_int("root/quest_str_text_num");
+    // The won screen shows the number plus one.
+    m_quest_str_text_num = level->get_int_in("root/quest_str_text_num", 0, INT32_MAX - 1);
 
     const char* font_name = common->get_string("root/m_fnt");
     resource_registry* registry = app ? app->get_resource_registry() : nullptr;

@@ -1,5 +1,5 @@
-// The play field: the base of every kind of level and, used as it stands, the plain field that a
-// level of an unknown class gets (a blue diagnostic screen that is never won or lost).
+// The play field: the base of every kind of level and, used as it stands, a plain field (a blue
+// diagnostic screen that is never won or lost); the level factory makes none for a level file.
 //
 // The game widget owns exactly one field at a time and drives it only through the virtual
 // operations below, in their fixed order, and the few plain members beside them; it never knows

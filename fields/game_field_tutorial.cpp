@@ -75,7 +75,8 @@ void game_field::load_tutorial(const xml_config* /*level*/, const xml_config* co
     m_tutor_line_g = common->get_int("root/tutorial/m_tutor_line_g");
     m_tutor_line_b = common->get_int("root/tutorial/m_tutor_line_b");
     m_tutor_line_a = common->get_int("root/tutorial/m_tutor_line_a");
-    for (int i = 0; i < common->get_int("root/tutorial/event_qty"); ++i) {
+    const int event_qty = common->get_count("root/tutorial/event_qty", xml_config::numbered::elements, "");
+    for (int i = 0; i < event_qty; ++i) {
         tutorial_event event;
         event.name = new g_string(common->get_string(event_key(i, "name").c_str()));
         event.image_name = new g_string(common->get_string(event_key(i, "image_name").c_str()));

@@ -66,7 +66,8 @@ quest_str::quest_str(Sexy::app* app, int x, int y, const char* config_file, int 
         m_fly_ps_0 = find_particles(tree.get_string("root/fly_ps_0"));
         m_fly_ps_1 = find_particles(tree.get_string("root/fly_ps_1"));
         m_place_ps = find_particles(tree.get_string("root/place_ps"));
-        for (int i = 0; m_end_psc && i < tree.get_int("root/end_psc_qty"); ++i)
+        const int end_psc_qty = tree.get_count("root/end_psc_qty", xml_config::numbered::attributes, "end_psc_");
+        for (int i = 0; m_end_psc && i < end_psc_qty; ++i)
             m_end_psc->add(tree.get_string(code_key("root/end_psc_", i).c_str()));
         m_common_closed_letter = find_image(tree.get_string("root/common_closed_letter"));
         m_mode = tree.get_int("root/mode");
@@ -200,8 +201,12 @@ void quest_str::set_text(const char* text, bool wrap) {
         return;
     }
     Sexy::Image* black = m_letter_image_black ? m_letter_image_black->get_image() : nullptr;
-    if (!black)
+    // Without the silhouettes' cell size the letters are laid out in one line, unwrapped: a level
+    // is never won for want of letters.
+    if (!black) {
+        layout(text);
         return;
+    }
     // Every word with a letter ends its own line.
     std::string copy = text ? text : "";
     bool word = false;
@@ -232,15 +237,10 @@ void quest_str::set_text(const char* text, bool wrap) {
             ++k;
             continue;
         }
-        size_t at = std::string::npos;
-        for (int lf = 0, i = 0; i < int(copy.size()); ++i)
-            if (uint8_t(copy[size_t(i)]) == line_feed && lf++ == k) {
-                at = size_t(i);
-                break;
-            }
-        if (at == std::string::npos)
+        g_string joined(copy.c_str());
+        if (!joined.remove_line_break(k))
             break;
-        copy.erase(at, at + 1 < copy.size() ? 2 : 1);
+        copy = joined.c_str();
         layout(copy.c_str());
         k = 0;
     }
@@ -257,7 +257,7 @@ void quest_str::set_text(const char* text, bool wrap) {
     const int count = m_letters.size();
     const int n = std::min(m_ao, count - 1);
     for (int t = 0; t < n; ++t) {
-        const int r = std::clamp(rt::rand() * count / 32767, 0, count - 1);
+        const int r = std::clamp(int(int64_t(rt::rand()) * count / 32767), 0, count - 1);
         for (int k = 0; k < count; ++k) {
             quest_letter& letter = m_letters[(r + k) % count];
             if (is_countable(letter.symbol) && letter.closed) {
@@ -274,7 +274,7 @@ int quest_str::pick_letter_for_board() {
     if (count == 0)
         return -1;
     auto free = [this](const quest_letter& l) { return l.closed && !l.placed && is_countable(l.symbol); };
-    const int r = std::clamp(rt::rand() * count / 32767, 0, count - 1);
+    const int r = std::clamp(int(int64_t(rt::rand()) * count / 32767), 0, count - 1);
     int taken = free(m_letters[r]) ? r : -1;
     for (int i = 0; taken < 0 && i < count; ++i)
         if (free(m_letters[i]))

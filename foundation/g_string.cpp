@@ -164,6 +164,23 @@ void g_string::remove_symbol(int i) {
     }
 }
 
+bool g_string::remove_line_break(int k) {
+    const int n = length();
+    for (int i = 0, seen = 0; i < n; ++i) {
+        if (m_data[i] != '\r' || seen++ != k)
+            continue;
+        int first = i, last = i;
+        if (i > 0 && m_data[i - 1] == '\n')
+            first = i - 1;
+        else if (i + 1 < n && m_data[i + 1] == '\n')
+            last = i + 1;
+        std::memmove(m_data + first, m_data + last + 1, size_t(m_size - 1 - last));
+        m_size -= last - first + 1;
+        return true;
+    }
+    return false;
+}
+
 void g_string::insert_symbol(int pos, char c) {
     if (pos < 0 || pos >= m_size || m_size >= INT32_MAX - 64)
         return;

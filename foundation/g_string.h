@@ -51,6 +51,11 @@ public:
     // ignored silently.
     void insert_symbol(int pos, char c);
 
+    // Removes the break that ends line k (from 0): a line ends at a carriage return, and a line
+    // feed right before it (or else right after it) is part of the break. False when the text has
+    // fewer line ends.
+    bool remove_line_break(int k);
+
     // Upper-cases in place by the code page of the current locale.
     void to_upper();
     // Each backslash + "n" becomes the bytes 10, 13 (line feed first), in place.

@@ -18,6 +18,12 @@ void spline::add_point(float x, float y) {
     recalc();
 }
 
+void spline::add_points(const float* xy, int qty) {
+    for (int i = 0; i < 2 * qty; ++i)
+        m_points.push_back(xy[i]);
+    recalc();
+}
+
 void spline::recalc() {
     const int n = get_qty();
     if (n < 2)

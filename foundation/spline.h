@@ -18,6 +18,8 @@ public:
     void clear();
     // Appends a point and recomputes every length (a path of n points costs n^2 to build).
     void add_point(float x, float y);
+    // Appends `qty` points (x0, y0, x1, y1, ...) and computes the lengths once.
+    void add_points(const float* xy, int qty);
     // Rebuilds the lengths from the points (two or more); a length below 1e-8 counts as 0.0001.
     void recalc();
     int get_qty() const { return m_points.size() / 2; }

@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "foundation/coded_data_source.h"
@@ -55,6 +57,50 @@ bool create_missing(const std::string& path) {
     return !directory_exists(path.c_str()) && win::create_directory(path);
 }
 
+// A folder the game can keep its files in.
+bool writable_folder(const std::string& path) {
+    return directory_exists(path.c_str()) && ::access(path.c_str(), W_OK) == 0;
+}
+
+// A line for the log, when there is one, and for stderr, where a player starting the game from a
+// terminal reads it.
+void tell(const std::string& line) {
+    log_message(2, line.c_str());
+    std::fputs(line.c_str(), stderr);
+}
+
+// Says, once, which of the per-user folders gave way to the one beside the program and why.
+void tell_fallback(const std::string& why, bool save_moved, bool log_moved) {
+    if (!save_moved && !log_moved)
+        return;
+    std::string line = "The per-user folders cannot be used (" + why + "): ";
+    if (save_moved)
+        line += std::string("the profiles are saved in '") + save_folder->c_str() + "'";
+    if (save_moved && log_moved)
+        line += " and ";
+    if (log_moved)
+        line += std::string("the log is written in '") + log_folder->c_str() + "'";
+    tell(line + " beside the program\n");
+}
+
+// The first name under which the profile's damaged file or folder can be kept: "<profile>.bad"
+// when it is missing (or, for a file, a writable file that the new copy may replace), else the
+// first free "<profile>.bad.N"; empty when none is free.
+std::string keeping_name(const std::string& profile, bool replace_writable_file) {
+    struct stat st;
+    const std::string first = profile + ".bad";
+    if (::lstat(first.c_str(), &st) != 0 && errno == ENOENT)
+        return first;
+    if (replace_writable_file && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR))
+        return first;
+    for (int n = 1; n <= max_numbered_copies; ++n) {
+        const std::string candidate = first + "." + std::to_string(n);
+        if (::lstat(candidate.c_str(), &st) != 0 && errno == ENOENT)
+            return candidate;
+    }
+    return {};
+}
+
 } // namespace
 
 bool directory_exists(const char* path) {
@@ -76,7 +122,8 @@ void init_user_folders() {
     save_folder = new g_string("./save");
     log_folder = new g_string("./log");
 
-    std::string documents;
+    std::string documents, why;
+    bool save_moved = true, log_moved = true;
     if (win::documents_folder(documents)) {
         const std::string home = documents + "/Velmora";
         const std::string save = home + "/save";
@@ -85,15 +132,24 @@ void init_user_folders() {
         if (create_missing(save))
             win::copy_file(template_profile, save + "/user.xml", true);
         create_missing(log);
-        if (directory_exists(save.c_str()))
+        save_moved = !writable_folder(save);
+        log_moved = !writable_folder(log);
+        if (!save_moved)
             *save_folder = save.c_str();
-        if (directory_exists(log.c_str()))
+        if (!log_moved)
             *log_folder = log.c_str();
+        why = "'" + (save_moved ? save : log) + "' cannot be made or written";
+    } else {
+        why = "no Documents folder was found";
     }
 
     g_string log_path(*log_folder);
     log_path << "/log.txt";
     main_log = new log_file(log_path.c_str());
+    if (!main_log->is_open())
+        std::fprintf(stderr, "The log file '%s' cannot be created (%s): this run keeps no log\n", log_path.c_str(),
+                     std::strerror(errno));
+    tell_fallback(why, save_moved, log_moved);
 }
 
 const char* get_save_folder() {
@@ -104,24 +160,26 @@ const char* get_template_profile() {
     return template_profile;
 }
 
-bool keep_damaged_profile(const std::string& profile, std::string& kept) {
+bool keep_damaged_profile(const std::string& profile, std::string& kept, bool keep_older) {
     kept.clear();
     struct stat st;
-    if (::stat(profile.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::stat(profile.c_str(), &st) != 0)
+        return true;
+    // A folder where the profile belongs is somebody's: it moves aside whole, over nothing.
+    if (S_ISDIR(st.st_mode)) {
+        const std::string target = keeping_name(profile, false);
+        if (target.empty() || std::rename(profile.c_str(), target.c_str()) != 0)
+            return false;
+        kept = target;
+        return true;
+    }
+    if (!S_ISREG(st.st_mode))
         return true;
     std::vector<uint8_t> bytes;
     if (!read_whole(profile, bytes))
         return false;
     // A read-only or foreign "user.xml.bad" is somebody's older copy: it is left alone.
-    std::string target = profile + ".bad";
-    if (::lstat(target.c_str(), &st) == 0 && !(S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR))) {
-        target.clear();
-        for (int n = 1; n <= max_numbered_copies && target.empty(); ++n) {
-            const std::string candidate = profile + ".bad." + std::to_string(n);
-            if (::lstat(candidate.c_str(), &st) != 0 && errno == ENOENT)
-                target = candidate;
-        }
-    }
+    const std::string target = keeping_name(profile, !keep_older);
     // One attempt only: a folder that cannot take this copy (a full disk) takes no other either.
     if (target.empty() || !write_whole(target, bytes))
         return false;
@@ -129,14 +187,14 @@ bool keep_damaged_profile(const std::string& profile, std::string& kept) {
     return true;
 }
 
-bool restore_user_profile(std::string& kept) {
-    const std::string folder = get_save_folder();
+bool restore_user_profile(const std::string& profile, std::string& kept) {
+    const size_t slash = profile.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : profile.substr(0, slash);
     if (!directory_exists(folder.c_str()) && !win::create_directory(folder)) {
         g_string line("Can't create directory '");
         line << folder.c_str() << "'\n";
         log_message(2, line.c_str());
     }
-    const std::string profile = folder + "/user.xml";
     if (!keep_damaged_profile(profile, kept))
         return false;
     // Through the temporary file, so that a full disk leaves the damaged file rather than half a

@@ -156,6 +156,17 @@ int xml_config::get_int(const char* path) const {
     return text ? rt::atoi(text) : 0;
 }
 
+int xml_config::get_int_in(const char* path, int least, int most) const {
+    const int value = get_int(path);
+    const int held = std::clamp(value, least, most);
+    if (held != value) {
+        g_string line("XML value ");
+        line << path << " is " << value << " in file: " << get_name() << "; " << held << " used\n";
+        log_message(2, line.c_str());
+    }
+    return held;
+}
+
 float xml_config::get_float(const char* path) const {
     const char* text = get_string(path);
     return text ? float(rt::atof(text)) : 0.0f;
@@ -175,10 +186,13 @@ int xml_config::get_numbered_end(const char* path, numbered kind, const char* pr
 }
 
 int xml_config::get_count(const char* path, numbered kind, const char* prefix) const {
+    return get_count(path, get_numbered_end(path, kind, prefix));
+}
+
+int xml_config::get_count(const char* path, int present) const {
     const int qty = get_int(path);
     if (qty <= 0)
         return 0;
-    const int present = get_numbered_end(path, kind, prefix);
     if (qty <= present)
         return qty;
     g_string line("XML count ");

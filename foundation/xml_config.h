@@ -46,6 +46,9 @@ public:
     const char* get_string(const char* path) const;
     // The value as a decimal integer (leading blanks, a sign, digits); 0 when missing.
     int get_int(const char* path) const;
+    // The value (get_int) held into least..most; one outside is held, with an error line naming
+    // the key and the file.
+    int get_int_in(const char* path, int least, int most) const;
     // The value as a decimal number with "." as the point, whatever the locale; 0 when missing.
     float get_float(const char* path) const;
 
@@ -56,6 +59,9 @@ public:
     // entries present: a count beyond the last of them (or an overflowing number) is cut to one
     // past it, with an error line naming the key and the file. Below 0 gives 0.
     int get_count(const char* path, numbered kind, const char* prefix) const;
+    // The count at `path` held the same way to `present` entries that the caller found (entries
+    // kept in another element or file); below 0 gives 0.
+    int get_count(const char* path, int present) const;
     // One past the highest n of those entries of the element `path` names; 0 when there is none.
     int get_numbered_end(const char* path, numbered kind, const char* prefix) const;
 

@@ -4,8 +4,8 @@
 // attributes name = "value" separated by blanks and line breaks, then "/>", or ">" with children
 // and any closing tag "</...>" (only the "</" counts). Values are verbatim: no entities, no double
 // quote inside. Text between elements is dropped. The reader never looks past its buffer, skips
-// (with one error line) closing tags when no element is open, and refuses a file that nests
-// deeper than max_depth.
+// (with one error line) closing tags when no element is open, refuses a file that nests deeper
+// than max_depth, and keeps what it read of a file that ends inside an element with one line.
 #include <cstring>
 #include <string>
 
@@ -195,6 +195,9 @@ bool xml_config::parse(const uint8_t* text, int32_t size) {
         }
     }
 
+    // A file cut short ends inside an element: what was read of it is kept, with a line saying so.
+    if (!failure && (depth > 0 || in_name || in_value))
+        log_file_error("XML file ends inside an element (cut short?): ", "\n");
     if (failure) {
         log_file_error(failure, "\n");
         clear();

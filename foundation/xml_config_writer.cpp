@@ -109,21 +109,22 @@ bool xml_config::format_text(std::string& out) const {
 bool xml_config::write(const char* file_name) {
     if (!file_name)
         return false;
+    // The lines name the tree's own file; a tree built in code has none but the one written to.
+    auto fail = [this, file_name](const char* what) {
+        g_string line(what);
+        line << (get_name() ? get_name() : file_name) << "\r\n";
+        log_message(2, line.c_str());
+        return false;
+    };
     std::string text;
-    if (!format_text(text)) {
-        log_file_error("Can't write xml file: ", "\r\n");
-        return false;
-    }
+    if (!format_text(text))
+        return fail("Can't write xml file: ");
     data_file* file = data_file_open_save(file_name);
-    if (!file) {
-        log_file_error("Can't open xml file for save: ", "\r\n");
-        return false;
-    }
+    if (!file)
+        return fail("Can't open xml file for save: ");
     const bool complete = data_file_write(text.data(), 1, text.size(), file) == text.size();
-    if (!data_file_finish_save(file, file_name, complete)) {
-        log_file_error("Can't write xml file: ", "\r\n");
-        return false;
-    }
+    if (!data_file_finish_save(file, file_name, complete))
+        return fail("Can't write xml file: ");
     return true;
 }
 

@@ -58,6 +58,18 @@ bool is_usable_pitch(float pitch) {
     return std::isfinite(pitch) && std::fabs(pitch) > 1e-6f;
 }
 
+// A board side beyond this has cells too small to see or press.
+constexpr int max_board_side = 64;
+// Fewer colours than this make every brick that falls in a match, for ever.
+constexpr int min_brick_qty = 3;
+
+// A board side of the common file held between 3 cells and as many as the screen (-1 to 1 in
+// field units) holds at the pitch.
+int read_board_side(const xml_config* common, const char* path, float pitch) {
+    const float fit = is_usable_pitch(pitch) ? 2.0f / std::fabs(pitch) : float(max_board_side);
+    return common->get_int_in(path, 3, std::clamp(int(std::min(fit, float(max_board_side))), 3, max_board_side));
+}
+
 // The first image name of an interface record; null when it has none.
 const char* image_name_of(const gui_entry* entry) {
     return entry && entry->image_names[0] ? entry->image_names[0]->c_str() : nullptr;
@@ -92,6 +104,12 @@ game_field_match3::game_field_match3(Sexy::app* app, const xml_config* level, co
     if (!level->get_string("root/lose_time")) {
         log_message(2, "game_field_match3: root/lose_time is missing, the level is untimed\n");
         set_time_limit(Sexy::game::untimed_time_limit);
+    } else if (level->get_int("root/lose_time") <= 0) {
+        // A level lost before its first move is no level: it is played untimed.
+        g_string line("game_field_match3: root/lose_time of ");
+        line << level->get_name() << " is " << level->get_int("root/lose_time") << ", the level is untimed\n";
+        log_message(2, line.c_str());
+        set_time_limit(Sexy::game::untimed_time_limit);
     } else {
         set_time_limit(float(level->get_int("root/lose_time")) + extra);
     }
@@ -109,12 +127,11 @@ game_field_match3::game_field_match3(Sexy::app* app, const xml_config* level, co
         m_app->play_music(level->get_string("root/track"));
     m_autohint_show_after_time = at_least(common->get_float("root/m_autohint_show_after_time"), 1.0f);
     m_autohint_show_time = at_least(common->get_float("root/m_autohint_show_time"), 1.0f);
-    for (int k = 0; k < level->get_int("root/victory/arti_upgrades_qty"); ++k)
+    const int upgrade_qty = level->get_count("root/victory/arti_upgrades_qty", xml_config::numbered::attributes, "arti_upgrade_");
+    for (int k = 0; k < upgrade_qty; ++k)
         m_arti_upgrades.push_back(level->get_int(key("root/victory/arti_upgrade_", k).c_str()));
     m_match_delay_int = int(m_brick_match_delay);
     m_fpar_time = m_match_delay_int;
-    m_width = std::max(m_width, 3);
-    m_height = std::max(m_height, 3);
 
     read_locks_and_ice(level, common);
     read_colours(level, common);
@@ -164,6 +181,10 @@ game_field_match3::game_field_match3(Sexy::app* app, const xml_config* level, co
     read_colour_quotas(level, common);
     m_nmm_action = common->get_int("root/bricks/m_nmm_action");
     m_nmm_action_activate_delay = common->get_int("root/bricks/m_nmm_action_activate_delay");
+    // A box that gives or offers a bonus loads the player's bonus state once it is confirmed.
+    auto_detect_stuff(level);
+    if (m_bonus_choice_mode != 1 && m_bonus_choice_mode != 2)
+        load_bonus_state();
 
     m_ldfx_arrow_image = find_resource(common->get_string("root/bricks/m_ldfx_arrow_image"), image_prefix, true);
     m_ldfx_arrow_asx_left = common->get_int("root/bricks/ldfx_arrow_asx_left");
@@ -186,11 +207,19 @@ game_field_match3::game_field_match3(Sexy::app* app, const xml_config* level, co
 }
 
 void game_field_match3::read_tuning(const xml_config* level, const xml_config* common) {
-    m_brick_qty = level->get_int("root/brick_qty");
-    m_width = common->get_int("root/m_width");
-    m_height = common->get_int("root/m_height");
+    // The colours are the bricks the common file describes.
+    const int colours = common->get_numbered_end("root/bricks/", xml_config::numbered::elements, "");
+    m_brick_qty = level->get_count("root/brick_qty", colours);
+    if (m_brick_qty < min_brick_qty && colours >= min_brick_qty) {
+        g_string line("game_field_match3: root/brick_qty of ");
+        line << level->get_name() << " is " << level->get_int("root/brick_qty") << ", " << min_brick_qty << " used\n";
+        log_message(2, line.c_str());
+        m_brick_qty = min_brick_qty;
+    }
     m_kernw = common->get_float("root/m_kernw");
     m_kernh = common->get_float("root/m_kernh");
+    m_width = read_board_side(common, "root/m_width", m_kernw);
+    m_height = read_board_side(common, "root/m_height", m_kernh);
     m_total_sx = common->get_float("root/m_total_sx");
     m_total_sy = common->get_float("root/m_total_sy");
     m_rm_radius_max = common->get_float("root/m_rm_radius_max");
@@ -236,7 +265,9 @@ void game_field_match3::read_tuning(const xml_config* level, const xml_config* c
 }
 
 void game_field_match3::read_locks_and_ice(const xml_config* level, const xml_config* common) {
-    m_chained_per_brick = std::max(common->get_int("root/bricks/m_chained_per_brick"), 0);
+    // Every colour has as many lock images as the first one.
+    m_chained_per_brick = common->get_count(
+        "root/bricks/m_chained_per_brick", common->get_numbered_end("root/bricks/0/", xml_config::numbered::attributes, "chained_image_"));
     m_chained_speed = level->get_float("root/m_chained_speed");
     m_chained_bricks_max = int(level->get_float("root/m_chained_bricks_max"));
     m_chained_cell_image = find_resource(common->get_string("root/bricks/m_chained_cell_image"),
@@ -251,7 +282,8 @@ void game_field_match3::read_locks_and_ice(const xml_config* level, const xml_co
     m_chained_res_ico_text = text_copy(common->get_string("root/m_chained_res_ico_text"));
     m_chained_mh_text = text_copy(common->get_string("root/m_chained_mh_text"));
 
-    m_freezed_per_brick = std::max(common->get_int("root/bricks/m_freezed_per_brick"), 0);
+    m_freezed_per_brick = common->get_count(
+        "root/bricks/m_freezed_per_brick", common->get_numbered_end("root/bricks/0/", xml_config::numbered::attributes, "freezed_image_"));
     m_freezed_fx_time = at_least(common->get_float("root/bricks/m_freezed_fx_time"), 1.0f);
     m_freezed_fx_time_shift_0 = common->get_float("root/bricks/m_freezed_fx_time_shift_0");
     m_freezed_fx_time_shift_1 = common->get_float("root/bricks/m_freezed_fx_time_shift_1");
@@ -330,7 +362,8 @@ void game_field_match3::read_board_images(const xml_config* common) {
     for (int k = 0; k < 4; ++k)
         m_pcomb_images[k] = find_resource(common->get_string(key("root/m_pcomb_image_", k).c_str()), image_prefix, false);
     m_image_integrate = find_resource(common->get_string("root/bricks/m_image_integrate"), image_prefix, false);
-    for (int k = 0; k < common->get_int("root/m_image_lightning_qty"); ++k)
+    const int lightning_qty = common->get_count("root/m_image_lightning_qty", xml_config::numbered::attributes, "m_image_lightning_");
+    for (int k = 0; k < lightning_qty; ++k)
         m_lightning_images.push_back(find_resource(common->get_string(key("root/m_image_lightning_", k).c_str()),
                                                    "Can't find lightning image in game_field_match3: ", false));
     m_image_lightmap = find_resource(common->get_string("root/bricks/m_image_lightmap"), image_prefix, false);
@@ -392,7 +425,8 @@ void game_field_match3::read_look(const xml_config* level, const xml_config* com
         m_gui_decor_len = at_least(common->get_float("root/m_gui_decor_len"), 1.0f);
         m_gui_sphere_x = common->get_int("root/m_gui_sphere_x");
         m_gui_sphere_y = common->get_int("root/m_gui_sphere_y");
-        for (int k = 0; m_sphere_fx && k < common->get_int("root/m_gui_sphere_fx_qty"); ++k)
+        const int sphere_fx_qty = common->get_count("root/m_gui_sphere_fx_qty", xml_config::numbered::attributes, "m_gui_sphere_fx_");
+        for (int k = 0; m_sphere_fx && k < sphere_fx_qty; ++k)
             m_sphere_fx->add(common->get_string(key("root/m_gui_sphere_fx_", k).c_str()));
         m_gui_sphere_fx_dt = common->get_float("root/m_gui_sphere_fx_dt");
     } else {
@@ -670,7 +704,7 @@ game_field_match3::~game_field_match3() {
         m_ghost_manager->free();
     delete m_ghost_manager;
     delete m_speeder;
-    m_path_effects.clear();
+    free_path_effects();
     m_sprite_effects.clear();
     free_score_messages();
 

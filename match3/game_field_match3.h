@@ -10,9 +10,10 @@
 // per 10-ms update step.
 //
 // The source is split by concern: construction (game_field_match3.cpp), the bonus table
-// (_bonus_types), cells and queries (_cells), mouse input (_input), effects (_effects), score
-// messages (_score_messages), the freeze and the play screen's buttons (_buttons) and drawing
-// (_draw).
+// (_bonus_types), what the bonuses do (_bonuses), the player's bonuses and the new-feature box
+// (_bonus_choice), what a level brings against its neighbours (_detect), cells and queries
+// (_cells), mouse input (_input), effects (_effects), score messages (_score_messages), the freeze
+// and the play screen's buttons (_buttons) and drawing (_draw).
 #pragma once
 
 #include <functional>
@@ -195,6 +196,58 @@ public:
     void add_possible_move(int x1, int y1, int x2, int y2);
     // Some cell holds a bonus object other than the multicoloured brick.
     bool has_bonus_object() const;
+
+    // Bonuses (_bonuses): objects in cells that go off, bonuses applied at once or carried out from
+    // a point, and the timed kinds; a bonus is an index of the bonus table.
+    int spawn_bonus_in_cell(int category, int cell, bool hold) override;
+    void apply_bonus(int bonus) override;
+    void set_start_bonus(int bonus) override { m_start_bonus = bonus; }
+    void place_bonus(int bonus) override;
+    // Sets off the object of cell (x, y) when its explosion comes due, and takes it out.
+    void activate_cell_object(int x, int y);
+    // Draws the lightning of the object of cell (x, y) at its activation and reaches the objects
+    // in its way; each object acts once.
+    void chain_bonus(int x, int y);
+    // Carries out the selected bonus from the bonus target (first phase).
+    void realize_selected_bonus();
+    // The pointer lies inside the selected bonus's icon at the task icon.
+    bool pressed_on_selected_bonus() const;
+    // Once per frame: the timed kinds and the hit phase of the carried-out bonus.
+    void update_bonuses();
+    void clear_bonus_picks();
+    // A random cell index, 0 to the cell count less one.
+    int random_cell();
+    int get_score_multiplier() const { return m_score_multiplier; }
+    bool is_hint_bonus_active() const { return m_hint_bonus_active; }
+    bool is_bonus_in_progress() const { return m_bonus_in_progress; }
+    float get_freeze_start() const { return m_freeze_start; }
+    float get_freeze_time() const { return m_freeze_time; }
+    g_array<bonus_type>& bonus_types() { return m_bonus_types; }
+
+    // The player's bonus state and the new-feature box (_bonus_choice).
+    void load_bonus_state() override;
+    void show_bonus_choice() override;
+    bool is_bonus_choice_pending() override { return m_bonus_choice_pending; }
+    int get_bonus_choice_group() override { return m_bonus_choice_group; }
+    int get_selected_bonus() override { return m_chosen_bonus; }
+    void set_selected_bonus(int which) override { m_chosen_bonus = which; }
+    int get_hovered_bonus() override { return m_hovered_bonus; }
+    void set_hovered_bonus(int which) override { m_hovered_bonus = which; }
+    const char* get_first_bonus_text() override;
+    const char* get_second_bonus_text() override;
+    int get_bonus_choice_mode() override { return m_bonus_choice_mode; }
+    int get_offered_bonus(int which) override;
+    const char* get_choice_image(int i) const;
+    bool get_choice_additive(int i) const { return i >= 0 && i < 4 && m_choice_additive[i]; }
+    int get_pending_tutorial_event() const { return m_pending_tutorial_event; }
+    const g_array<bool>& get_prev_level_bonus_off() const { return m_prev_level_bonus_off; }
+
+    // What this level brings against its neighbours in the level chain (_detect).
+    void auto_detect_stuff(const xml_config* level) override;
+    const char* get_next_news_image() const;
+    const char* get_next_news_text() const;
+    const char* get_next_news_prev_image() const;
+
     // One of the match sounds, ids 100 up to the highest loaded.
     void play_random_match_sound();
     // Trial swaps near (x, y) that would put that cell into a run.
@@ -238,6 +291,8 @@ public:
     void add_path_effect(int x, int y, int duration, int kind);
     void add_path_effect_point(int x, int y);
     void update_path_effects();
+    // Forgets every path with its points (the destructor's).
+    void free_path_effects();
     void draw_path_effects(Sexy::Graphics* g);
     void draw_path_effect_image(Sexy::Graphics* g, int kind, float x, float y, float angle, float length);
     void add_flying_particle(resource_entry* flight, resource_entry* arrival, float x, float y, float time_to_add,
@@ -410,6 +465,25 @@ protected:
     void restore_interface();
     void free_cells();
     void free_bonus_types();
+    // The bonus machinery's own steps.
+    void activate_square(int x, int y, int radius, bool freeze, int freeze_time);
+    void apply_grid_blow(int bonus);
+    int grid_step(int bonus) const;
+    // The point carried-out bonuses fly from: the task icon's place.
+    void task_icon_point(int* x, int* y) const;
+    // A random cell not yet among `picks`, by the re-pick rule, and one from a random start on
+    // that passes `ok`.
+    int repick(const g_array<int>& picks, int r);
+    int first_from_random(const std::function<bool(int)>& ok);
+    bool is_free_cell(int i) const;
+    void pick(int i, g_array<int>& picks);
+    void end_bonus(bool clear);
+    void hit_phase(int index);
+    resource_entry* bonus_ps(const bonus_type& b, int k) const;
+    void start_bonus_effect(resource_entry* ps, float x, float y);
+    void set_choice(int first, const char* image, bool additive, const char* second_image, bool second_additive);
+    void set_offer(int slot, int bonus);
+    void set_text(g_string*& text, const g_string* value);
 
     // A resource of the registry, held until the destructor; null (and logged as "Can't find "
     // with the prefix, the name and the line end) when missing. A null name is looked up as "".

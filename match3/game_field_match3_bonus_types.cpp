@@ -1,6 +1,7 @@
 // The bonus table: the bonus configuration file that "content/level/common.xml" names, read into
 // one bonus_type per entry, with the per-category counts that random bonuses are drawn by and the
 // level's switches that take single bonus types out of play.
+#include <cstdint>
 #include <string>
 
 #include "fields/game_field_local.h"
@@ -31,13 +32,15 @@ void game_field_match3::load_bonus_types(const xml_config* level, const xml_conf
         line << (file ? file : "") << " invalid!\n";
         log_message(2, line.c_str());
     } else {
-        for (int i = 0; i < tree.get_int("root/bonus_qty"); ++i) {
+        const int bonus_qty = tree.get_count("root/bonus_qty", xml_config::numbered::elements, "");
+        for (int i = 0; i < bonus_qty; ++i) {
             auto text = [&](const char* field) { return text_copy(tree.get_string(entry_key(i, field).c_str())); };
             auto image = [&](const char* field) { return find_quietly(tree.get_string(entry_key(i, field).c_str())); };
             bonus_type b;
             b.name = text("name");
             b.type = tree.get_int(entry_key(i, "type").c_str());
-            b.category = tree.get_int(entry_key(i, "category").c_str());
+            // There are no more categories than bonuses.
+            b.category = tree.get_int_in(entry_key(i, "category").c_str(), INT32_MIN, bonus_qty - 1);
             b.image = image("image");
             b.image_sec = image("image_sec");
             b.image_sec_2 = image("image_sec_2");
@@ -58,7 +61,8 @@ void game_field_match3::load_bonus_types(const xml_config* level, const xml_conf
             b.mh_text = text("mh_text");
             // Missing systems keep their place, so that a bonus's system k stays system k.
             b.ps = new g_array<resource_entry*>();
-            for (int k = 0; k < tree.get_int(entry_key(i, "ps_qty").c_str()); ++k) {
+            const int ps_qty = tree.get_count(entry_key(i, "ps_qty").c_str(), xml_config::numbered::attributes, "ps_");
+            for (int k = 0; k < ps_qty; ++k) {
                 const char* name = tree.get_string(entry_key(i, ("ps_" + std::to_string(k)).c_str()).c_str());
                 resource_entry* ps = find_quietly(name);
                 if (!ps) {

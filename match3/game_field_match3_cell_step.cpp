@@ -79,6 +79,7 @@ void game_field_match3::explode_cell(int x, int y, int frame_now, float steps) {
             start_effect_at(effect, c);
         play_sound(sound_brick_exploded);
     }
+    activate_cell_object(x, y);
     // A task sees the cell as it explodes: a marked cell counts while it is still pending.
     if (m_task)
         m_task->update(steps);

@@ -354,6 +354,7 @@ void game_field_match3::activate_cell(int x, int y, bool stamp, bool skip_letter
     c->activated = true;
     c->explosion_pending = true;
     c->activate_time = stamp ? now() : 0.0f;
+    chain_bonus(x, y);
 }
 
 void game_field_match3::activate_cell_busy(int x, int y, bool stamp) {
@@ -364,4 +365,5 @@ void game_field_match3::activate_cell_busy(int x, int y, bool stamp) {
     c->explosion_pending = true;
     c->activate_time = stamp ? now() : 0.0f;
     c->busy = true;
+    chain_bonus(x, y);
 }

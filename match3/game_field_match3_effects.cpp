@@ -112,6 +112,14 @@ void game_field_match3::add_path_effect_point(int x, int y) {
     newest->payload.ys->push_back(y);
 }
 
+void game_field_match3::free_path_effects() {
+    for (auto* n = m_path_effects.first(); n; n = n->next) {
+        delete n->payload.xs;
+        delete n->payload.ys;
+    }
+    m_path_effects.clear();
+}
+
 void game_field_match3::update_path_effects() {
     const float t = now();
     for (auto* n = m_path_effects.first(); n;) {

@@ -3,7 +3,9 @@
 // start of a swap. At most one cell is selected at a time.
 #include <cstdlib>
 
+#include "foundation/resource_entry.h"
 #include "match3/game_field_match3.h"
+#include "platform/Image.h"
 #include "shell/app.h"
 #include "shell/game.h"
 
@@ -81,6 +83,23 @@ void game_field_match3::mouse_down(float x, float y, int button, int /*clicks*/)
             break;
         }
     }
+    if (button == 0 && pressed_on_selected_bonus())
+        realize_selected_bonus();
+}
+
+// The selected bonus's icon is drawn at the task icon's place: a press inside it carries the bonus
+// out.
+bool game_field_match3::pressed_on_selected_bonus() const {
+    if (m_selected_bonus < 0 || m_selected_bonus >= m_bonus_types.size())
+        return false;
+    const resource_entry* entry = m_bonus_types[m_selected_bonus].image;
+    const Sexy::Image* image = entry ? entry->get_image() : nullptr;
+    if (!image)
+        return false;
+    const int hw = image->GetCelWidth() / 2, hh = image->GetCelHeight() / 2;
+    int ix = 0, iy = 0;
+    task_icon_point(&ix, &iy);
+    return ix - hw < m_mouse_x && m_mouse_x < ix + hw && iy - hh < m_mouse_y && m_mouse_y < iy + hh;
 }
 
 void game_field_match3::mouse_up(float x, float y, int button, int /*clicks*/) {

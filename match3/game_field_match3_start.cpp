@@ -11,6 +11,7 @@
 #include "fields/task.h"
 #include "fields/tutorial_event.h"
 #include "foundation/g_string.h"
+#include "foundation/log_file.h"
 #include "foundation/particle_manager.h"
 #include "foundation/resource_entry.h"
 #include "match3/game_field_match3.h"
@@ -80,8 +81,29 @@ void game_field_match3::lay_stone_map() {
     const uint32_t* bits = map ? map->GetBits() : nullptr;
     if (!bits)
         return;
-    for (int py = 0; py < map->GetHeight(); ++py)
-        for (int px = 0; px < map->GetWidth(); ++px)
+    const char* name = m_stone_map->m_name ? m_stone_map->m_name->c_str() : "";
+    // The map's pixels are the board's cells, the bottom row first; a map of another size is laid
+    // over the cells it covers.
+    if (map->GetWidth() != m_width || map->GetHeight() != m_height) {
+        g_string line("game_field_match3: the stone map root/m_stone_map ");
+        line << name << " is " << map->GetWidth() << " x " << map->GetHeight() << " pixels, the board " << m_width
+             << " x " << m_height << " cells\n";
+        log_message(2, line.c_str());
+    }
+    const int width = std::min(map->GetWidth(), m_width), height = std::min(map->GetHeight(), m_height);
+    int stones = 0;
+    for (int py = 0; py < height; ++py)
+        for (int px = 0; px < width; ++px)
+            stones += bits[py * map->GetWidth() + px] == 0xFFFFFFFFu;
+    // A board of stones cannot be played.
+    if (stones == m_width * m_height) {
+        g_string line("game_field_match3: the stone map root/m_stone_map ");
+        line << name << " makes every cell a stone; no stones are laid\n";
+        log_message(2, line.c_str());
+        return;
+    }
+    for (int py = 0; py < height; ++py)
+        for (int px = 0; px < width; ++px)
             if (match3_cell* c = cell(px, m_height - 1 - py); c && bits[py * map->GetWidth() + px] == 0xFFFFFFFFu)
                 c->stone = true;
 }

@@ -101,6 +101,7 @@ void game_field_match3::play_frame(float steps, int frame_now) {
         m_board_settled = false;
     }
     find_all_moves();
+    update_bonuses();
 
     update_float_scores(steps);
     update_path_effects();

@@ -131,10 +131,8 @@ void game_field_match3::record_win(const char* log_line) {
         widget->set_check_hiscore(true);
     if (user_profile* user = current_user()) {
         log_message(0, log_line);
-        const char* next = get_next_level();
-        if (!user->next_level)
-            user->next_level = new g_string();
-        *user->next_level = next ? next : "";
+        // A level file without a usable next level leaves the player's last good one.
+        profile_manager::set_next_level(*user, get_next_level());
         user->scores += m_level_score;
         m_level_score = 0;
         const int n = get_quest_str_text_num();

@@ -69,10 +69,8 @@ void game_field_tm::win_level(gui* ui, user_profile* user) {
     game->set_check_hiscore(true);
     if (user) {
         log_message(0, "game_field_tm::check_victory() set next level\n");
-        const char* next = get_next_level();
-        if (!user->next_level)
-            user->next_level = new g_string();
-        *user->next_level = next ? next : "";
+        // A level file without a usable next level leaves the player's last good one.
+        profile_manager::set_next_level(*user, get_next_level());
         user->scores += m_level_score;
         m_level_score = 0;
         const int n = get_quest_str_text_num();

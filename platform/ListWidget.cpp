@@ -1,6 +1,7 @@
 #include "platform/ListWidget.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/Font.h"
 #include "platform/Graphics.h"
@@ -118,7 +119,10 @@ void ListWidget::MouseDown(int /*x*/, int y, int button, int clicks) {
         mListListener->ListClicked(mId, line, clicks);
 }
 
-void ListWidget::MouseWheel(int delta) { ScrollTo(mTopLine - delta); }
+// Any wheel delta, however large, scrolls to an end at most.
+void ListWidget::MouseWheel(int delta) {
+    ScrollTo(int(std::clamp<int64_t>(int64_t(mTopLine) - delta, INT32_MIN, INT32_MAX)));
+}
 
 void ListWidget::ScrollPosition(int /*id*/, double position) { ScrollTo(int(position + 0.5)); }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "platform/DataSource.h"
 #include "platform/PakInterface.h"
@@ -57,6 +59,32 @@ long DataTell(void* handle) {
     return h->mSource->Tell(h->mFile);
 }
 
+// False when the file's last page is not whole or does not end the stream, as in a file cut
+// short. A stream that cannot be searched from its end passes. Leaves the handle at the start.
+bool EndsItsStream(void* handle, const ov_callbacks& io) {
+    constexpr long kPageHeader = 27, kLongestPage = 65307;
+    constexpr unsigned char kEndOfStream = 4;
+    if (io.seek_func(handle, 0, SEEK_END) != 0)
+        return true;
+    const long size = io.tell_func(handle);
+    const long tail = std::min(size, kLongestPage + kPageHeader);
+    std::vector<unsigned char> bytes(size_t(std::max(tail, 0L)));
+    size_t got = 0;
+    if (tail > 0 && io.seek_func(handle, size - tail, SEEK_SET) == 0)
+        got = io.read_func(bytes.data(), 1, bytes.size(), handle);
+    io.seek_func(handle, 0, SEEK_SET);
+    for (size_t i = got >= size_t(kPageHeader) ? got - size_t(kPageHeader) + 1 : 0; i-- > 0;) {
+        if (std::memcmp(&bytes[i], "OggS", 4) != 0)
+            continue;
+        const size_t segments = bytes[i + 26];
+        size_t end = i + size_t(kPageHeader) + segments;
+        for (size_t s = 0; s < segments && i + size_t(kPageHeader) + s < got; ++s)
+            end += bytes[i + size_t(kPageHeader) + s];
+        return end == got && (bytes[i + 5] & kEndOfStream) != 0;
+    }
+    return false;
+}
+
 constexpr ov_callbacks kDiskCallbacks = {DiskRead, DiskSeek, DiskClose, DiskTell};
 constexpr ov_callbacks kDataCallbacks = {DataRead, DataSeek, DataClose, DataTell};
 
@@ -88,7 +116,7 @@ std::unique_ptr<OggReader> OggReader::Open(void* handle, Source source) {
     const ov_callbacks& callbacks = source == Source::kDisk ? kDiskCallbacks : kDataCallbacks;
     std::unique_ptr<OggReader> reader(new OggReader());
     // On failure the decoder leaves the handle to us.
-    if (ov_open_callbacks(handle, reader->mFile.get(), nullptr, 0, callbacks) != 0) {
+    if (!EndsItsStream(handle, callbacks) || ov_open_callbacks(handle, reader->mFile.get(), nullptr, 0, callbacks) != 0) {
         callbacks.close_func(handle);
         return nullptr;
     }

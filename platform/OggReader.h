@@ -1,7 +1,8 @@
 // An Ogg Vorbis decoder (Tremor) that delivers 16-bit PCM as a MusicStream. It reads either a
 // file on disk by name (music) or a file through the installed DataSource (sound effects, so that
 // the game's archive and byte coding apply to them). Mono and stereo streams are supported; a
-// chained stream ends where a link changes the rate or the channel count.
+// chained stream ends where a link changes the rate or the channel count. A file cut short (its
+// last page does not end the stream) is refused like one that is not Ogg Vorbis.
 #pragma once
 #include <cstdint>
 #include <memory>

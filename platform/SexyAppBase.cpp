@@ -363,6 +363,8 @@ void SexyAppBase::SetTitle(const std::string& title) {
 }
 
 void SexyAppBase::Popup(const std::string& text) {
+    // Said on stderr too: a headless run, or a player at a terminal, sees no box.
+    Complain(text);
     PrepareBackend();
     mBackend->ShowMessageBox(mTitle, text);
 }

@@ -107,8 +107,8 @@ public:
 
     // A new window title (8-bit text); also mTitle.
     void SetTitle(const std::string& title);
-    // A modal error box with `text` (8-bit text, "\n" breaks lines) and the title mTitle; the
-    // program goes on when it is closed.
+    // A modal error box with `text` (8-bit text, "\n" breaks lines) and the title mTitle, the text
+    // also written to stderr; the program goes on when it is closed.
     void Popup(const std::string& text);
     // Takes the widget out of its container now and deletes it at the end of the frame, outside
     // any widget code. Handing a widget over twice deletes it once.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 #include <string>
 
 #include "foundation/anim.h"
@@ -126,13 +127,15 @@ void after_render::layout_quest_display(g_array<int>* lines, g_string* text, int
     lines->clear();
     const std::string t = text->c_str();
     const int n = int(t.size());
+    // Blanks and symbols after a line's last letter take no room: a character counts when a
+    // letter lies from it to the line's end.
+    std::vector<bool> letter_ahead(size_t(n) + 1, false);
+    for (int i = n - 1; i >= 0; --i)
+        letter_ahead[size_t(i)] = t[i] != carriage_return && (is_letter(t[i]) || letter_ahead[size_t(i) + 1]);
     int sum = 0, line_qty = 0;
     for (int i = 0; i < n; ++i) {
         const unsigned char c = t[i];
-        // Blanks and symbols after a line's last letter take no room.
-        bool counts = false;
-        for (int j = i; j < n && t[j] != carriage_return && !counts; ++j)
-            counts = is_letter(t[j]);
+        const bool counts = letter_ahead[size_t(i)];
         if (c != line_feed && counts)
             sum += kern(c);
         if (c == carriage_return || i == n - 1) {
@@ -179,15 +182,8 @@ void after_render::fit_into_circle(g_string* text) const {
             ++j;
             continue;
         }
-        // Remove the (j + 1)-th line-feed and carriage-return pair.
-        int pairs = 0;
-        for (int i = 0; i + 1 < text->length(); ++i) {
-            if ((*text)[i] == line_feed && (*text)[i + 1] == carriage_return && ++pairs == j + 1) {
-                text->remove_symbol(i);
-                text->remove_symbol(i);
-                break;
-            }
-        }
+        if (!text->remove_line_break(j))
+            break;
         layout_quest_display(&h, text, &hh);
         j = 0;
     }

@@ -138,7 +138,15 @@ void game::read_quest_texts(const xml_config& config) {
     for (int i = 0; i < qty; ++i) {
         g_string id("ID_TXT_QUEST_");
         id << i;
-        m_quest_texts->push_back(new g_string(texts ? texts->get_text(id.c_str()) : ""));
+        std::string text = texts ? texts->get_text(id.c_str()) : "";
+        if (text.size() > size_t(max_quest_text_length)) {
+            g_string line("Game config: quest text ");
+            line << id.c_str() << " has " << int(text.size()) << " characters, more than the display holds; cut to "
+                 << max_quest_text_length << "\n";
+            log_message(2, line.c_str());
+            text.resize(size_t(max_quest_text_length));
+        }
+        m_quest_texts->push_back(new g_string(text.c_str()));
     }
 }
 

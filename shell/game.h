@@ -8,7 +8,7 @@
 //
 // The field classes and the editor live in folders above the shell: the program registers their
 // constructor functions at start (set_field_maker, set_level_editor_maker). A level whose class
-// has no registered constructor gets the plain field.
+// has no registered constructor is refused.
 //
 // Times are game-clock units (hundredths of a second, app::get_game_time); "steps" is a frame's
 // number of 10-ms update steps. Main thread only.
@@ -20,6 +20,7 @@
 #include "foundation/g_string.h"
 #include "platform/Widget.h"
 #include "shell/gui_listener.h"
+#include "shell/level_files.h"
 
 class game_field;
 class gmsg_list;
@@ -59,8 +60,8 @@ public:
     // The level classes of "root/m_class_type" that have a field class of their own.
     static constexpr int match3_class = 0;
     static constexpr int memory_class = 2;
-    // Registers the constructor function of a level class (match3_class or memory_class; other
-    // classes always get the plain field); null unregisters it.
+    // Registers the constructor function of a level class (match3_class or memory_class; levels of
+    // other classes are refused); null unregisters it.
     static void set_field_maker(int class_type, field_maker make);
     static void set_level_editor_maker(level_editor_maker make);
 
@@ -69,7 +70,9 @@ public:
     // The file of level n of the map: "content/level/level_0NN.xml".
     static g_string level_file_of(int n);
     // The level file new players start with.
-    static constexpr const char* first_level_file = "content/level/level_000.xml";
+    // The most characters of a quest text that the quest bar and the won screen's circle hold.
+    static constexpr int max_quest_text_length = 256;
+    static constexpr const char* first_level_file = level_files::first;
     static constexpr const char* common_level_file = "content/level/common.xml";
     // The game widget's settings, where the map-path editor also saves the path.
     static constexpr const char* settings_file = "content/game.xml";
@@ -144,10 +147,14 @@ public:
 
     // The level factory: deletes the current field, builds the one that the file's class names
     // and starts it. False, with no field, when the file or "content/level/common.xml" does not
-    // parse or the field is not valid; false with the current field kept for a null file. A debug
-    // level never shows the map; an untimed one runs with untimed_time_limit.
+    // parse, the file holds no level element, no field is made for its class, or the field is not
+    // valid: each says why in the log, and, unless the level is a debug one, the player is taken
+    // to the main menu with a message box that says the level cannot be played. False with the
+    // current field kept for a null file. A debug level never shows the map; an untimed one runs
+    // with untimed_time_limit.
     bool load_level(const char* file, bool debug, bool untimed);
-    // The current player's next level, timed; false without a current player.
+    // The current player's next level, timed; refused as a damaged level without a current
+    // player or when the name is no file of the level folder.
     bool load_next_level() override;
     // load_level, neither debug nor untimed; nothing for null.
     void open_level(const char* file);
@@ -301,7 +308,7 @@ public:
     void draw_subtitle(Graphics* g);
 
 private:
-    // The registered constructor function of a level class; null for the plain field.
+    // The registered constructor function of a level class; null when there is none.
     static field_maker field_maker_for(int class_type);
     static field_maker s_match3_maker;
     static field_maker s_memory_maker;
@@ -374,6 +381,8 @@ private:
     const char* text_of(const char* id) const;
     // Deletes the current field; nothing without one.
     void delete_field();
+    // Shows the player that a level cannot be played, over the main menu; false.
+    bool refuse_level();
     // The current player's next level is still the first: play and continue show the story.
     bool player_is_at_first_level() const;
     // The procedures the buttons start: the first level after the story, the help's way back,

@@ -12,6 +12,7 @@
 #include "shell/app.h"
 #include "shell/game.h"
 #include "shell/gui.h"
+#include "shell/gui_group.h"
 #include "shell/profile_manager.h"
 #include "shell/score_entry.h"
 #include "shell/user_profile.h"
@@ -28,6 +29,10 @@ constexpr int local_score_label = 16150;
 constexpr int remote_name_label = 17050;
 constexpr int remote_score_label = 17150;
 constexpr int row_step = 10;
+
+constexpr int main_menu = 0;
+// Said as it stands: a damaged installation has no text of its own to count on.
+constexpr const char* level_refused = "This level cannot be played: its file is damaged.";
 
 // A tree of `file`, or null (and the tree deleted) when it does not parse.
 xml_config* open_tree(const char* file) {
@@ -74,17 +79,27 @@ bool game::load_level(const char* file, bool debug, bool untimed) {
     const std::string level_file = file;
     delete m_field;
     m_field = nullptr;
+    // The cheat keys walk on from a level that does not load, and stay in play.
+    auto refused = [this, debug] { return debug ? false : refuse_level(); };
 
     xml_config* level = open_tree(level_file.c_str());
     if (!level) {
         log_invalid("Level XML '", level_file.c_str());
-        return false;
+        return refused();
+    }
+    // A file cut to its header, or followed by noise, parses but holds no level.
+    if (!level->find_node("root/")) {
+        g_string empty("Level XML '");
+        empty << level_file.c_str() << "' holds no level element!\n";
+        log_message(2, empty.c_str());
+        delete level;
+        return refused();
     }
     xml_config* common = open_tree(common_level_file);
     if (!common) {
         log_invalid("Common level XML '", common_level_file);
         delete level;
-        return false;
+        return refused();
     }
 
     const int class_type = level->get_int("root/m_class_type");
@@ -93,28 +108,56 @@ bool game::load_level(const char* file, bool debug, bool untimed) {
     log_message(0, line.c_str());
 
     const field_maker make = field_maker_for(class_type);
-    m_field = make ? make(m_app, level, common, debug) : new game_field(m_app, level, common, debug);
+    if (!make) {
+        g_string unknown("Level XML '");
+        unknown << level_file.c_str() << "' is of class " << class_type << ", for which no field is made\n";
+        log_message(2, unknown.c_str());
+    }
+    m_field = make ? make(m_app, level, common, debug) : nullptr;
     delete common;
     delete level;
 
     if (!m_field)
-        return false;
+        return refused();
     if (untimed)
         m_field->set_time_limit(untimed_time_limit);
     if (!m_field->is_valid()) {
         delete m_field;
         m_field = nullptr;
-        return false;
+        return refused();
     }
     m_field->start_level();
     return true;
 }
 
+bool game::refuse_level() {
+    if (!m_gui)
+        return false;
+    // The main menu leads to every level there is; the box over it says why this one did not open.
+    for (int g = 0; g < m_gui->get_group_qty(); ++g) {
+        const gui_group* info = m_gui->get_group_info(g);
+        if (info && info->showing && g != main_menu)
+            hide_and_leave(g);
+    }
+    show_and_enter(main_menu);
+    m_gui->message_box(level_refused, true, -1);
+    return false;
+}
+
 bool game::load_next_level() {
     user_profile* user = current_user();
     if (!user)
-        return false;
-    return load_level(user->next_level ? user->next_level->c_str() : nullptr, false, false);
+        return refuse_level();
+    // The name comes from the player's file: only a file of the level folder is opened.
+    const char* next = user->next_level ? user->next_level->c_str() : "";
+    if (!level_files::is_name(next)) {
+        g_string line("Next level of player '");
+        line << (user->name ? user->name->c_str() : "") << "' names no level file under " << level_files::folder
+             << "\n";
+        log_message(2, line.c_str());
+        return refuse_level();
+    }
+    return load_level(next, false, false);
 }
 
 bool game::get_field_activate_map() const {

@@ -8,6 +8,7 @@
 // current. Times are game-clock units, W and H the window's size.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "fields/game_field.h"
 #include "foundation/anim.h"
@@ -148,19 +149,29 @@ void game::load_map(const xml_config* config) {
 
 void game::load_map_path(const xml_config& config) {
     m_map_spline = new spline();
-    for (int i = 0; i < config.get_int("root/map_spline/qty"); ++i) {
+    // The points are "<n>x" and "<n>y"; the path ends at the first point the file does not hold.
+    const int qty = config.get_int("root/map_spline/qty");
+    std::vector<float> points;
+    for (int i = 0; i < qty; ++i) {
         g_string y("root/map_spline/"), x("root/map_spline/");
         y << i << "y";
         x << i << "x";
-        const int py = config.get_int(y.c_str());
-        const int px = config.get_int(x.c_str());
-        m_map_spline->add_point(float(px), float(py));
+        if (!config.get_string(x.c_str()) || !config.get_string(y.c_str())) {
+            g_string line("XML count root/map_spline/qty is ");
+            line << qty << " in file: " << config.get_name() << "; reading up to the last point present, " << i << "\n";
+            log_message(2, line.c_str());
+            break;
+        }
+        points.push_back(float(config.get_int(x.c_str())));
+        points.push_back(float(config.get_int(y.c_str())));
     }
+    m_map_spline->add_points(points.data(), int(points.size() / 2));
 }
 
 void game::load_map_images(const xml_config& config) {
     m_map_image_names = new g_array<g_string*>();
-    for (int i = 0; i < config.get_int("root/map_spline/map_image_qty"); ++i) {
+    const int image_qty = config.get_count("root/map_spline/map_image_qty", xml_config::numbered::attributes, "map_image_");
+    for (int i = 0; i < image_qty; ++i) {
         g_string key("root/map_spline/map_image_");
         key << i;
         m_map_image_names->push_back(new g_string(config.get_string(key.c_str())));

@@ -28,6 +28,8 @@ namespace {
 
 constexpr int char_codes = 256;
 constexpr unsigned char blank = 32;
+// No glyph advances further than a screen is wide; a message's sums of advances stay in range.
+constexpr int max_advance = 4096;
 enum gmsg_state { arriving = 0, holding = 1, leaving = 2 };
 
 // A message that never moved or never faded would stay on screen for ever and refuse every
@@ -59,21 +61,22 @@ void game::load_gmsg(const xml_config* config) {
     m_gmsg_speed = read_speed(*config, "root/gmsg/speed", least_speed);
     m_gmsg_speed_a = read_speed(*config, "root/gmsg/speed_a", least_speed_a);
     m_gmsg_show_delay = trunc_to_int(config->get_float("root/gmsg/show_delay"));
-    m_gmsg_show_rep = config->get_int("root/gmsg/show_rep");
+    m_gmsg_show_rep = config->get_int_in("root/gmsg/show_rep", 0, INT32_MAX);
     m_gmsg_show_rep_pause = trunc_to_int(config->get_float("root/gmsg/show_rep_pause"));
     m_gmsg_list = new gmsg_list();
     m_gmsg_last_text = new g_string("");
     m_gmsg_img_fnt = copy_text(config->get_string("root/gmsg/img_fnt"));
-    const int default_width = config->get_int("root/gmsg/default_kern_w");
+    const int default_width = config->get_int_in("root/gmsg/default_kern_w", 0, max_advance);
     m_gmsg_kern_w = new g_array<int32_t>();
     m_gmsg_cels = new g_array<int32_t>();
     for (int c = 0; c < char_codes; ++c) {
         g_string width_key("root/gmsg/custom_kern_w_"), cel_key("root/gmsg/");
         width_key << c;
         cel_key << c;
-        const int width = config->get_int(width_key.c_str());
+        const int width = config->get_int_in(width_key.c_str(), INT32_MIN, max_advance);
         m_gmsg_kern_w->push_back(width < 1 ? default_width : width);
-        m_gmsg_cels->push_back(config->get_int(cel_key.c_str()) - 1);
+        // Cels count from 1; 0 (or no key) is a code without a glyph.
+        m_gmsg_cels->push_back(config->get_int_in(cel_key.c_str(), 0, INT32_MAX) - 1);
     }
     m_gmsg_sx = config->get_int("root/gmsg/gmsg_sx");
     m_gmsg_sy = config->get_int("root/gmsg/gmsg_sy");

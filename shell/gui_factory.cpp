@@ -336,7 +336,7 @@ void gui::read_group(const xml_config& tree, int g, Sexy::WidgetManager* manager
     m_groups[index].auto_action_delay = keys.get_float("auto_action_delay") * overall;
     m_groups[index].auto_action_param_0 = keys.get_int("auto_action_param_0");
 
-    const int sound_qty = keys.get_int("snd_qty");
+    const int sound_qty = keys.get_count("snd_qty", xml_config::numbered::attributes, "snd_");
     for (int i = 0; i < sound_qty; ++i) {
         const std::string sound_key = "snd_" + std::to_string(i);
         auto* sound = new gui_sound;

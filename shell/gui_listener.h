@@ -18,7 +18,8 @@ public:
     // The group that the automatic action of group 22 goes to instead of its own; 0 or less: none.
     virtual int get_pending_group() { return -1; }
     virtual void set_pending_group(int /*group*/) {}
-    // Loads the current player's next level; false when there is none or it does not load.
+    // Loads the current player's next level; false when there is none or it does not load, and
+    // the game has then shown the player another screen.
     virtual bool load_next_level() { return false; }
     // Whether a field exists, and whether it opens the map of levels in its first frame.
     virtual bool has_field() const { return false; }

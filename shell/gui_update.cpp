@@ -141,8 +141,9 @@ void gui::run_auto_action(int g) {
         }
         break;
     case auto_next_level:
-        if (m_game)
-            m_game->load_next_level();
+        // A level that does not load has taken the player to the main menu, which stays.
+        if (m_game && !m_game->load_next_level())
+            break;
         set_group_visible(g, false);
         set_group_disabled(g, true);
         set_group_disabled(target, false);

@@ -113,10 +113,11 @@ void load_screen::read_config(const xml_config& config) {
     if (!m_text_font)
         log_error("Can't find loading screen font: ", font_name);
 
-    m_pbar_sx = config.get_int("root/pbar_sx");
-    m_pbar_sy = config.get_int("root/pbar_sy");
-    m_disk_x = config.get_int("root/disk_x");
-    m_disk_y = config.get_int("root/disk_y");
+    // Positions far off any screen are held there, so that the sums of the drawing stay in range.
+    m_pbar_sx = config.get_int_in("root/pbar_sx", -max_offset, max_offset);
+    m_pbar_sy = config.get_int_in("root/pbar_sy", -max_offset, max_offset);
+    m_disk_x = config.get_int_in("root/disk_x", -max_offset, max_offset);
+    m_disk_y = config.get_int_in("root/disk_y", -max_offset, max_offset);
     m_gems_fade_out_time = read_at_least(config, "root/gems_fade_out_time", 1);
     m_gems_radius = config.get_float("root/gems_radius");
     m_gems_qty = read_at_least(config, "root/gems_qty", 1);

@@ -50,6 +50,8 @@ public:
     };
     // The most gems the progress ring holds, one a degree.
     static constexpr int max_gems_qty = 360;
+    // Positions of the file are held within this many pixels of the screen's origin.
+    static constexpr int max_offset = 1 << 16;
 
     // Reads the title file (`config_path`) and starts the splash. The application is not owned
     // and must outlive the screen; its resource and text registries must exist.

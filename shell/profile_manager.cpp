@@ -1,10 +1,13 @@
 #include "shell/profile_manager.h"
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <sys/stat.h>
+#include <system_error>
 #include <vector>
 
 #include "foundation/g_string.h"
@@ -13,6 +16,7 @@
 #include "foundation/xml_config.h"
 #include "platform/SexyAppBase.h"
 #include "platform/rt.h"
+#include "shell/level_files.h"
 #include "shell/user_list.h"
 #include "shell/user_profile.h"
 
@@ -38,55 +42,6 @@ g_array<T>* filled(int n, T value) {
     return array;
 }
 
-// The attributes of one element of the profile file, read as xml_config reads the attribute a
-// path names (the first of a name counts); a missing element or attribute reads as null, 0 or 0.0
-// and is counted. They are indexed once, so an element with many keys reads in linear time.
-class element_values {
-public:
-    element_values(const xml_config& tree, const std::string& element_path)
-        : element_values(tree.find_node((element_path + "/").c_str())) {}
-    explicit element_values(const xml_node_link* element) {
-        for (const xml_attribute* a = element ? element->node->attributes->head : nullptr; a; a = a->next)
-            m_attributes.emplace(std::string_view(a->name->c_str(), size_t(a->name->length())), a);
-    }
-
-    const char* text(const std::string& key) const {
-        const xml_attribute* a = find(key);
-        if (!a)
-            ++m_missing;
-        return a ? a->value->c_str() : nullptr;
-    }
-    int integer(const std::string& key) const {
-        const char* t = text(key);
-        return t ? rt::atoi(t) : 0;
-    }
-    float number(const std::string& key) const {
-        const char* t = text(key);
-        return t ? float(rt::atof(t)) : 0.0f;
-    }
-    uint8_t flag(const std::string& key) const { return integer(key) != 0 ? 1 : 0; }
-
-    // Refills the array with n entries read from prefix + k, k = 0 to n - 1.
-    template <class T, class Read>
-    void refill(g_array<T>& array, const char* prefix, int n, Read read) const {
-        array.resize(n);
-        for (int k = 0; k < array.size(); ++k)
-            array[k] = T((this->*read)(indexed(prefix, k)));
-    }
-
-    // Lookups that found nothing so far.
-    int missing() const { return m_missing; }
-    void forget_missing(int since) const { m_missing = since; }
-
-private:
-    const xml_attribute* find(const std::string& key) const {
-        const auto found = m_attributes.find(key);
-        return found == m_attributes.end() ? nullptr : found->second;
-    }
-
-    std::unordered_map<std::string_view, const xml_attribute*> m_attributes;
-    mutable int m_missing = 0;
-};
 
 // The elements "user_" + digits directly under "root": their number, and the first element of
 // each name "user_<u>" for u below qty, as the path "root/user_<u>/" would find it (null where
@@ -146,6 +101,16 @@ private:
     xml_node_link* m_element;
 };
 
+// A text from the file for a log line, quoted, and cut short when it is long.
+std::string quoted(const char* text) {
+    constexpr size_t shown_length = 64;
+    const std::string_view value = text ? text : "";
+    if (value.size() <= shown_length)
+        return "'" + std::string(value) + "'";
+    return "'" + std::string(value.substr(0, shown_length)) + "...' (" + std::to_string(value.size()) +
+           " characters)";
+}
+
 // A volume outside 0 to 1 (a file edited by hand or damaged) is held to that range, with an error
 // line; anything that is not a number reads as silence.
 float volume_in_range(float volume, int u, const char* key, const char* file) {
@@ -162,6 +127,54 @@ float volume_in_range(float volume, int u, const char* key, const char* file) {
     return held;
 }
 
+// Holds one profile's values to the ranges the game works in: each value outside its range is
+// mended with one error line naming the key and the file. The profiles only a count gives (no
+// element in the file) are mended without a word: the file's damage is told once for them.
+class range_guard {
+public:
+    range_guard(const char* file, int u, bool tell) : m_file(file), m_u(u), m_tell(tell) {}
+
+    // `found` is the file's text of the value, shown in the line.
+    int hold(const char* key, int value, int low, int high, const char* found) {
+        if (value >= low && value <= high)
+            return value;
+        const int held = value > high ? high : low;
+        mend(key, outside(found, std::to_string(low), std::to_string(high)), std::to_string(held));
+        return held;
+    }
+    float hold(const char* key, float value, float low, float high, const char* found) {
+        if (value >= low && value <= high)   // also false for a value that is not a number
+            return value;
+        const float held = value > high ? high : low;
+        mend(key, outside(found, shown(low), shown(high)), shown(held));
+        return held;
+    }
+    void mend(const char* key, const std::string& what, const std::string& used) {
+        ++m_mended;
+        if (!m_tell)
+            return;
+        g_string line("Profile value root/user_");
+        line << m_u << "/" << key << " in " << m_file << " " << what.c_str() << ", using " << used.c_str() << "\n";
+        log_message(2, line.c_str());
+    }
+    bool mended() const { return m_mended > 0; }
+
+private:
+    static std::string outside(const char* found, const std::string& low, const std::string& high) {
+        return quoted(found) + " is outside " + low + " to " + high;
+    }
+    static std::string shown(float value) {
+        g_string text;
+        text.append(value);
+        return text.c_str();
+    }
+
+    const char* m_file;
+    int m_u;
+    bool m_tell;
+    int m_mended = 0;
+};
+
 g_array<score_entry>* default_table(int rows, const char* name, int step) {
     auto* table = new g_array<score_entry>;
     for (int i = 0; i < rows; ++i)
@@ -170,6 +183,56 @@ g_array<score_entry>* default_table(int rows, const char* name, int step) {
 }
 
 } // namespace
+
+// The attributes of one element of the profile file, read as xml_config reads the attribute a
+// path names (the first of a name counts); a missing element or attribute reads as null, 0 or 0.0
+// and is counted. They are indexed once, so an element with many keys reads in linear time.
+class profile_manager::element_values {
+public:
+    element_values(const xml_config& tree, const std::string& element_path)
+        : element_values(tree.find_node((element_path + "/").c_str())) {}
+    explicit element_values(const xml_node_link* element) {
+        for (const xml_attribute* a = element ? element->node->attributes->head : nullptr; a; a = a->next)
+            m_attributes.emplace(std::string_view(a->name->c_str(), size_t(a->name->length())), a);
+    }
+
+    const char* text(const std::string& key) const {
+        const xml_attribute* a = find(key);
+        if (!a)
+            ++m_missing;
+        return a ? a->value->c_str() : nullptr;
+    }
+    int integer(const std::string& key) const {
+        const char* t = text(key);
+        return t ? rt::atoi(t) : 0;
+    }
+    float number(const std::string& key) const {
+        const char* t = text(key);
+        return t ? float(rt::atof(t)) : 0.0f;
+    }
+    uint8_t flag(const std::string& key) const { return integer(key) != 0 ? 1 : 0; }
+
+    // Refills the array with n entries read from prefix + k, k = 0 to n - 1.
+    template <class T, class Read>
+    void refill(g_array<T>& array, const char* prefix, int n, Read read) const {
+        array.resize(n);
+        for (int k = 0; k < array.size(); ++k)
+            array[k] = T((this->*read)(indexed(prefix, k)));
+    }
+
+    // Lookups that found nothing so far.
+    int missing() const { return m_missing; }
+    void forget_missing(int since) const { m_missing = since; }
+
+private:
+    const xml_attribute* find(const std::string& key) const {
+        const auto found = m_attributes.find(key);
+        return found == m_attributes.end() ? nullptr : found->second;
+    }
+
+    std::unordered_map<std::string_view, const xml_attribute*> m_attributes;
+    mutable int m_missing = 0;
+};
 
 profile_manager::profile_manager(Sexy::SexyAppBase* app, const char* file_name, const char* artifact_file,
                                  float default_sfx_volume, float default_mus_volume)
@@ -285,6 +348,22 @@ void profile_manager::reset_additional_time() {
         u->lose_additional_time = 0.0f;
 }
 
+bool profile_manager::set_next_level(user_profile& user, const char* level) {
+    if (!user.next_level)
+        user.next_level = new g_string();
+    if (level_files::exists(level)) {
+        *user.next_level = level;
+        make_storable(*user.next_level);
+        return true;
+    }
+    g_string line("Next level ");
+    line << (level ? quoted(level).c_str() : "(none)") << " is no level file under " << level_files::folder
+         << "; player '" << (user.name ? user.name->c_str() : "") << "' goes on with '" << user.next_level->c_str()
+         << "'\n";
+    log_message(2, line.c_str());
+    return false;
+}
+
 void profile_manager::apply_settings() {
     if (!m_app)
         return;
@@ -366,14 +445,39 @@ void profile_manager::save() {
     // A damaged file of which no copy exists is the only record of what it held.
     if (m_save_blocked)
         return;
-    xml_config tree(m_file_name->c_str());
-    if (!tree.is_valid())
-        return;
-    tree.clear();
+    prepare_file_for_save();
+    // The profiles in memory are the truth, whatever became of the file since it was read. The
+    // writer reports its own failures and leaves the old file whole.
+    xml_config tree;
     write_tree(tree);
-    // The tree was rebuilt without marking it changed, so this is the one write; the writer
-    // reports its own failures and leaves the old file whole.
     tree.write(m_file_name->c_str());
+}
+
+void profile_manager::prepare_file_for_save() {
+    const char* file = m_file_name->c_str();
+    g_string line("Profiles file ");
+    line << file;
+    struct stat st;
+    if (::stat(file, &st) != 0) {
+        // Removed while the game ran, perhaps with its folder.
+        std::error_code ignored;
+        const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+        if (!folder.empty())
+            std::filesystem::create_directories(folder, ignored);
+        line << " is missing; the profiles held in memory are written anew\n";
+        log_message(2, line.c_str());
+        return;
+    }
+    if (!S_ISDIR(st.st_mode) && xml_config(file).is_valid())
+        return;
+    std::string kept;
+    line << (S_ISDIR(st.st_mode) ? " is a folder" : " does not parse any more");
+    // An older copy may be the one kept of the player's file at start: it stays.
+    if (keep_damaged_profile(file, kept, true) && !kept.empty())
+        line << "; it is kept as " << kept.c_str() << " and the profiles held in memory are written\n";
+    else
+        line << " and cannot be kept aside; the profiles held in memory are written in its place\n";
+    log_message(2, line.c_str());
 }
 
 void profile_manager::write_tree(xml_config& tree) const {
@@ -416,7 +520,7 @@ void profile_manager::restore() {
     if (!first_try) {
         tree.reset();
         std::string kept;
-        if (restore_user_profile(kept)) {
+        if (restore_user_profile(m_file_name->c_str(), kept)) {
             if (!kept.empty()) {
                 g_string line("Profiles file ");
                 line << m_file_name->c_str() << " does not parse; a copy is kept as " << kept.c_str() << "\n";
@@ -522,7 +626,35 @@ bool profile_manager::read_profile(const xml_node_link* element, int u) {
     p.refill(*r.arti_enable, "arti_enable_", m_arti_qty, &element_values::flag);
     p.refill(*r.arti_level, "arti_level_", m_arti_qty, &element_values::integer);
     p.forget_missing(missing);
-    return p.missing() == 0 && !cut;
+    const bool complete = p.missing() == 0 && !cut;
+    return !mend_values(r, p, element != nullptr) && complete;
+}
+
+bool profile_manager::mend_values(user_profile& r, const element_values& p, bool tell) {
+    const int u = m_users->count - 1;
+    range_guard guard(m_file_name->c_str(), u, tell);
+    if (r.name->length() == 0) {
+        std::string name;
+        for (int n = u + 1; name.empty() || !is_name_unique(u, name.c_str()); ++n)
+            name = std::string(fallback_player_name) + " " + std::to_string(n);
+        *r.name = name.c_str();
+        guard.mend("name", "is empty", "'" + name + "'");
+    }
+    // The level the player goes on with is opened later: only a level file's name is kept.
+    if (!level_files::is_name(r.next_level->c_str())) {
+        const char* found = p.text("next_level");
+        guard.mend("next_level", found ? quoted(found) + " names no level file under " + level_files::folder : "is missing",
+                   level_files::first);
+        *r.next_level = level_files::first;
+    }
+    r.scores = guard.hold("scores", r.scores, 0, max_scores, p.text("scores"));
+    r.lose_additional_time = guard.hold("lose_additional_time", r.lose_additional_time, 0.0f,
+                                        max_lose_additional_time, p.text("lose_additional_time"));
+    for (int k = 0; k < r.arti_level->size(); ++k) {
+        const std::string key = indexed("arti_level_", k);
+        (*r.arti_level)[k] = guard.hold(key.c_str(), (*r.arti_level)[k], -1, max_arti_level, p.text(key));
+    }
+    return guard.mended();
 }
 
 bool profile_manager::read_local_scores(const xml_config& tree) {

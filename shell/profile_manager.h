@@ -14,7 +14,8 @@
 // "user.xml.bad" before any save replaces it. When "user.xml.bad" is a copy the manager must not
 // replace, the copy takes the first free "user.xml.bad.N"; when no copy can be made at all (a full
 // disk), the damaged file is neither replaced nor saved over in this run: the game runs on what
-// was read, or on the template in memory.
+// was read, or on the template in memory. Once the profiles are read, memory holds the truth: a
+// file removed, emptied, damaged or replaced by a folder while the game runs does not stop a save.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -79,6 +80,10 @@ public:
     bool is_name_unique(int index, const char* name) const;
     // The current profile's extra level time back to 0.
     void reset_additional_time();
+    // After a won level: the player goes on with `level` when it names a level file that exists.
+    // Any other name (none at all, a file that is gone, one outside the level folder) leaves the
+    // player's last good next level, with an error line; false then.
+    static bool set_next_level(user_profile& user, const char* level);
     // Hands the current profile's screen mode, 3D, cursor set, custom cursors, mouse trail and
     // volumes to the platform; with no profiles at all, full screen, custom cursors and full volumes.
     void apply_settings();
@@ -98,9 +103,11 @@ public:
     bool remote_connect() { return false; }
     bool remote_submit() { return false; }
 
-    // Writes every profile and the local table to the profile file, which must parse: a file that
-    // is missing or broken at this point is left as it is, and so is a damaged file of which no
-    // copy could be kept.
+    // Writes every profile and the local table to the profile file through the temporary file,
+    // whatever became of the file since it was read: a file removed (with its folder) is written
+    // anew, one that no longer parses is kept aside first as at start-up, and a folder in its place
+    // is moved aside, each with one error line. Only a damaged file of which no copy could be kept
+    // at start is left as it is.
     void save();
     // Reads the profile file (once, from the constructor); a file that does not parse is replaced
     // by the template first.
@@ -118,15 +125,31 @@ public:
     // The longest name the name entry takes ("max_chars" of edit widget 63 in "content/gui.xml").
     static constexpr int max_name_length = 24;
     static constexpr int max_arti_qty = 256;
+    // What a profile may hold. A player's total stays far enough below the int limit that no
+    // level's score can carry it over; an artifact's upgrade level far above what an artifact file
+    // lists; the extra time of lost levels below a day of the game clock, which no level needs.
+    static constexpr int max_scores = 1000000000;
+    static constexpr int max_arti_level = 1000;
+    static constexpr float max_lose_additional_time = 8640000.0f;
+    // The name a profile without one is given, with its number.
+    static constexpr const char* fallback_player_name = "Player";
     // The lowest effects volume handed to the platform; the application plays no effect at it.
     static constexpr float min_volume = 0.05f;
 
 private:
+    class element_values;
+
     // Each reads its part into memory; false when the file lacked a key it should hold or held
     // what reading drops (an overlong name). A null element reads as an empty profile.
     bool read_profile(const xml_node_link* element, int u);
     bool read_local_scores(const xml_config& tree);
+    // Holds the last profile read to the ranges below, with an error line for each value mended
+    // when `tell` is set; true when anything was mended. `p` holds the file's texts of the values.
+    bool mend_values(user_profile& r, const element_values& p, bool tell);
     void write_tree(xml_config& tree) const;
+    // Makes the file's place ready for a save: the folder back when it went, and what no longer
+    // parses (or a folder) kept aside.
+    void prepare_file_for_save();
     // Logs that the file (with its damage) could not be kept and blocks every save of this run.
     void log_unkept(const char* damage);
     static void free_table(g_array<score_entry>* table);

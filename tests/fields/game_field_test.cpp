@@ -315,9 +315,10 @@ TEST_F(game_field_test, EverySlotGivesTheBaseAnswer) {
     EXPECT_EQ(m_app->get_game()->get_gui()->get_group(), 0);
 }
 
-// Levels as the game widget's level factory builds them: the limit is the field's own (the
-// match-3 stand-in's 6000, the plain field's 24 hours) unless the level starts untimed, and the
-// level's names and links come from its keys, with missing keys giving no text.
+// Levels as the game widget's level factory builds them, and the plain field, which the factory
+// makes for no class, built from the same files: the limit is the field's own (the match-3
+// stand-in's 6000, the plain field's 24 hours) unless the level starts untimed, and the level's
+// names and links come from its keys, with missing keys giving no text.
 TEST_F(game_field_test, LevelFilesGiveTheClockScoreNamesAndLinks) {
     start();
     struct level_case {
@@ -346,9 +347,18 @@ TEST_F(game_field_test, LevelFilesGiveTheClockScoreNamesAndLinks) {
     };
     for (const level_case& c : cases) {
         SCOPED_TRACE(c.file);
-        m_folder.write(c.file, game_fixtures::level_file(c.attributes));
-        ASSERT_TRUE(game()->load_level(c.file, false, c.untimed));
-        game_field* f = game()->get_field();
+        std::unique_ptr<game_field> plain;
+        game_field* f = nullptr;
+        if (c.attributes.starts_with("m_class_type=\"0\"")) {
+            m_folder.write(c.file, game_fixtures::level_file(c.attributes));
+            ASSERT_TRUE(game()->load_level(c.file, false, c.untimed));
+            f = game()->get_field();
+        } else {
+            const auto level = tree(c.file, c.attributes);
+            const auto common = tree("content/level/common.xml", "");
+            plain = std::make_unique<game_field>(m_app.get(), level.get(), common.get(), false);
+            f = plain.get();
+        }
         EXPECT_STREQ(f->get_level_file(), c.file);
         EXPECT_EQ(f->get_next_level() ? std::string(f->get_next_level()) : "null", c.next ? c.next : "null");
         EXPECT_EQ(f->get_prev_level() ? std::string(f->get_prev_level()) : "null", c.prev ? c.prev : "null");

@@ -149,8 +149,11 @@ TEST_F(quest_str_test, WithoutItsFileTheDisplayHasNoFramesAndDrawsNothing) {
     start();
     quest_str q(m_app.get(), 0, 0, "content/level/none.xml", 0);
     EXPECT_EQ(q.get_symbol_frame('A'), -1);
-    q.set_text("AB", true);   // no picture to wrap by: nothing
-    EXPECT_EQ(q.get_letters().size(), 0);
+    // No picture to wrap by: the letters stand in one line, still closed, so a level is never
+    // won for want of them.
+    q.set_text("AB", true);
+    EXPECT_EQ(q.get_letters().size(), 2);
+    EXPECT_EQ(q.get_closed_qty(), 2);
     q.set_text("AB", false);
     EXPECT_EQ(q.get_letters().size(), 2);
 }

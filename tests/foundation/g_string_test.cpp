@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "foundation/g_string.h"
@@ -147,6 +148,32 @@ TEST(GString, RemoveAndInsertSymbols) {
         EXPECT_STREQ(s.c_str(), c.result) << c.what;
         EXPECT_EQ(s.size(), int(std::string(c.result).size()) + 1) << c.what;
         EXPECT_EQ(capture.text(), c.logged) << c.what;
+    }
+}
+
+// The break that ends a line is its carriage return with the line feed before it, or else the one
+// after it, or the carriage return alone; a line feed alone ends no line.
+TEST(GString, RemovingALineBreakTakesTheWholeBreakWhateverItsForm) {
+    struct break_case {
+        const char* text;
+        int line;
+        bool removed;
+        const char* left;
+    };
+    const break_case cases[] = {
+        {"AB\n\rCD\n\rEF", 0, true, "ABCD\n\rEF"},
+        {"AB\n\rCD\n\rEF", 1, true, "AB\n\rCDEF"},
+        {"AB\r\nCD", 0, true, "ABCD"},
+        {"AB\rCD", 0, true, "ABCD"},
+        {"AB\nCD", 0, false, "AB\nCD"},
+        {"AB\rCD", 1, false, "AB\rCD"},
+        {"\r", 0, true, ""},
+    };
+    for (const break_case& c : cases) {
+        g_string s(c.text);
+        EXPECT_EQ(s.remove_line_break(c.line), c.removed) << c.text;
+        EXPECT_STREQ(s.c_str(), c.left) << c.text;
+        EXPECT_EQ(s.length(), int(std::strlen(c.left))) << c.text;
     }
 }
 

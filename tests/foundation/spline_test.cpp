@@ -57,6 +57,25 @@ TEST(spline, RepeatedPointsAndShortPaths) {
     EXPECT_EQ(s.get_total_length(), 0.0f);
 }
 
+// Points added together make the path that adding them one by one makes, after the ones there.
+TEST(spline, PointsAddedTogetherMakeTheSamePath) {
+    const float xy[] = {10.0f, 0.0f, 10.0f, 10.0f};
+    spline together, one_by_one;
+    together.add_point(0.0f, 0.0f);
+    together.add_points(xy, 2);
+    one_by_one.add_point(0.0f, 0.0f);
+    one_by_one.add_point(10.0f, 0.0f);
+    one_by_one.add_point(10.0f, 10.0f);
+    EXPECT_EQ(together.get_qty(), 3);
+    EXPECT_FLOAT_EQ(together.get_total_length(), one_by_one.get_total_length());
+    float x = 0.0f, y = 0.0f;
+    together.get_point(&x, &y, 0.75f);
+    EXPECT_NEAR(x, 10.0f, 1e-4f);
+    EXPECT_NEAR(y, 5.0f, 1e-4f);
+    together.add_points(xy, 0);
+    EXPECT_EQ(together.get_qty(), 3);
+}
+
 TEST(spline, DebugDrawTracesTheSegments) {
     spline s;
     s.add_point(1.0f, 1.0f);

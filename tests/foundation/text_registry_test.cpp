@@ -99,13 +99,14 @@ TEST_F(text_registry_test, ACountBeyondTheEntriesStopsAtTheLastOne) {
     }
 }
 
-// A file cut short inside its root element parses, but holds no count and no texts: it says so.
+// A file cut short inside its root element parses, but holds no count and no texts: it says both.
 TEST_F(text_registry_test, AFileCutBeforeItsCountSaysItHoldsNoTexts) {
     const std::string file = write(std::string(texts).substr(0, std::string(texts).find(" qty=")));
     fixtures::log_capture log;
     text_registry registry(file.c_str());
     EXPECT_STREQ(registry.get_text("ID_A"), "");
-    EXPECT_EQ(log.text(), "selected locale: English_United States.1252\nERROR: Text file " + file +
+    EXPECT_EQ(log.text(), "ERROR: XML file ends inside an element (cut short?): " + file +
+                              "\nselected locale: English_United States.1252\nERROR: Text file " + file +
                               " has no root/qty: it holds no texts\n");
 }
 

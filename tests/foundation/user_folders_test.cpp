@@ -83,16 +83,70 @@ TEST_F(user_folders_test, FirstStartCreatesTheFoldersAndCopiesTheTemplateSecondC
     EXPECT_TRUE(file_exists(velmora + "/log/log.txt"));
 }
 
-TEST_F(user_folders_test, WithoutAUsableDocumentsFolderTheFoldersBesideTheProgramServe) {
+// The folders beside the program stand in, and the player is told once, in the log and on stderr.
+TEST_F(user_folders_test, WithoutAUsableDocumentsFolderTheFoldersBesideTheProgramServeAndSaySo) {
     const std::string not_a_folder = m_documents / "file";
     write_file(not_a_folder, "");
-    for (const char* documents : {not_a_folder.c_str(), static_cast<const char*>(nullptr)}) {
-        const std::string log = run(documents);
-        EXPECT_EQ(m_save, "./save");
-        EXPECT_EQ(m_log, "./log");
-        EXPECT_EQ(log, std::string(log_header) + "Log file closed");
+    const std::string one_missing = m_documents / "half";
+    std::filesystem::create_directories(one_missing + "/Velmora/save");
+    write_file(one_missing + "/Velmora/log", "a file where the log folder goes");
+    struct fallback_case {
+        const char* documents;
+        std::string line;
+        const char* save;
+        const char* log;
+    };
+    const fallback_case cases[] = {
+        {nullptr,
+         "The per-user folders cannot be used (no Documents folder was found): the profiles are saved in "
+         "'./save' and the log is written in './log' beside the program\n",
+         "./save", "./log"},
+        {not_a_folder.c_str(),
+         "The per-user folders cannot be used ('" + not_a_folder +
+             "/Velmora/save' cannot be made or written): the profiles are saved in './save' and the log is "
+             "written in './log' beside the program\n",
+         "./save", "./log"},
+        {one_missing.c_str(),
+         "The per-user folders cannot be used ('" + one_missing +
+             "/Velmora/log' cannot be made or written): the log is written in './log' beside the program\n",
+         nullptr, "./log"},
+    };
+    for (const fallback_case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ::testing::internal::CaptureStderr();
+        const std::string log = run(c.documents);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(m_save, c.save ? c.save : one_missing + "/Velmora/save");
+        EXPECT_EQ(m_log, c.log);
+        EXPECT_EQ(log, std::string(log_header) + "ERROR: " + c.line + "Log file closed");
     }
     EXPECT_EQ(read_file(m_start / "save/user.xml"), "template");
+
+    // A usable Documents folder is no news.
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(run(m_documents.path().c_str()), std::string(log_header) + "Log file closed");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// With no folder that takes a log, the run keeps none, and stderr says where it looked and why.
+TEST_F(user_folders_test, ALogThatCannotBeCreatedIsToldOnStderr) {
+    std::filesystem::remove_all(m_start / "log");
+    write_file(m_start / "log", "a file where the log folder goes");
+    ::testing::internal::CaptureStderr();
+    {
+        fixtures::scoped_cwd cwd(m_start.path());
+        fixtures::scoped_env docs("VELMORA_DOCUMENTS", nullptr);
+        fixtures::scoped_env xdg("XDG_DOCUMENTS_DIR", nullptr);
+        fixtures::scoped_env home("HOME", m_home.path().c_str());
+        init_user_folders();
+        EXPECT_FALSE(main_log->is_open());
+        shutdown_report();
+    }
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(told.starts_with("The log file './log/log.txt' cannot be created (Not a directory): this run keeps "
+                                 "no log\n"))
+        << told;
+    EXPECT_NE(told.find("no Documents folder was found"), std::string::npos) << told;
 }
 
 TEST_F(user_folders_test, ShutdownReportsAPlantedLeakOnly) {
@@ -113,7 +167,7 @@ TEST_F(user_folders_test, RestoreKeepsTheBrokenProfileBesideTheTemplateCopy) {
     run(m_documents.path().c_str(), [&] {
         write_file(save + "/user.xml", "<broken");
         std::string kept;
-        EXPECT_TRUE(restore_user_profile(kept));
+        EXPECT_TRUE(restore_user_profile(save + "/user.xml", kept));
         EXPECT_EQ(kept, save + "/user.xml.bad");
     });
     EXPECT_EQ(read_file(save + "/user.xml"), "template");
@@ -125,7 +179,7 @@ TEST_F(user_folders_test, RestoreIntoAFolderThatCannotBeMadeLogsAndGoesOn) {
         std::filesystem::remove_all(m_documents / "Velmora/save");
         write_file(m_documents / "Velmora/save", "a file where the folder was");
         std::string kept;
-        restore_user_profile(kept);
+        restore_user_profile(get_save_folder() + std::string("/user.xml"), kept);
     });
     const std::string folder = m_documents / "Velmora/save";
     EXPECT_NE(log.find("ERROR: Can't create directory '" + folder + "'\n"), std::string::npos) << log;

@@ -224,32 +224,36 @@ TEST_F(xml_config_test, TheLaxReaderTakesWhatTheGameFilesHold) {
         const char* what;
         std::string body;
         const char* tree;
+        bool cut_short;   // the file ends inside an element: kept, with one line
     };
     const lax_case cases[] = {
-        {"closing names are not compared", "<a><b/></wrong><c/>", "a()[b()] c()"},
-        {"unclosed elements are kept", "<a x=\"1\"><b>", "a(x=1)[b()]"},
-        {"text that forms a pair is an attribute", "<a>k=\"v\"</a>", "a(>k=v)"},
-        {"and after a child too", "<a><b/> k = \"v\" </a>", "a(><>=v)[b()]"},
-        {"text between elements is dropped", "<a>some words</a><b/>", "a() b()"},
-        {"a comment is an element that stays open", "<!-- note --><a/>", "!--()[a()]"},
-        {"a tab belongs to the name", "<a\tb=\"1\"/>", "a\tb=\"1\"()"},
-        {"line breaks leave names", "<ro\not\n a\nb\r=\"v\"/>", "root(ab=v)"},
-        {"a line break does not end a name", "<root\na=\"1\"/>", "roota=\"1\"()"},
-        {"values are verbatim", "<a v=\"x > y\n z\" w = \"\"/>", "a(v=x > y\n z,w=)"},
-        {"what precedes the quote is ignored", "<a v= junk \"1\"/>", "a(v=1)"},
-        {"a blank ends the name at once", "< a/>", "()"},
-        {"zero bytes are dropped", std::string("<a v=\"1\0002\"/>", 13), "a(v=12)"},
-        {"a pair at the top level belongs to nothing", "k=\"v\"<a/>", "a()"},
-        {"a name the file ends in is no element", "<a/", ""},
-        {"a final open bracket", "<a/><", "a()"},
+        {"closing names are not compared", "<a><b/></wrong><c/>", "a()[b()] c()", false},
+        {"unclosed elements are kept", "<a x=\"1\"><b>", "a(x=1)[b()]", true},
+        {"text that forms a pair is an attribute", "<a>k=\"v\"</a>", "a(>k=v)", false},
+        {"and after a child too", "<a><b/> k = \"v\" </a>", "a(><>=v)[b()]", false},
+        {"text between elements is dropped", "<a>some words</a><b/>", "a() b()", false},
+        {"a comment is an element that stays open", "<!-- note --><a/>", "!--()[a()]", true},
+        {"a tab belongs to the name", "<a\tb=\"1\"/>", "a\tb=\"1\"()", false},
+        {"line breaks leave names", "<ro\not\n a\nb\r=\"v\"/>", "root(ab=v)", false},
+        {"a line break does not end a name", "<root\na=\"1\"/>", "roota=\"1\"()", false},
+        {"values are verbatim", "<a v=\"x > y\n z\" w = \"\"/>", "a(v=x > y\n z,w=)", false},
+        {"what precedes the quote is ignored", "<a v= junk \"1\"/>", "a(v=1)", false},
+        {"a blank ends the name at once", "< a/>", "()", false},
+        {"zero bytes are dropped", std::string("<a v=\"1\0002\"/>", 13), "a(v=12)", false},
+        {"a pair at the top level belongs to nothing", "k=\"v\"<a/>", "a()", false},
+        {"a name the file ends in is no element", "<a/", "", true},
+        {"a final open bracket", "<a/><", "a()", false},
     };
     for (const lax_case& c : cases) {
         const std::string text = header + c.body;
+        const size_t logged = m_log.text().size();
         xml_config tree("lax.xml", text.data(), int32_t(text.size()));
+        EXPECT_EQ(m_log.text().substr(logged),
+                  c.cut_short ? "ERROR: XML file ends inside an element (cut short?): lax.xml\n" : "")
+            << c.what;
         EXPECT_TRUE(tree.is_valid()) << c.what;
         EXPECT_EQ(dump(tree), c.tree) << c.what;
     }
-    EXPECT_EQ(m_log.text(), "");
 }
 
 // A closing tag with no element open closes nothing: the rest of the file reads as if it were not
@@ -309,6 +313,35 @@ TEST_F(xml_config_test, CountsOfNumberedEntriesStopAtTheLastOnePresent) {
                                       std::to_string(c.count) + "\n");
         }
     }
+}
+
+// A value held to a range keeps what lies inside it; one outside (a missing one reads 0) is held
+// to the nearer end with an error line naming the key and the file. A count held to entries
+// found elsewhere follows the rule of the counts above.
+TEST_F(xml_config_test, ValuesHeldToARangeNameTheKeyThatWasOutside) {
+    const std::string text = header + "<root w=\"8\" huge=\"2147483647\" low=\"-2147483648\" qty=\"12\"/>";
+    xml_config tree("range.xml", text.data(), int32_t(text.size()));
+    struct range_case {
+        const char* path;
+        int held;
+        const char* line;
+    };
+    const range_case cases[] = {
+        {"root/w", 8, ""},
+        {"root/huge", 64, "ERROR: XML value root/huge is 2147483647 in file: range.xml; 64 used\n"},
+        {"root/low", 3, "ERROR: XML value root/low is -2147483648 in file: range.xml; 3 used\n"},
+        {"root/missing", 3, "ERROR: XML value root/missing is 0 in file: range.xml; 3 used\n"},
+    };
+    for (const range_case& c : cases) {
+        fixtures::log_capture log;
+        EXPECT_EQ(tree.get_int_in(c.path, 3, 64), c.held) << c.path;
+        EXPECT_EQ(log.text(), c.line) << c.path;
+    }
+    fixtures::log_capture log;
+    EXPECT_EQ(tree.get_count("root/qty", 5), 5);
+    EXPECT_EQ(tree.get_count("root/qty", 20), 12);
+    EXPECT_EQ(tree.get_count("root/low", 20), 0);
+    EXPECT_EQ(log.text(), "ERROR: XML count root/qty is 12 in file: range.xml; reading up to the last entry present, 5\n");
 }
 
 TEST_F(xml_config_test, MalformedFilesGiveAnInvalidEmptyTreeAndAnErrorLine) {

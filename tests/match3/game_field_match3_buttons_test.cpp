@@ -91,7 +91,7 @@ protected:
             match3_fixtures::common_attributes("m_hint_r=\"200\" m_hint_g=\"200\" m_hint_b=\"200\" "
                                                "m_hint_scale_speed=\"0.125\" task_config=\"content/level/task.xml\""),
             "  <bricks m_chained_per_brick=\"4\" m_freezed_per_brick=\"4\" m_freezed_fx_time=\"100\" "
-            "m_freezed_fast_unfreeze_time=\"50\"/>\n");
+            "m_freezed_fast_unfreeze_time=\"50\"" + match3_fixtures::brick_colours);
         enter(1);
         auto f = std::make_unique<button_field>(m_app.get(), l.get(), c.get(), false);
         match3_fixtures::lay(*f, {"2345", "4523", "2345", "4523"});

@@ -79,7 +79,7 @@ protected:
                                                              " m_rm_angle_speed=\"0.2\" m_ghost_alpha_hilite_speed=\"0.1\""),
             "  <bricks m_chained_per_brick=\"4\" m_freezed_per_brick=\"3\" m_chained_fx_time=\"40\" m_chained_fx_time_shift=\"10\""
             " m_chained_pre_end_time=\"30\" m_chained_pre_end_freq=\"0.3\" m_freezed_fx_time=\"50\" m_freezed_fx_time_shift_0=\"10\""
-            " m_freezed_fx_time_shift_1=\"20\" ldfx_dec_alpha_speed=\"0.02\"/>\n");
+            " m_freezed_fx_time_shift_1=\"20\" ldfx_dec_alpha_speed=\"0.02\"" + match3_fixtures::brick_colours);
         m_field = std::make_unique<timers_field>(m_app.get(), l.get(), c.get(), false);
         g_array<match3_cell>& cells = m_field->cells();
         for (int i = 0; i < cells.size(); ++i) {

@@ -109,7 +109,7 @@ TEST_F(effects_test, ATimeCrystalThatHasArrivedFeedsTheClockWhatItHoldsAndNoMore
 TEST_F(effects_test, ColumnArrowsRunDownBelowTheCellInPairs) {
     start();
     auto f = build(match3_fixtures::level_attributes(), match3_fixtures::common_attributes(),
-                   "", "<bricks m_chained_per_brick=\"4\" ldfx_arrow_time=\"60\" ldfx_start_time=\"40\"/>\n");
+                   "", "<bricks m_chained_per_brick=\"4\" ldfx_arrow_time=\"60\" ldfx_start_time=\"40\"" + match3_fixtures::brick_colours);
     const int before = f->get_fs_images().size();
     f->start_ldfx(9, 9);
     EXPECT_EQ(f->get_fs_images().size(), before);

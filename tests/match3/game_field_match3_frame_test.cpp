@@ -97,7 +97,7 @@ protected:
             match3_fixtures::common_attributes(common_more + " m_ex_speed=\"0.1\" m_fall_speed=\"0.0078125\""),
             "  <bricks " + bricks_more +
                 " m_chained_per_brick=\"4\" m_freezed_per_brick=\"3\" m_score_per_brick=\"10\" "
-                "m_bouncing_time=\"30\" m_bouncing_periods=\"2\" m_bouncing_max_amplitude=\"0.02\"/>\n");
+                "m_bouncing_time=\"30\" m_bouncing_periods=\"2\" m_bouncing_max_amplitude=\"0.02\"" + match3_fixtures::brick_colours);
         auto field = std::make_unique<frame_field>(m_app.get(), l.get(), c.get(), false);
         g_array<match3_cell>& cells = field->cells();
         for (int i = 0; i < cells.size(); ++i) {

@@ -286,7 +286,7 @@ TEST_F(runs_test, TheColourQuotaMovesOnFromAColourThatHasUsedItsShare) {
     start();
     auto field = build(match3_fixtures::level_attributes(), match3_fixtures::common_attributes(), 
                        "<brick_freq_multiplier 0=\"1\" 1=\"2\" 2=\"0\" 3=\"1\" 4=\"0\"/>\n",
-                       "<bricks m_chained_per_brick=\"4\" brick_gen_mode=\"1\"/>\n");
+                       "<bricks m_chained_per_brick=\"4\" brick_gen_mode=\"1\"" + match3_fixtures::brick_colours);
     // Quotas 2: 1, 3: 2, 4: 0, 5: 1 (total 4): four draws of colour 2 give 2, 3, 3, 5.
     std::vector<int> dealt;
     for (int i = 0; i < 4; ++i)

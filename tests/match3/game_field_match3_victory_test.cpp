@@ -87,6 +87,7 @@ protected:
         m_folder.write("content/gui.xml", interface_with_labels());
         m_folder.write("content/text.xml", texts);
         m_folder.write("content/artifact.xml", "<?xml version=\"1.0\"?>\n<root arti_qty=\"3\"/>\n");
+        m_folder.write("content/level/level_005.xml", "<?xml version=\"1.0\"?>\n<root m_class_type=\"0\"/>\n");
     }
     // A level numbered 4 of 50 with a next level; the level clock started at 0 with a minute.
     std::unique_ptr<ending_field> field(const std::string& more = "") {
@@ -201,6 +202,29 @@ TEST_F(victory_test, NormalLevelLostWhenTheClockRunsOutWithLettersClosedAndNoneF
     EXPECT_EQ(label(7320), "Time: 1 min 0 sec");
     EXPECT_EQ(label(7361), "Moon Gate not completed (5/50)");
     EXPECT_EQ(saved().find("level_005"), std::string::npos) << "nothing of the level reached the disk";
+}
+
+// A won level whose next level names no file the game can open leaves the player on the last
+// good next level, on disk as in memory, and says so; the win itself counts.
+TEST_F(victory_test, AWonLevelWithoutAUsableNextLevelKeepsThePlayersLastGoodOne) {
+    for (const char* next : {"", "content/level/missing.xml", "../../etc/passwd", "content/level/../game.xml"}) {
+        SCOPED_TRACE(next);
+        auto f = field(std::string("m_next_level=\"") + next + "\"");
+        user_profile* ada = user(0);
+        const size_t before = log().size();
+        at(100.0f);
+        f->quest = {0, 0, 0.998f};
+        f->check_victory();
+        EXPECT_EQ(group(), 6);
+        EXPECT_EQ((*ada->completed_level)[4], 1);
+        EXPECT_STREQ(ada->next_level->c_str(), "content/level/a.xml");
+        EXPECT_EQ(saved_value("next_level"), "content/level/a.xml");
+        EXPECT_EQ(saved_value("completed_level_4"), "1");
+        EXPECT_NE(log().find("is no level file under content/level/; player 'Ada' goes on with 'content/level/a.xml'\n",
+                             before),
+                  std::string::npos)
+            << log().substr(before);
+    }
 }
 
 TEST_F(victory_test, WithoutAQuestDisplayANormalLevelNeverEndsButTheLastLevelLeadsToItsOwnScreen) {

@@ -28,7 +28,11 @@ inline std::string common_attributes(const std::string& more = "") {
            "bonus_config=\"content/level/bonus.xml\"";
 }
 
-inline const char bricks_element[] = "  <bricks m_chained_per_brick=\"4\" m_freezed_per_brick=\"3\"/>\n";
+// The end of a bricks element's tag and its colours: colours 0 to 7, the first naming four lock
+// and four ice layers (the file's counts of colours and layers are held to what it holds).
+inline const std::string brick_colours = ">\n    <0 chained_image_3=\"\" freezed_image_3=\"\"/>\n    <7/>\n  </bricks>\n";
+
+inline const std::string bricks_element = "  <bricks m_chained_per_brick=\"4\" m_freezed_per_brick=\"3\"" + brick_colours;
 
 // A level of five colours (2 to 5), timed at a minute.
 inline std::string level_attributes(const std::string& more = "") {

@@ -20,7 +20,7 @@ struct shot {
 };
 constexpr int end_frame = 5500;
 const shot shots[] = {
-    {"settled", 1950}, {"falling", 2003}, {"letter_opens", 4065}, {"letter_flies", 4090}, {"end", end_frame},
+    {"settled", 1950}, {"falling", 2003}, {"letter_opens", 2148}, {"letter_flies", 2175}, {"end", end_frame},
 };
 
 class picture {
@@ -75,18 +75,18 @@ TEST(match3_swaps_program_test, AScriptOfSwapsPlaysCascadesAndOpensALetter) {
     // bricks above them fall between their cells, the other columns stand still.
     for (auto [x, y] : {std::pair{0, 1}, {1, 1}, {2, 1}, {2, 2}, {2, 3}})
         EXPECT_NE(falling.cell(x, y), settled.cell(x, y)) << x << ", " << y;
-    // (Nearly: the sparks of the letter in column 7 drift over its neighbours.)
+    // (Nearly: a letter's sparks may drift over its neighbours.)
     for (int y = 0; y < 8; ++y) {
-        const std::vector<uint32_t> now = falling.cell(6, y), before = settled.cell(6, y);
+        const std::vector<uint32_t> now = falling.cell(7, y), before = settled.cell(7, y);
         size_t same = 0;
         for (size_t i = 0; i < now.size(); ++i)
             same += now[i] == before[i];
         EXPECT_GE(same * 10, now.size() * 7) << y;
     }
-    // The letter brick that came down column 4 opens in the bottom row: its letter flies off to the
-    // quest text while the column falls into the emptied cell.
-    EXPECT_NE(letter_opens.cell(4, 0), settled.cell(4, 0));
-    EXPECT_NE(letter_flies.cell(4, 0), letter_opens.cell(4, 0));
+    // The letter brick that the first swap's cascade brought down column 2 opens in the bottom row:
+    // its letter flies off to the quest text while the column falls into the emptied cell.
+    EXPECT_NE(letter_opens.cell(2, 0), settled.cell(2, 0));
+    EXPECT_NE(letter_flies.cell(2, 0), letter_opens.cell(2, 0));
     // After ten swaps most of the board is new.
     int changed = 0;
     for (int y = 0; y < 8; ++y)

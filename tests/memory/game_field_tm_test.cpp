@@ -89,6 +89,8 @@ protected:
                     {"small_map.png", 0xFF000000u, 3, 2}};
         m_folder.write("content/level/level_003.xml", game_fixtures::level_file("quest_str_text_num=\"3\""));
         m_folder.write("content/level/level_009.xml", game_fixtures::level_file("quest_str_text_num=\"9\""));
+        // The level a won stage leads to: a next level is taken only when its file is there.
+        m_folder.write("content/level/level_005.xml", game_fixtures::level_file("quest_str_text_num=\"5\""));
         m_folder.write("content/text.xml",
                        "<?xml version=\"1.0\"?>\n<root locale=\"English_United States.1252\" qty=\"2\">\n"
                        "  <0 id=\"ID_NAME\" text=\"Echo#Hall\"/>\n"
@@ -401,7 +403,8 @@ TEST_F(memory_test, DataThatWouldHangOrBreakTheLevelIsRefusedOrMended) {
 }
 
 TEST_F(memory_test, TheMemoryHintsAreOfferedOnlyOnAnEarlyLevelNotYetWon) {
-    const std::string events = "  <tutorial event_qty=\"16\"/>\n";
+    // Sixteen events: the count holds to the last one the file has.
+    const std::string events = "  <tutorial event_qty=\"16\">\n    <15/>\n  </tutorial>\n";
     struct hint_case {
         const char* what;
         const char* previous;

@@ -95,6 +95,13 @@ TEST(ScrollbarWidget, ThumbArrowsTrackAndWheelScrollTheList) {
     f.manager.MouseWheel(-1);
     EXPECT_EQ(f.list.mTopLine, 1);
     EXPECT_EQ(f.bar.GetValue(), 1);
+    // The largest turns either way scroll to an end, and no further.
+    f.manager.MouseWheel(INT32_MIN);
+    EXPECT_EQ(f.list.mTopLine, 3);
+    f.manager.MouseWheel(INT32_MAX);
+    EXPECT_EQ(f.list.mTopLine, 0);
+    f.manager.MouseWheel(-1);
+    EXPECT_EQ(f.list.mTopLine, 1);
 
     f.list.SetSelect(9);   // brought into view
     EXPECT_EQ(f.list.mTopLine, 3);

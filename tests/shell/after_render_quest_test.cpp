@@ -214,7 +214,8 @@ TEST_F(quest_display_test, ACurrentTextWithoutPlacesStaysInItsBlockAndAnEmptyOne
 }
 
 // Words stand a line each until two fit across the circle together; without a radius of its own
-// the block keeps a wide one, so lines that are too wide together stay apart.
+// the block keeps a wide one, so lines that are too wide together stay apart. A line break of
+// the text itself joins the same way, whatever its form.
 TEST_F(quest_display_test, WordsShareALineWhileTheyFitTheCircle) {
     const std::string wide(100, 'A');
     struct radius_case {
@@ -227,6 +228,9 @@ TEST_F(quest_display_test, WordsShareALineWhileTheyFitTheCircle) {
         {" sphere_r=\"20\"", "AB CD", false},
         {"", "AB CD", true},
         {"", nullptr, false},
+        {" sphere_r=\"100\"", "AB\rCD", true},
+        {" sphere_r=\"100\"", "AB\r\nCD", true},
+        {" sphere_r=\"100\"", "AB\n\rCD", true},
     };
     for (const radius_case& c : cases) {
         SCOPED_TRACE(std::string(c.radius) + (c.text ? c.text : "two wide words"));

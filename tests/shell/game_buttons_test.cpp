@@ -21,6 +21,7 @@ namespace {
 constexpr const char* first_level = "content/level/level_000.xml";
 constexpr const char* third_level = "content/level/level_003.xml";
 constexpr const char* played_level = "content/level/level_005.xml";
+constexpr const char* level_refused = "This level cannot be played: its file is damaged.";
 
 // The text of the box that is open; "" when none is.
 std::string box_text(gui* ui) {
@@ -78,7 +79,8 @@ TEST_F(game_buttons_test, EveryWiredButtonDoesWhatItStandsForOnItsScreen) {
         {0, 1, 4, nullptr, third_level, true, 16, "", {}, ""},
         {0, 1, 6, nullptr, first_level, true, 14, "", {}, ""},
         {0, 1, 6, nullptr, third_level, true, 1, third_level, {"match3 built", "match3 start_level"}, ""},
-        {0, 1, 6, nullptr, "content/level/no_such_level.xml", true, 0, "", {}, ""},
+        {0, 1, 6, nullptr, "content/level/no_such_level.xml", true, ui()->get_mb_group_one_button(), "", {},
+         level_refused},
         {0, 1, 239000, nullptr, third_level, true, 24, "", {}, ""},
         {0, 1, 239001, nullptr, third_level, true, 28, "", {}, ""},
         {28, 1, 28001, nullptr, third_level, true, 0, "", {}, ""},
@@ -335,18 +337,20 @@ TEST_F(game_buttons_test, HoverPlaysTheButtonsSoundAndLeavingAnArtifactClearsIts
     EXPECT_EQ(label->GetText(), "kept");
 }
 
-// A lost level that does not load again leaves the lose screen with the way back to the menu.
-TEST_F(game_buttons_test, AReplayWithNothingToReplayLogsItsEmptyNameAndLeavesTheWayToTheMenu) {
-    start(one_player(""));
+// A lost level that does not load again takes the player from the lose screen to the main menu,
+// where a box says why.
+TEST_F(game_buttons_test, AReplayWithNothingToReplayLogsItsEmptyNameAndLeadsToTheMenu) {
+    start(one_player(third_level));
+    user()->next_level->clear();
     open(7);
     game()->ButtonDepress(75029);
     EXPECT_NE(log().find("replay loads level: initialized\n"), std::string::npos) << log();
     EXPECT_EQ(game()->get_field(), nullptr);
-    EXPECT_EQ(ui()->get_group(), 7);
+    EXPECT_EQ(ui()->get_group(), ui()->get_mb_group_one_button());
+    EXPECT_EQ(box_text(ui()), level_refused);
+    EXPECT_FALSE(shown(7));
+    EXPECT_TRUE(shown(0));
     EXPECT_TRUE(ui()->get_widget(75029)->mDisabled) << "a second try would fail again";
-    EXPECT_FALSE(ui()->get_widget(32)->mDisabled);
-    game()->ButtonDepress(32);
-    EXPECT_EQ(ui()->get_group(), 0);
 }
 
 TEST_F(game_buttons_test, AReplayWithoutAFieldPlaysThePlayersNextLevelAndWithoutAPlayerNothing) {
@@ -644,18 +648,31 @@ TEST_F(game_buttons_test, TheButtonUnderThePointerWhenTheInterfaceComesUpMakesNo
     EXPECT_TRUE(m_app->get_resource_registry()->is_sound_blocked(hover));
 }
 
-// A profile may come without a next level; play and continue then load nothing.
-TEST_F(game_buttons_test, APlayerWithoutANextLevelStartsNothing) {
+// A player whose next level is gone from memory, or names a file outside the level folder: play
+// and continue load nothing and say so over the main menu.
+TEST_F(game_buttons_test, APlayerWithoutAUsableNextLevelStartsNothingAndIsTold) {
     start(one_player(third_level));
-    delete user()->next_level;
-    user()->next_level = nullptr;
-    for (const auto& [group, id] : {std::pair{0, 6}, std::pair{24, 24020}, std::pair{13, 13020}}) {
-        SCOPED_TRACE(id);
-        open(group);
-        m_app->set_game_time(m_app->get_game_time() + 1000.0f);
-        game()->ButtonDepress(id);
-        EXPECT_EQ(ui()->get_group(), group);
-        EXPECT_EQ(game()->get_field(), nullptr);
+    for (const char* next : {"../../etc/passwd", "content/level/../game.xml", static_cast<const char*>(nullptr)}) {
+        if (next)
+            *user()->next_level = next;
+        else {
+            delete user()->next_level;
+            user()->next_level = nullptr;
+        }
+        for (const auto& [group, id] : {std::pair{0, 6}, std::pair{24, 24020}, std::pair{13, 13020}}) {
+            SCOPED_TRACE(std::to_string(id) + " " + (next ? next : "none"));
+            open(group);
+            m_app->set_game_time(m_app->get_game_time() + 1000.0f);
+            const size_t before = log().size();
+            game()->ButtonDepress(id);
+            EXPECT_EQ(ui()->get_group(), ui()->get_mb_group_one_button());
+            EXPECT_EQ(box_text(ui()), level_refused);
+            EXPECT_TRUE(shown(0)) << "over the main menu";
+            EXPECT_EQ(game()->get_field(), nullptr);
+            EXPECT_NE(log().find("ERROR: Next level of player 'Ada' names no level file under content/level/\n", before),
+                      std::string::npos);
+            EXPECT_EQ(log().find("creating game field", before), std::string::npos) << "nothing was opened";
+        }
     }
 }
 

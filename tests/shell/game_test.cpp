@@ -39,19 +39,28 @@ TEST_F(game_test, LoadLevelBuildsTheFieldClassThatTheLevelFileNames) {
         const char* name;
         std::string content;   // empty: no such file
         bool loads;
-        const char* kind;      // the double built, "plain" for the plain field, "" for none
+        const char* kind;      // the double built, "" for none
         const char* log_line;  // a line the load logs
     };
     const level_case cases[] = {
         {"no_class", level_file("name=\"x\""), true, "match3", "creating game field of class: 0\n"},
         {"match3", level_file("m_class_type=\"0\""), true, "match3", "creating game field of class: 0\n"},
-        {"class_1", level_file("m_class_type=\"1\""), true, "plain", "creating game field of class: 1\n"},
         {"memory", level_file("m_class_type=\"2\""), true, "memory", "creating game field of class: 2\n"},
-        {"class_3", level_file("m_class_type=\"3\""), true, "plain", "creating game field of class: 3\n"},
-        {"class_7", level_file("m_class_type=\"7\""), true, "plain", "creating game field of class: 7\n"},
+        // No field is made for any other class: such a level is refused.
+        {"class_1", level_file("m_class_type=\"1\""), false, "",
+         "ERROR: Level XML 'content/level/class_1.xml' is of class 1, for which no field is made\n"},
+        {"class_-1", level_file("m_class_type=\"-1\""), false, "",
+         "ERROR: Level XML 'content/level/class_-1.xml' is of class -1, for which no field is made\n"},
+        {"class_99", level_file("m_class_type=\"99\""), false, "",
+         "ERROR: Level XML 'content/level/class_99.xml' is of class 99, for which no field is made\n"},
         {"missing", "", false, "", "ERROR: Level XML 'content/level/missing.xml' invalid!\n"},
         {"broken", "<root m_class_type=\"0\"/>\n", false, "",
          "ERROR: Level XML 'content/level/broken.xml' invalid!\n"},
+        // Cut to its header, or with noise after it: it parses, but holds no level.
+        {"header_only", "<?xml version=\"1.0\"?>\n", false, "",
+         "ERROR: Level XML 'content/level/header_only.xml' holds no level element!\n"},
+        {"header_and_noise", std::string("<?xml version=\"1.0\"?>\n\x13 }noise\xff ro\0ot", 37), false, "",
+         "ERROR: Level XML 'content/level/header_and_noise.xml' holds no level element!\n"},
     };
     for (const level_case& c : cases)
         if (!c.content.empty())
@@ -59,7 +68,7 @@ TEST_F(game_test, LoadLevelBuildsTheFieldClassThatTheLevelFileNames) {
     Sexy::game* g = start();
     for (const level_case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(g->load_level("content/level/class_1.xml", false, false));   // a field to replace
+        ASSERT_TRUE(g->load_level("content/level/memory.xml", false, false));   // a field to replace
         calls.clear();
         const std::string before = log();
         const std::string file = std::string("content/level/") + c.name + ".xml";
@@ -73,10 +82,10 @@ TEST_F(game_test, LoadLevelBuildsTheFieldClassThatTheLevelFileNames) {
         ASSERT_NE(built, nullptr);
         EXPECT_STREQ(built->get_level_file(), file.c_str());
         auto* recorded = dynamic_cast<recording_field*>(built);
-        EXPECT_EQ(recorded ? recorded->kind() : std::string("plain"), c.kind);
-        if (recorded) {
-            EXPECT_EQ(calls, (std::vector<std::string>{std::string(c.kind) + " built", std::string(c.kind) + " start_level"}));
-        }
+        ASSERT_NE(recorded, nullptr);
+        EXPECT_EQ(recorded->kind(), c.kind);
+        EXPECT_EQ(calls, (std::vector<std::string>{"memory deleted", std::string(c.kind) + " built",
+                                                   std::string(c.kind) + " start_level"}));
     }
 }
 
@@ -117,7 +126,7 @@ TEST_F(game_test, AnUntimedLevelStartsWithTheDayLongLimitWhateverItsFieldSets) {
 
 TEST_F(game_test, ALevelNamedByTheFieldItReplacesIsReadBeforeTheFieldGoes) {
     m_folder.write("content/level/a.xml", level_file("m_class_type=\"0\" m_next_level=\"content/level/b.xml\""));
-    m_folder.write("content/level/b.xml", level_file("m_class_type=\"1\""));
+    m_folder.write("content/level/b.xml", level_file("m_class_type=\"2\""));
     Sexy::game* g = start();
     ASSERT_TRUE(g->load_level("content/level/a.xml", false, false));
     ASSERT_TRUE(g->load_level(g->get_field()->get_next_level(), false, false));
@@ -196,7 +205,7 @@ TEST_F(game_test, MouseEventsReachTheEditorAndTheFieldAsTheEditorAndTheGroupAllo
 }
 
 TEST_F(game_test, TheGameClockRunsOnlyInThePlayGroupsAndTheLevelClockStandsInTheHeldOnes) {
-    m_folder.write("content/level/a.xml", level_file("m_class_type=\"1\""));
+    m_folder.write("content/level/a.xml", level_file("m_class_type=\"0\""));
     Sexy::game* g = start();
     const std::vector<int> clock_groups = {1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 19, 23, 25, 27, 29, 30, 31,
                                            34, 35, 36, 37, 38, 39};

@@ -217,7 +217,8 @@ TEST_F(gui_factory_test, ScalesTimesByTheGroupAndReadsItsSystemsAndSounds) {
         "  ps_qty=\"2\" ps_0=\"sparks\" ps_0_x=\"10.9\" ps_0_y=\"-3.7\" ps_0_act_delay=\"30\" ps_0_act_once=\"1\"\n"
         "  ps_0_auto_stop=\"1\" ps_0_auto_stop_delay=\"70\" ps_0_auto_kill_pars=\"1\" ps_1=\"nothing\"\n"
         "  snd_qty=\"4\" snd_0_id=\"12\" snd_0_play_delay=\"40\" snd_0_looped=\"1\" snd_0_volume_speed=\"0.02\"\n"
-        "  snd_0_volume_decrease=\"0.3\" snd_1_volume_decrease=\"-1\" snd_2_volume_decrease=\"1.5\" widgets_qty=\"1\">\n"
+        "  snd_0_volume_decrease=\"0.3\" snd_1_volume_decrease=\"-1\" snd_2_volume_decrease=\"1.5\" snd_3_id=\"13\"\n"
+        "  widgets_qty=\"1\">\n"
         "  <widget_0 type=\"7\" id=\"1\" shift_time=\"2\" shift_delay=\"5\" scale_in_time=\"0\" fade_delay=\"1\"\n"
         "    fadeout_time=\"0.000001\" restani_delay=\"7\" m_fade_anim_perc_speed=\"0\"/>\n"
         "</group_0>\n"));

@@ -257,7 +257,7 @@ public:
     void set_pending_group(int group) override { pending_group = group; }
     bool load_next_level() override {
         calls.push_back("load_next_level");
-        return true;
+        return loads;
     }
     bool has_field() const override { return field; }
     bool get_field_activate_map() const override { return activate_map; }
@@ -267,6 +267,7 @@ public:
     }
 
     int pending_group = -1;
+    bool loads = true;   // load_next_level's answer
     bool field = true;
     bool activate_map = false;
     std::vector<std::string> calls;

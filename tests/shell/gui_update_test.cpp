@@ -224,6 +224,15 @@ TEST_F(gui_update_test, AutomaticActionsSwitchGroupsOnceTheirDelayHasPassed) {
     frame_at(1);
     EXPECT_EQ(game.calls, (std::vector<std::string>{"load_next_level"}));
     unload();
+    // A level that does not load: the game widget has shown another screen, which stays.
+    game.calls.clear();
+    game.loads = false;
+    ui = &load_and_enter(root, with(19, "auto_action_type=\"2\" auto_action_param_0=\"1\""), 19);
+    frame_at(1);
+    EXPECT_EQ(game.calls, (std::vector<std::string>{"load_next_level"}));
+    EXPECT_EQ(ui->get_group(), 19) << "the target is not entered";
+    game.loads = true;
+    unload();
 
     // 3 kills the particles of the group's systems before it switches.
     ui = &load_and_enter(root, with(6, "ps_qty=\"1\" ps_0=\"confetti\" auto_action_type=\"3\" "

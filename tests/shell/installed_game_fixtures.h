@@ -49,6 +49,9 @@ protected:
         m_start.reset();
         Sexy::game::set_field_maker(Sexy::game::match3_class, nullptr);
         Sexy::game::set_field_maker(Sexy::game::memory_class, nullptr);
+        // The tests' profiles live in their own folder: the installation keeps only its template.
+        for (const auto& entry : std::filesystem::directory_iterator(VELMORA_INSTALL_DIR "/save"))
+            EXPECT_EQ(entry.path().filename(), "user.xml") << "a test wrote into the installation";
     }
 
     // Starts the application in the installation with the profiles of `profile_text` (none when

@@ -416,7 +416,9 @@ TEST_F(profile_manager_test, UnparsableFileIsKeptAsBadAndTheTemplateRestored) {
     }
 }
 
-TEST_F(profile_manager_test, WithoutAnyReadableFileThereAreNoProfilesTheDefaultTablesAndNoSave) {
+// The run's own profiles are saved even then: the file the restore left is no player's, so it is
+// kept beside the player's broken file (never over it) and the profiles replace it.
+TEST_F(profile_manager_test, WithoutAnyReadableFileThereAreNoProfilesAndTheDefaultTables) {
     write_file(m_dir / "save/user.xml", "broken template");
     std::filesystem::remove(m_dir / "content/artifact.xml");
     write_file(m_file, "broken");
@@ -434,7 +436,72 @@ TEST_F(profile_manager_test, WithoutAnyReadableFileThereAreNoProfilesTheDefaultT
         EXPECT_EQ(pm->get_user(0)->arti_enable->size(), 0);
         pm->save();
     }
-    EXPECT_EQ(read_file(m_file), "broken template");
+    EXPECT_EQ(read_file(bad_file()), "broken");
+    EXPECT_EQ(read_file(bad_file() + ".1"), "broken template");
+    auto pm = open();
+    ASSERT_EQ(pm->get_user_qty(), 1);
+    EXPECT_STREQ(pm->get_user(0)->name->c_str(), "Ann");
+}
+
+// Once read, the players in memory are the truth: a file removed (with its folder or alone),
+// emptied, damaged or replaced by a folder while the game runs is written anew at the next save,
+// with one line that says what was found, and what stood in its place is kept aside first.
+TEST_F(profile_manager_test, ASaveWritesThePlayersInMemoryWhateverBecameOfTheFile) {
+    const std::string folder = m_dir / "profiles";
+    struct runtime_case {
+        const char* what;
+        std::function<void()> damage;
+        const char* found;         // what the line says of the file
+        std::string kept;          // the bytes kept aside as "user.xml.bad", "" for nothing kept
+    };
+    const runtime_case cases[] = {
+        {"removed", [&] { std::filesystem::remove(m_file); }, " is missing;", ""},
+        {"removed with its folder", [&] { std::filesystem::remove_all(folder); }, " is missing;", ""},
+        {"emptied", [&] { write_file(m_file, ""); }, " does not parse any more; it is kept as ", ""},
+        {"damaged", [&] { write_file(m_file, "<?xml vers"); }, " does not parse any more; it is kept as ",
+         "<?xml vers"},
+        {"replaced by a folder",
+         [&] {
+             std::filesystem::remove(m_file);
+             std::filesystem::create_directories(m_file / "holiday");
+         },
+         " is a folder; it is kept as ", ""},
+    };
+    for (const runtime_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::create_directories(folder);
+        std::filesystem::remove_all(bad_file());
+        write_file(m_file, saved_with({"Ann", "Bob"}));
+        auto pm = open();
+        ASSERT_EQ(pm->get_user_qty(), 2);
+        pm->get_user(1)->scores = 4321;
+        *pm->get_user(1)->next_level = "content/level/level_008.xml";
+        c.damage();
+        const size_t log_start = m_log.text().size();
+        pm->save();
+
+        const std::string log = m_log.text().substr(log_start);
+        const std::string line = "ERROR: Profiles file " + m_file.string() + c.found;
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_EQ(log.find("ERROR: Profiles file"), log.rfind("ERROR: Profiles file")) << "one line: " << log;
+        EXPECT_FALSE(file_exists(m_file.string() + ".tmp"));
+        if (std::string(c.found).find("kept as") != std::string::npos) {
+            EXPECT_NE(log.find(line + bad_file() + " and the profiles held in memory are written\n"),
+                      std::string::npos)
+                << log;
+            if (std::string(c.what) == "replaced by a folder")
+                EXPECT_TRUE(std::filesystem::is_directory(bad_file() + "/holiday"));
+            else
+                EXPECT_EQ(read_file(bad_file()), c.kept);
+        } else {
+            EXPECT_FALSE(file_exists(bad_file()));
+        }
+        pm.reset();
+        auto again = open();
+        ASSERT_EQ(again->get_user_qty(), 2);
+        EXPECT_EQ(again->get_user(1)->scores, 4321);
+        EXPECT_STREQ(again->get_user(1)->next_level->c_str(), "content/level/level_008.xml");
+    }
 }
 
 // Files that parse but lack what a save writes: read as far as they go, the original kept as
@@ -468,8 +535,8 @@ TEST_F(profile_manager_test, DamagedButParsableFilesAreReadAsFarAsTheyGoAndKept)
              EXPECT_FLOAT_EQ(pm.get_user(0)->sfx_volume, 0.5f);
              for (int i = 1; i < 3; ++i) {
                  const user_profile& u = *pm.get_user(i);
-                 EXPECT_STREQ(u.name->c_str(), "");
-                 EXPECT_STREQ(u.next_level->c_str(), "");
+                 EXPECT_EQ(u.name->c_str(), "Player " + std::to_string(i + 1));
+                 EXPECT_STREQ(u.next_level->c_str(), "content/level/level_000.xml");
                  EXPECT_FLOAT_EQ(u.sfx_volume, 0.0f);
                  EXPECT_FLOAT_EQ(u.mus_volume, 0.0f);
                  EXPECT_FALSE(u.custom_cur);
@@ -490,7 +557,7 @@ TEST_F(profile_manager_test, DamagedButParsableFilesAreReadAsFarAsTheyGoAndKept)
          [](const profile_manager& pm) {
              const user_profile& u = *pm.get_user(0);
              EXPECT_STREQ(u.name->c_str(), "Ann");
-             EXPECT_STREQ(u.next_level->c_str(), "");
+             EXPECT_STREQ(u.next_level->c_str(), "content/level/level_000.xml");
              EXPECT_FLOAT_EQ(u.mus_volume, 0.0f);
              EXPECT_EQ(entries(u.bonus_disabled), (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0}));
              EXPECT_EQ(local_scores(pm)[0], 10000);
@@ -522,6 +589,83 @@ TEST_F(profile_manager_test, DamagedButParsableFilesAreReadAsFarAsTheyGoAndKept)
         EXPECT_EQ(read_file(bad_file()), c.bytes);
     }
     EXPECT_NE(m_log.text().find("root/user_qty 2147483647"), std::string::npos);
+}
+
+// A file of the game's layout with one attribute of the first element named `key` given a new
+// value, or removed for a null one.
+std::string with_attribute(std::string text, const std::string& key, const char* value) {
+    const size_t at = text.find("\n      " + key + " ");
+    if (at == std::string::npos)
+        return text;
+    const size_t end = text.find('"', text.find('"', at) + 1) + 1;
+    text.replace(at, end - at, value ? "\n      " + key + " = \"" + value + "\"" : "");
+    return text;
+}
+
+// Each value outside what the game works with is mended with one line naming it, the file is
+// kept as it was found, and the mended profile saves and reads back clean.
+TEST_F(profile_manager_test, ProfileValuesOutsideTheirRangesAreMendedWithOneLineEach) {
+    const std::string ann = saved_with({"Ann"});
+    const std::string long_level = "content/level/" + std::string(102400, 'x') + ".xml";
+    struct range_case {
+        const char* key;
+        std::string value;   // "<none>" removes the attribute
+        const char* told;    // what the line says after the key and the file
+        std::function<void(const user_profile&)> check;
+    };
+    const range_case cases[] = {
+        {"arti_level_0", "2147483648", "'2147483648' is outside -1 to 1000, using 1000",
+         [](const user_profile& u) { EXPECT_EQ((*u.arti_level)[0], 1000); }},
+        {"arti_level_1", "-2147483649", "'-2147483649' is outside -1 to 1000, using -1",
+         [](const user_profile& u) { EXPECT_EQ((*u.arti_level)[1], -1); }},
+        {"lose_additional_time", "1e38", "'1e38' is outside 0.000000000 to 8640000.000000000, using 8640000.000000000",
+         [](const user_profile& u) { EXPECT_FLOAT_EQ(u.lose_additional_time, 8640000.0f); }},
+        {"lose_additional_time", "nan", "'nan' is outside 0.000000000 to 8640000.000000000, using 0.000000000",
+         [](const user_profile& u) { EXPECT_FLOAT_EQ(u.lose_additional_time, 0.0f); }},
+        {"scores", "100000000000000000000", "'100000000000000000000' is outside 0 to 1000000000, using 1000000000",
+         [](const user_profile& u) { EXPECT_EQ(u.scores, 1000000000); }},
+        {"scores", "-5", "'-5' is outside 0 to 1000000000, using 0", [](const user_profile& u) { EXPECT_EQ(u.scores, 0); }},
+        {"name", "", "is empty, using 'Player 1'", [](const user_profile& u) { EXPECT_STREQ(u.name->c_str(), "Player 1"); }},
+        {"next_level", "<none>", "is missing, using content/level/level_000.xml", nullptr},
+        {"next_level", long_level,
+         "'content/level/xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...' (102418 characters) names no level "
+         "file under content/level/, using content/level/level_000.xml",
+         nullptr},
+        {"next_level", "../../etc/passwd",
+         "'../../etc/passwd' names no level file under content/level/, using content/level/level_000.xml", nullptr},
+        {"next_level", "content/level/../../../etc/passwd",
+         "'content/level/../../../etc/passwd' names no level file under content/level/, using "
+         "content/level/level_000.xml",
+         nullptr},
+    };
+    for (const range_case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.value.substr(0, 40));
+        std::filesystem::remove(bad_file());
+        std::string text = ann;
+        if (std::string(c.key).starts_with("arti_level_"))
+            text = with_attribute(text, "arti_enable_0", "1");
+        text = with_attribute(text, c.key, c.value == "<none>" ? nullptr : c.value.c_str());
+        ASSERT_NE(text, ann);
+        const size_t log_start = m_log.text().size();
+        {
+            auto pm = open_on(text);
+            ASSERT_EQ(pm->get_user_qty(), 1);
+            const user_profile& u = *pm->get_user(0);
+            if (c.check)
+                c.check(u);
+            else
+                EXPECT_STREQ(u.next_level->c_str(), "content/level/level_000.xml");
+            const std::string log = m_log.text().substr(log_start);
+            const std::string line = "ERROR: Profile value root/user_0/" + std::string(c.key) + " in " +
+                                     m_file.string() + " " + c.told + "\n";
+            EXPECT_NE(log.find(line), std::string::npos) << log;
+            EXPECT_EQ(log.find("ERROR: Profile value"), log.rfind("ERROR: Profile value")) << log;
+            EXPECT_EQ(read_file(bad_file()), text) << "the file as it was found is kept";
+        }
+        const size_t saved_at = m_log.text().size();
+        auto pm = open();
+        EXPECT_EQ(m_log.text().find("ERROR: ", saved_at), std::string::npos) << m_log.text().substr(saved_at);
+    }
 }
 
 // The copy of a damaged file is what keeps its players: an older copy that may not be replaced
@@ -837,7 +981,7 @@ TEST_F(profile_manager_test, TextsTheFileCannotHoldNeverReachIt) {
         auto pm = open();
         pm->add_user("Ann \"<the>\" Bold", "content/level/\"x\".xml");
         EXPECT_STREQ(pm->get_user(0)->name->c_str(), "Ann the Bold");
-        pm->add_user("Bob", "level");
+        pm->add_user("Bob", "content/level/level_001.xml");
         // Texts changed in place by other code are cleaned when they are written.
         *pm->get_user(1)->name = "B\"/>o<b";
         *pm->get_local_score(0)->name = "<Row/> \"0\"";

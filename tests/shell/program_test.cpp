@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/data_file.h"
@@ -20,8 +24,10 @@ namespace {
 
 // Runs the program with the arguments in `folder` as its working directory; its exit status, or
 // -1 when it could not be started or did not end normally.
-int run_program(const std::string& folder, const std::vector<std::string>& arguments) {
-    return shell_fixtures::run_program(VELMORA_PROGRAM, folder, arguments);
+int run_program(const std::string& folder, const std::vector<std::string>& arguments,
+                const std::string& error_file = {}) {
+    return shell_fixtures::run_program(VELMORA_PROGRAM, folder, arguments,
+                                       error_file.empty() ? nullptr : error_file.c_str());
 }
 
 // An empty folder of the build's test output for a test's pictures, emptied of an earlier run's.
@@ -30,6 +36,17 @@ std::filesystem::path fresh_picture_folder(const char* name) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
+}
+
+// The value of `key` in the element `element` of a saved profile file; "<none>" when it has none.
+std::string saved_value(const std::string& saved, const std::string& element, const std::string& key) {
+    const size_t at = saved.find("<" + element);
+    const size_t end = saved.find("/>", at);
+    const size_t key_at = saved.find(key + " ", at);
+    if (at == std::string::npos || key_at == std::string::npos || key_at > end)
+        return "<none>";
+    const size_t open = saved.find('"', key_at);
+    return saved.substr(open + 1, saved.find('"', open + 1) - open - 1);
 }
 
 } // namespace
@@ -63,13 +80,34 @@ TEST(program_test, WithRootTheProgramStartsInTheInstallationFromAnyFolder) {
     }
 }
 
+// A start that finds no configuration, with or without --root, fails and says why on stderr as
+// well as in the log; so does a start whose log cannot be made.
 TEST(program_test, WithoutRootTheStartFolderMustHoldTheConfiguration) {
-    fixtures::temp_dir elsewhere, documents;
+    const char why[] = "Can't open main config: content/game_app.xml Invalid working directory ?\n";
+    fixtures::temp_dir elsewhere, empty, documents;
     fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
-    ASSERT_EQ(run_program(elsewhere.path(), {"--headless", "--frames", "2"}), 1) << "a failed run says so";
-    const std::string log = fixtures::read_file(documents / "Velmora/log/log.txt");
-    EXPECT_NE(log.find("ERROR: Can't open main config: content/game_app.xml Invalid working directory ?\n"),
-              std::string::npos);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--headless", "--frames", "2"},
+          std::vector<std::string>{"--headless", "--frames", "2", "--root", empty.path()}}) {
+        SCOPED_TRACE(arguments.back());
+        ASSERT_EQ(run_program(elsewhere.path(), arguments, elsewhere / "stderr.txt"), 1) << "a failed run says so";
+        const std::string log = fixtures::read_file(documents / "Velmora/log/log.txt");
+        EXPECT_NE(log.find(std::string("ERROR: ") + why), std::string::npos);
+        EXPECT_EQ(fixtures::read_file(elsewhere / "stderr.txt"), why);
+    }
+
+    std::filesystem::remove_all(documents / "Velmora/log");
+    fixtures::write_file(documents / "Velmora/log", "a file where the log folder goes");
+    ASSERT_EQ(run_program(elsewhere.path(), {"--headless", "--frames", "2"}, elsewhere / "stderr.txt"), 1);
+    const std::string told = fixtures::read_file(elsewhere / "stderr.txt");
+    EXPECT_NE(told.find("The log file './log/log.txt' cannot be created (No such file or directory): this run "
+                        "keeps no log\n"),
+              std::string::npos)
+        << told;
+    EXPECT_NE(told.find("/Velmora/log' cannot be made or written): the log is written in './log' beside the program\n"),
+              std::string::npos)
+        << told;
+    EXPECT_TRUE(told.ends_with(why)) << told;
 }
 
 // What the run was asked for and could not do ends it with a non-zero status.
@@ -507,11 +545,13 @@ TEST(program_test, AfterSevenWonLevelsPlayShowsTheMapAndTheHeroWalksOn) {
         std::filesystem::copy_file(VELMORA_INSTALL_DIR "/save/user.xml", file);
         const uint8_t coding = get_coding_flag();
         set_coding_flag(1);   // the installation is plain
-        profile_manager profiles(nullptr, file.c_str(), VELMORA_INSTALL_DIR "/content/artifact.xml", 1.0f, 1.0f);
-        profiles.add_user("Ada", "content/level/level_007.xml");
-        for (int i = 0; i < 7; ++i)
-            (*profiles.get_user(0)->completed_level)[i] = 1;
-        profiles.save();
+        {
+            // Its last save, in the destructor, is plain too.
+            profile_manager profiles(nullptr, file.c_str(), VELMORA_INSTALL_DIR "/content/artifact.xml", 1.0f, 1.0f);
+            profiles.add_user("Ada", "content/level/level_007.xml");
+            for (int i = 0; i < 7; ++i)
+                (*profiles.get_user(0)->completed_level)[i] = 1;
+        }
         set_coding_flag(coding);
     }
     fixtures::write_file(elsewhere / "input.txt", "1400 click 512 340\n1760 quit\n");
@@ -538,4 +578,66 @@ TEST(program_test, AfterSevenWonLevelsPlayShowsTheMapAndTheHeroWalksOn) {
     }
     for (size_t i = 1; i < pictures_seen.size(); ++i)
         EXPECT_NE(pictures_seen[i], pictures_seen[i - 1]) << shots[i].first;
+}
+
+// A player's profile file removed while a level is played: the level is won by the cheat key,
+// the game closed, and the next start knows the player, with the won level and the next one to
+// play, which Play starts at once. The second start's menu and level are left in
+// build/tests/profile_removed_in_play/.
+TEST(program_test, AProfileRemovedWhileALevelIsPlayedComesBackWithTheWonLevel) {
+    fixtures::temp_dir elsewhere, documents;
+    fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
+    const std::filesystem::path pictures = fresh_picture_folder("profile_removed_in_play");
+    const std::string profile = documents / "Velmora/save/user.xml";
+    const std::string log_file = documents / "Velmora/log/log.txt";
+    // The cheat-win script, with the keyword and the win put off by 1500 frames of play, then the
+    // window closed on the result screen.
+    std::istringstream cheat_win(fixtures::read_file(VELMORA_SOURCE_DIR "/tests/shell/cheat_win.txt"));
+    std::string script, line;
+    while (std::getline(cheat_win, line)) {
+        const int frame = line.empty() || !std::isdigit(uint8_t(line[0])) ? 0 : std::stoi(line);
+        script += frame >= 1900 ? std::to_string(frame + 1500) + line.substr(line.find(' ')) + "\n" : line + "\n";
+    }
+    fixtures::write_file(elsewhere / "input.txt", script + "3700 quit\n");
+
+    const pid_t game = shell_fixtures::start_program(
+        VELMORA_PROGRAM, elsewhere.path(), {"--headless", "--root", VELMORA_INSTALL_DIR, "--input", "input.txt"});
+    ASSERT_GT(game, 0);
+    // The file goes as soon as the level has started, long before the win.
+    bool removed = false;
+    for (int tries = 0; tries < 120000 && !removed; ++tries) {
+        if (fixtures::read_file(log_file).find("creating game field of class: 0\n") != std::string::npos)
+            removed = std::filesystem::remove(profile);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(shell_fixtures::wait_program(game), 0);
+    ASSERT_TRUE(removed);
+    const std::string first_run = fixtures::read_file(log_file);
+    const size_t won = first_run.find("game_field_match3::check_victory() win\n");
+    const size_t rewritten =
+        first_run.find("ERROR: Profiles file " + profile + " is missing; the profiles held in memory are written anew\n");
+    ASSERT_NE(won, std::string::npos) << first_run;
+    ASSERT_NE(rewritten, std::string::npos) << first_run;
+    EXPECT_GT(rewritten, won);
+    EXPECT_LT(rewritten, first_run.find("app::~app() start\n")) << "the save of the win wrote it";
+
+    fixtures::write_file(elsewhere / "input.txt", "1400 click 512 340\n");
+    std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--input", "input.txt",
+                                          "--frames", "1700"};
+    for (const auto& [name, frame] : {std::pair{"main_menu", 1390}, std::pair{"next_level", 1690}}) {
+        arguments.push_back("--screenshot");
+        arguments.push_back((pictures / (std::string(name) + ".png")).string() + "@" + std::to_string(frame));
+    }
+    ASSERT_EQ(run_program(elsewhere.path(), arguments), 0);
+    const std::string second_run = fixtures::read_file(log_file);
+    EXPECT_EQ(second_run.find("Restoring profiles config"), std::string::npos) << second_run;
+    EXPECT_EQ(second_run.find("ERROR: Profiles file"), std::string::npos) << second_run;
+    EXPECT_NE(second_run.find("creating game field of class: 0\n"), std::string::npos)
+        << "Play went straight into the next level, past no name entry and no story";
+    const std::string saved = fixtures::read_file(profile);
+    EXPECT_EQ(saved_value(saved, "root", "user_qty"), "1") << saved;
+    EXPECT_EQ(saved_value(saved, "user_0", "name"), "Kit");
+    EXPECT_EQ(saved_value(saved, "user_0", "next_level"), "content/level/level_001.xml");
+    EXPECT_EQ(saved_value(saved, "user_0", "completed_level_0"), "1");
 }

@@ -2,6 +2,7 @@
 // byte-coded), and the process state of one start of the program on it (its own Documents
 // folder, a fixed clock, the command line), which hands back what the program logged.
 #pragma once
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -21,21 +22,37 @@ extern char** environ;
 
 namespace shell_fixtures {
 
-// Runs the program with the arguments in `folder` as its working directory; its exit status, or
-// -1 when it could not be started or did not end normally.
-inline int run_program(const char* program, const std::string& folder, const std::vector<std::string>& arguments) {
+// Starts the program with the arguments in `folder` as its working directory, its stderr written
+// to `error_file` when one is given; the child's id, or -1 when it could not be started.
+inline pid_t start_program(const char* program, const std::string& folder, const std::vector<std::string>& arguments,
+                           const char* error_file = nullptr) {
     fixtures::scoped_cwd cwd(folder);
     std::vector<char*> argv{const_cast<char*>(program)};
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (error_file)
+        posix_spawn_file_actions_addopen(&actions, 2, error_file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t child = 0;
-    if (posix_spawn(&child, program, nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
+    const int spawned = posix_spawn(&child, program, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? child : -1;
+}
+
+// The exit status of a started program once it has ended, or -1 when it did not end normally.
+inline int wait_program(pid_t child) {
     int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+// Runs the program as start_program does and waits for its end: its exit status, or -1.
+inline int run_program(const char* program, const std::string& folder, const std::vector<std::string>& arguments,
+                       const char* error_file = nullptr) {
+    return wait_program(start_program(program, folder, arguments, error_file));
 }
 
 // The start-up configuration an installation gets unless a test writes its own.

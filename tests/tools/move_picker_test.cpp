@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "match3/game_field_match3.h"
 #include "tools/player/move_picker.h"
 
 namespace {
@@ -92,3 +93,26 @@ TEST(move_picker, PicksTheMostLetterRowsThenTheLowestMove) {
 }
 
 } // namespace
+
+TEST(move_picker, SetsOffABonusBelowALetterFirstAndAnyOtherOnlyWhenAskedTo) {
+    g_array<bonus_type> bonuses;
+    for (int i = 0; i < 8; ++i)
+        bonuses.push_back(bonus_type());
+    bonuses[1].realize_at_floor = true;
+    // Objects: kind 0 at (0, 0) under no letter, kind 0 at (2, 0) under the letter of column 2.
+    g_array<match3_cell> cells = board({"23L", "342", "234"});
+    cells[0].object = 0;
+    cells[2].object = 0;
+    EXPECT_EQ(move_picker::bonus_to_set_off(cells, bonuses, 3, true), 2);
+    EXPECT_EQ(move_picker::bonus_to_set_off(cells, bonuses, 3, false), 0);
+    // The multicoloured gem, a floor bonus, a frozen or a locked brick is never clicked.
+    cells[0].object = game_field_match3::multicoloured_bonus;
+    cells[2].object = 1;
+    EXPECT_EQ(move_picker::bonus_to_set_off(cells, bonuses, 3, false), -1);
+    cells[2].object = 0;
+    cells[2].frozen = true;
+    EXPECT_EQ(move_picker::bonus_to_set_off(cells, bonuses, 3, false), -1);
+    cells[2].frozen = false;
+    cells[2].lock = 1;
+    EXPECT_EQ(move_picker::bonus_to_set_off(cells, bonuses, 3, false), -1);
+}

@@ -46,8 +46,13 @@ int level_background_qty();
 // The medallion by a puzzle stage's board.
 const char* puzzle_emblem_name();
 std::string level_background_name(int scene);
-// The picture of the bonus object of kind 0 to 7.
+// The picture of a bonus of kind 0 to bonus_kind_qty - 1: the object in its cell and its icon.
+// Kinds below bonus_object_kind_qty lie in cells and load with the game; the icons of the others
+// show only in the new-feature box and while a bonus is carried out, and load when a level asks.
+constexpr int bonus_kind_qty = 28;
+constexpr int bonus_object_kind_qty = 8;
 std::string bonus_object_name(int kind);
+const std::vector<art_image>& bonus_icon_art();
 // The quest letters' pictures: the letters A to Z, their edges, the closed tile, the carrier and
 // the space mark, each cel quest_letter_width × quest_letter_height.
 const std::vector<art_image>& quest_letter_art();

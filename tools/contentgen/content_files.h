@@ -108,9 +108,10 @@ void build_level_file(content_tree& tree, const level_info& level);
 void add_match3_level_keys(content_tree& tree, const level_info& level);
 // The lists every level file carries for the level editor's rows (match3_levels.cpp): a win's
 // artifact upgrades, the bonus, colour and artifact switches and the colours' frequencies (all
-// 100). Story level `story` (0 to 49) grants and upgrades artifacts and has those on that an
-// earlier story level granted; any other level (story -1) grants none and has every one off.
-void add_level_tables(content_tree& tree, xml_node_link* root, int story = -1);
+// 100). Story level `story_level` (0 to 49) switches off the bonuses the story has not brought
+// yet, grants and upgrades artifacts and has those on that an earlier story level granted; any
+// other level (-1) switches no bonus off, grants no artifact and has every one off.
+void add_level_tables(content_tree& tree, xml_node_link* root, int story_level);
 // The memory-training keys of a level of class 2 (memory_levels.cpp).
 void add_memory_level_keys(content_tree& tree, const level_info& level);
 // The memory-training field's part of the common file.

@@ -3,6 +3,7 @@
 // (three layers) and the frost over the whole screen, the lightnings that run between cells, the
 // column arrow, the move marks and hint arrows, the streak along a run, the ghost highlight and
 // the task mark.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -187,13 +188,19 @@ ImageLib::Image cell_ring(uint32_t tone) {
     return c.to_image();
 }
 
-// A bonus object over its brick: a glowing medallion with the sign of its kind (meteor, chain,
-// cross, row and column lightnings, grid blow, repainter, the multicoloured star).
+// A bonus over its brick, and its icon in the new-feature box: a glowing medallion with the sign
+// of its kind. The objects: meteor, chain, cross, row and column lightnings, grid blow, repainter,
+// the multicoloured star; then the bonuses carried out or applied: score, sight, every move,
+// clock, letter strike, bonus rain, click strike, strikes from the sky, snow and ice, the crystal,
+// the letter catch and the ghost call.
 ImageLib::Image bonus_object(int kind) {
-    static const uint32_t tones[] = {0xFF7030, 0x60C0FF, 0xA080FF, 0x60E0FF, 0x60E0FF, 0xFFD040, 0x70FF90, 0xFFFFFF};
+    static const uint32_t tones[bonus_kind_qty] = {
+        0xFF7030, 0x60C0FF, 0xA080FF, 0x60E0FF, 0x60E0FF, 0xFFD040, 0x70FF90, 0xFFFFFF, 0xFFC040, 0x80FFE0,
+        0xC0A0FF, 0xFFE080, 0xFF80C0, 0x90FF60, 0xFF9060, 0x70D0FF, 0x8090FF, 0x60FF90, 0xC0C0C0, 0xFFE060,
+        0xB0E8FF, 0x50B0FF, 0x60FFD0, 0xA0E0FF, 0xFFA040, 0xFFD0F0, 0xD0B0FF, 0xFFFFFF};
     art::canvas c(cel, cel);
     cairo_t* cr = c.cr();
-    const uint32_t tone = tones[kind % 8];
+    const uint32_t tone = tones[std::clamp(kind, 0, bonus_kind_qty - 1)];
     art::soft_glow(cr, centre, centre, 30.0, hex(tone, 0.55), 0.3);
     cairo_arc(cr, centre, centre, 15.0, 0.0, 2.0 * pi);
     art::set_radial(cr, centre - 4.0, centre - 4.0, 1.0, centre, centre, 15.0, {{0.0, hex(0xFFFFFF)}, {0.6, hex(tone)}, {1.0, art::shade(hex(tone), -0.5)}});
@@ -201,37 +208,108 @@ ImageLib::Image bonus_object(int kind) {
     art::set_colour(cr, hex(0xFFFFFF, 0.95));
     cairo_set_line_width(cr, 2.5);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    auto line = [cr](double x0, double y0, double x1, double y1) {
+        cairo_move_to(cr, centre + x0, centre + y0);
+        cairo_line_to(cr, centre + x1, centre + y1);
+    };
+    auto dot = [cr](double x, double y, double r) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, centre + x, centre + y, r, 0.0, 2.0 * pi);
+    };
     switch (kind) {
     case 0:
+    case 25:
         art::polygon(cr, art::star_points(5, centre, centre, 9.0, 4.0, -pi / 2.0));
         cairo_fill(cr);
         break;
     case 2:
-        cairo_move_to(cr, centre - 9, centre); cairo_line_to(cr, centre + 9, centre);
-        cairo_move_to(cr, centre, centre - 9); cairo_line_to(cr, centre, centre + 9);
+        line(-9, 0, 9, 0);
+        line(0, -9, 0, 9);
         cairo_stroke(cr);
         break;
     case 3:
-        cairo_move_to(cr, centre - 10, centre); cairo_line_to(cr, centre + 10, centre);
+        line(-10, 0, 10, 0);
         cairo_stroke(cr);
         break;
     case 4:
-        cairo_move_to(cr, centre, centre - 10); cairo_line_to(cr, centre, centre + 10);
+        line(0, -10, 0, 10);
         cairo_stroke(cr);
         break;
     case 5:
         for (int i = -1; i <= 1; ++i)
-            for (int j = -1; j <= 1; ++j) {
-                cairo_arc(cr, centre + 6.0 * i, centre + 6.0 * j, 1.8, 0.0, 2.0 * pi);
-                cairo_fill(cr);
-            }
+            for (int j = -1; j <= 1; ++j)
+                dot(6.0 * i, 6.0 * j, 1.8);
+        cairo_fill(cr);
         break;
     case 7:
         art::twinkle(cr, centre, centre, 12.0, hex(0xFFFFFF));
         break;
-    default:
-        cairo_move_to(cr, centre + 3, centre - 10); cairo_line_to(cr, centre - 4, centre + 1);
-        cairo_line_to(cr, centre + 4, centre + 1); cairo_line_to(cr, centre - 3, centre + 10);
+    case 8:   // two stars: the score counts more
+        art::polygon(cr, art::star_points(5, centre - 4, centre - 3, 6.0, 2.6, -pi / 2.0));
+        cairo_fill(cr);
+        art::polygon(cr, art::star_points(5, centre + 5, centre + 4, 5.0, 2.2, -pi / 2.0));
+        cairo_fill(cr);
+        break;
+    case 9:   // an eye
+        cairo_save(cr);
+        cairo_translate(cr, centre, centre);
+        cairo_scale(cr, 1.0, 0.55);
+        cairo_arc(cr, 0.0, 0.0, 10.0, 0.0, 2.0 * pi);
+        cairo_restore(cr);
+        cairo_stroke(cr);
+        dot(0, 0, 3.0);
+        cairo_fill(cr);
+        break;
+    case 10:  // four arrows out
+        line(-10, 0, -4, 0); line(10, 0, 4, 0); line(0, -10, 0, -4); line(0, 10, 0, 4);
+        cairo_stroke(cr);
+        break;
+    case 11:
+    case 20:  // a clock
+        cairo_arc(cr, centre, centre, 9.0, 0.0, 2.0 * pi);
+        cairo_stroke(cr);
+        line(0, 0, 0, -6); line(0, 0, 4, 2);
+        cairo_stroke(cr);
+        break;
+    case 12:
+    case 26:  // a letter
+        line(-6, 8, 0, -8); line(0, -8, 6, 8); line(-3, 2, 3, 2);
+        cairo_stroke(cr);
+        break;
+    case 13:
+    case 15:
+    case 22:  // falling drops
+        for (int i = -1; i <= 1; ++i)
+            dot(6.0 * i, 3.0 * (i == 0 ? -1 : 1), 2.6);
+        cairo_fill(cr);
+        break;
+    case 14:  // a pointer
+        art::polygon(cr, {{centre - 5, centre - 9}, {centre + 6, centre + 1}, {centre, centre + 2}, {centre - 2, centre + 9}});
+        cairo_fill(cr);
+        break;
+    case 19:  // a broken ring
+        cairo_arc(cr, centre, centre, 8.0, 0.4, 2.0 * pi - 0.4);
+        cairo_stroke(cr);
+        break;
+    case 21:
+    case 24:  // a snowflake
+        for (int i = 0; i < 3; ++i) {
+            const double a = i * pi / 3.0;
+            line(-10 * std::cos(a), -10 * std::sin(a), 10 * std::cos(a), 10 * std::sin(a));
+        }
+        cairo_stroke(cr);
+        break;
+    case 23:  // a crystal
+        art::polygon(cr, {{centre, centre - 10}, {centre + 6, centre}, {centre, centre + 10}, {centre - 6, centre}});
+        cairo_fill(cr);
+        break;
+    case 27:  // a ghost's eyes
+        dot(-4, -1, 2.5);
+        dot(4, -1, 2.5);
+        cairo_fill(cr);
+        break;
+    default:  // lightning
+        line(3, -10, -4, 1); line(-4, 1, 4, 1); line(4, 1, -3, 10);
         cairo_stroke(cr);
         break;
     }
@@ -317,7 +395,7 @@ const std::vector<art_image>& match3_art() {
         list.push_back({"content/image/board/run_streak.png", run_streak});
         list.push_back({"content/image/board/ghost_highlight.png", [] { return cell_ring(0xA8E0FF); }});
         list.push_back({"content/image/board/task_mark.png", [] { return cell_ring(0xFFFFFF); }});
-        for (int kind = 0; kind < 8; ++kind)
+        for (int kind = 0; kind < bonus_object_kind_qty; ++kind)
             list.push_back({bonus_object_name(kind), [kind] { return bonus_object(kind); }});
         list.push_back({"content/image/board/sphere.png", sphere});
         list.push_back({"content/image/board/clock.png", clock_face});
@@ -327,3 +405,12 @@ const std::vector<art_image>& match3_art() {
     return images;
 }
 
+const std::vector<art_image>& bonus_icon_art() {
+    static const std::vector<art_image> images = [] {
+        std::vector<art_image> list;
+        for (int kind = bonus_object_kind_qty; kind < bonus_kind_qty; ++kind)
+            list.push_back({bonus_object_name(kind), [kind] { return bonus_object(kind); }});
+        return list;
+    }();
+    return images;
+}

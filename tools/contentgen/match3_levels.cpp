@@ -32,6 +32,18 @@ int whole_seconds(double time) {
     return int(std::lround(time / 100.0)) * 100;
 }
 
+// The story level from which each bonus object 0 to 7 is dealt: one new bonus a level over the
+// first land, the third and the sixth level offering a choice of two, the fifth bringing stones
+// instead (a level announces one novelty at a time).
+constexpr int bonus_unlock_level[8] = {1, 4, 3, 2, 3, 6, 6, 7};
+
+int bonuses_new_at(int level) {
+    int count = 0;
+    for (int from : bonus_unlock_level)
+        count += from == level;
+    return count;
+}
+
 } // namespace
 
 course_step course_step_of(int number) {
@@ -97,7 +109,8 @@ void add_match3_level_keys(content_tree& tree, const level_info& level) {
     tree.add_int(root, "artifact_limit", 0);
     tree.add_int(root, "m_last_level", story && n == story_level_qty() - 1 ? 1 : 0);
     add_map_walk_keys(tree, root, level);
-    tree.add_int(root, "select_last_bonus", 0);
+    // A level that brings one new bonus gives it; one that brings two lets the player choose.
+    tree.add_int(root, "select_last_bonus", story && bonuses_new_at(n) == 1 ? 1 : 0);
     tree.add_int(root, "quest_str_ao", 0);
     tree.add_int(root, "m_puzzle_mode", puzzle ? 1 : 0);
     if (puzzle) {
@@ -112,6 +125,8 @@ void add_match3_level_keys(content_tree& tree, const level_info& level) {
     tree.add_int(override_keys, "m_gui_override", 0);
 }
 
+namespace {
+
 // The story levels that grant each artifact (green to gold) at its levels 0, 1 and 2: one in
 // each of the first lands, upgraded a land or three later.
 constexpr int artifact_grants[7][3] = {{2, 17, 32},  {5, 20, 35},  {9, 24, 39}, {12, 27, 42},
@@ -125,19 +140,26 @@ int artifact_upgrade(int n, int k) {
     return -1;
 }
 
-void add_level_tables(content_tree& tree, xml_node_link* root, int story) {
+} // namespace
+
+void add_level_tables(content_tree& tree, xml_node_link* root, int story_level) {
     xml_node_link* victory = tree.add_node(root, "victory");
     tree.add_int(victory, "arti_upgrades_qty", 7);
     for (int k = 0; k < 7; ++k)
-        tree.add_int(victory, ("arti_upgrade_" + std::to_string(k)).c_str(), story >= 0 ? artifact_upgrade(story, k) : -1);
+        tree.add_int(victory, ("arti_upgrade_" + std::to_string(k)).c_str(),
+                     story_level >= 0 ? artifact_upgrade(story_level, k) : -1);
     // An artifact stays off in every level up to the one that grants it: the level editor
     // derives the same flags, so its saves leave them as they are.
     for (const char* list : {"bonus_flags", "color_disabled", "artifact_disable"}) {
         xml_node_link* flags = tree.add_node(root, list);
+        const bool bonuses = std::string(list) == "bonus_flags";
         const bool artifacts = std::string(list) == "artifact_disable";
-        const int qty = std::string(list) == "bonus_flags" ? 8 : 7;
-        for (int k = 0; k < qty; ++k)
-            tree.add_int(flags, std::to_string(k).c_str(), artifacts && (story < 0 || story <= artifact_grants[k][0]) ? 1 : 0);
+        const int qty = bonuses ? 8 : 7;
+        for (int k = 0; k < qty; ++k) {
+            const bool off = bonuses ? story_level >= 0 && story_level < bonus_unlock_level[k]
+                                     : artifacts && (story_level < 0 || story_level <= artifact_grants[k][0]);
+            tree.add_int(flags, std::to_string(k).c_str(), off ? 1 : 0);
+        }
     }
     xml_node_link* freq = tree.add_node(root, "brick_freq_multiplier");
     for (int k = 0; k < 7; ++k)

@@ -44,7 +44,7 @@ void add_memory_level_keys(content_tree& tree, const level_info& level) {
                             "m_chained_bricks_max", "m_task_bns_time", "m_arti_ghost_max", "m_repair_fallings",
                             "m_last_level", "select_last_bonus", "quest_str_ao"})
         tree.add_int(root, key, 0);
-    add_level_tables(tree, root);
+    add_level_tables(tree, root, -1);
     xml_node_link* override_keys = tree.add_node(root, "gui_override");
     tree.add_int(override_keys, "m_gui_override", 0);
 }

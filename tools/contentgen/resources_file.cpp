@@ -92,6 +92,7 @@ void build_resources_file(content_tree& tree) {
     on_demand.add_images(memory_map_art());
     // Only the memory stages show the faces.
     on_demand.add_images(memory_face_art());
+    on_demand.add_images(bonus_icon_art());
     on_demand.close();
 
     group_writer game(tree, "game");

@@ -42,6 +42,8 @@ constexpr float ghost_shot_after = 400.0f;
 constexpr float hint_shot_after = 60.0f;
 constexpr float task_stop_after = 400.0f;
 constexpr float after_press = 20.0f;
+// The new-feature box's button that takes the bonus and goes on to play.
+constexpr int bonus_choice_button = 26010;
 
 bool one_of(int group, const auto& groups) {
     for (int g : groups)
@@ -125,6 +127,11 @@ bool level_player::play_frame(level_result& result) {
             click(map_continue_button);
         return true;
     }
+    if (ui->get_group_fade(Sexy::game::bonus_choice_group) > 0.999f) {
+        // The new-feature box over play: take what it gives, or its first offer.
+        click(bonus_choice_button);
+        return true;
+    }
     if (group != Sexy::game::play_group) {
         // Something shows over play: give it time, then Enter.
         if (++m_wait % frames_before_enter == 0)
@@ -150,15 +157,36 @@ bool level_player::play_frame(level_result& result) {
     }
     if (m_options.idle || !board_at_rest() || watch_helpers(*f, result))
         return true;
-    const int move = f->is_puzzle_mode() ? puzzle_move(*f, result.moves)
-                                         : move_picker::pick(f->get_cells(), f->get_width(), f->get_moves());
-    if (move < 0 || move >= f->get_moves().size())
+    if (f->is_puzzle_mode()) {
+        const int move = puzzle_move(*f, result.moves);
+        if (move < 0 || move >= f->get_moves().size())
+            return true;
+        drag_move(f->get_moves()[move], result);
         return true;
-    const match3_move& m = f->get_moves()[move];
+    }
+    // A bonus object below a letter is set off first, with a click: its blast brings the letter
+    // down. Any other bonus object goes off when no swap brings a letter down.
+    const int move = move_picker::pick(f->get_cells(), f->get_width(), f->get_moves());
+    const bool letters_move =
+        move >= 0 && move_picker::outcome_of(f->get_cells(), f->get_width(), f->get_moves()[move]).letter_rows > 0;
+    const int bonus = move_picker::bonus_to_set_off(f->get_cells(), f->get_bonus_types(), f->get_width(), letters_move);
+    if (bonus >= 0) {
+        click_cell(bonus);
+        ++result.moves;
+        m_wait = frames_after_drag;
+        return true;
+    }
+    if (move < 0)
+        return true;
+    drag_move(f->get_moves()[move], result);
+    return true;
+}
+
+void level_player::drag_move(const match3_move& m, level_result& result) {
+    game_field_match3* f = field();
     drag(m.y1 * f->get_width() + m.x1, m.y2 * f->get_width() + m.x2);
     ++result.moves;
     m_wait = frames_after_drag;
-    return true;
 }
 
 int level_player::puzzle_move(game_field_match3& field, int moves_made) {
@@ -176,6 +204,11 @@ void level_player::drag(int from_cell, int to_cell) {
     backend->MouseDown(0);
     backend->MouseMove(f->get_cell_x(to_cell), f->get_cell_y(to_cell));
     backend->MouseUp(0);
+}
+
+void level_player::click_cell(int cell) {
+    game_field_match3* f = field();
+    click_at(f->get_cell_x(cell), f->get_cell_y(cell));
 }
 
 // The stone the rule picks, clicked where the field draws it; true when there was one.

@@ -16,6 +16,7 @@ class MemoryImage;
 }
 class cell_event_camera;
 class game_field_match3;
+struct match3_move;
 class game_field_tm;
 
 // What the player does besides playing: make no move, use each hint it earns, start one of the
@@ -70,6 +71,9 @@ private:
     // One frame of play: a drag when the board rests; false once a result screen shows.
     bool play_frame(level_result& result);
     void drag(int from_cell, int to_cell);
+    // Drags a listed move and counts it.
+    void drag_move(const match3_move& m, level_result& result);
+    void click_cell(int cell);
     void click(int button);
     bool board_at_rest() const;
     // The level's helpers: pictures of the ghosts, the hint button, the combo meter and the task,

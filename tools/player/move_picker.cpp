@@ -117,3 +117,21 @@ long move_picker::value(const g_array<match3_cell>& cells, int width, const matc
     return long(o.letter_rows + o.chains_under_letters) * 1000000L + long(o.chains) * 10000L + long(height - std::min(move.y1, move.y2)) * 1000L +
            o.bricks;
 }
+
+int move_picker::bonus_to_set_off(const g_array<match3_cell>& cells, const g_array<bonus_type>& bonuses, int width,
+                                  bool under_letter_only) {
+    const int height = width > 0 ? cells.size() / width : 0;
+    for (int x = 0; x < width; ++x) {
+        bool letter_above = false;
+        for (int y = height - 1; y >= 0; --y) {
+            const match3_cell& c = cells[y * width + x];
+            letter_above = letter_above || c.letter > 0;
+            const bool usable = c.object >= 0 && c.object < bonuses.size() &&
+                                c.object != game_field_match3::multicoloured_bonus &&
+                                !bonuses[c.object].realize_at_floor && !c.frozen && c.lock <= 0 && !c.activated;
+            if (usable && (letter_above || !under_letter_only))
+                return y * width + x;
+        }
+    }
+    return -1;
+}

@@ -1,9 +1,11 @@
 // The player tool's choice of a move: among the swaps the board lists as possible, the one that
 // brings the quest letters furthest down towards the floor, as a player who watches the letters
-// would choose, looking no further than the runs the swap itself makes; chains come next.
+// would choose, looking no further than the runs the swap itself makes; chains come next; and the
+// bonus objects it sets off with a click.
 #pragma once
 
 #include "foundation/g_array.h"
+#include "match3/bonus_type.h"
 #include "match3/match3_cell.h"
 #include "match3/match3_move.h"
 
@@ -22,6 +24,13 @@ public:
     // holds its column up); of equals the one that hits the most chains, then the lowest on the
     // board, then the one that clears the most bricks, then the first listed.
     static int pick(const g_array<match3_cell>& cells, int width, const g_array<match3_move>& moves);
+
+    // A cell whose bonus object a click sets off (not the multicoloured gem, which only matches;
+    // not one that goes off at the floor by itself; not a frozen or locked brick), column by
+    // column and from the top down; with `under_letter_only` only one below a letter of its
+    // column, which its blast brings down. -1 when there is none.
+    static int bonus_to_set_off(const g_array<match3_cell>& cells, const g_array<bonus_type>& bonuses, int width,
+                                bool under_letter_only);
 
     static outcome outcome_of(const g_array<match3_cell>& cells, int width, const match3_move& move);
 

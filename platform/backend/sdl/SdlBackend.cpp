@@ -336,8 +336,8 @@ void SdlBackend::CloseAudio() {
 }
 
 void SdlBackend::ShowMessageBox(const std::string& title, const std::string& text) {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Utf8(title).c_str(), Utf8(text).c_str(), mWindow) != 0)
-        SDL_Log("%s", Utf8(text).c_str());
+    // The platform has said it on stderr already; a box that cannot be shown adds nothing.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Utf8(title).c_str(), Utf8(text).c_str(), mWindow);
 }
 
 void SdlBackend::SetCursorImage(int cursor, const MemoryImage* image) {
