@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "fields/artiman.h"
+#include "platform/Graphics.h"
+#include "platform/MemoryImage.h"
 #include "shell/profile_manager.h"
 #include "tests/fields/helper_fixtures.h"
 
@@ -173,4 +175,20 @@ TEST_F(artiman_test, WithoutACurrentPlayerThereAreNoArtifacts) {
     none.charge(2);
     none.update(1.0f);
     EXPECT_NE(log().find("In artiman pl_ptr == NULL!!!"), std::string::npos);
+}
+
+// The holder shows whenever no task is busy; of the artifacts only those the player has.
+TEST_F(artiman_test, TheHolderAndThePlayersIdleArtifactsAreDrawn) {
+    auto a = arti("arti_enable_0=\"0\" arti_enable_1=\"1\" arti_enable_2=\"0\" arti_level_1=\"0\"");
+    Sexy::MemoryImage screen(400, 700);
+    for (int i = 0; i < screen.GetWidth() * screen.GetHeight(); ++i)
+        screen.GetBits()[i] = 0xFF000000u;
+    screen.BitsChanged();
+    Sexy::Graphics g(&screen);
+    a->draw(&g, 0);
+    const auto at = [&](int x, int y) { return screen.GetBits()[y * screen.GetWidth() + x]; };
+    EXPECT_NE(at(150, 300), 0xFF000000u) << "the holder";
+    EXPECT_NE(at(50, 560), 0xFF000000u) << "the task artifact's idle icon";
+    EXPECT_EQ(at(50, 500), 0xFF000000u) << "a disabled artifact is not drawn";
+    EXPECT_EQ(at(50, 620), 0xFF000000u);
 }

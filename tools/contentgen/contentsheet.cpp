@@ -215,7 +215,8 @@ int main(int argc, char** argv) {
     set_particle_host({});
     release_particle_textures();
     const std::string& out = files[1];
-    const ImageLib::Image sheet = art::contact_sheet(entries, 1400, "Velmora: the generated images");
+    // Wide enough that every image and effect fits in the height an image may have.
+    const ImageLib::Image sheet = art::contact_sheet(entries, 1800, "Velmora: the generated images");
     art::release_sheet_fonts();
     if (!ImageLib::SavePng(sheet, out)) {
         std::fprintf(stderr, "contentsheet: cannot write %s\n", out.c_str());
