@@ -8,6 +8,7 @@
 #include "platform/Graphics.h"
 #include "platform/MemoryImage.h"
 #include "shell/profile_manager.h"
+#include "shell/user_profile.h"
 #include "tests/fields/helper_fixtures.h"
 
 using helper_fixtures::board_field;
@@ -61,14 +62,28 @@ protected:
                                                                "arti_level_0=\"1\" arti_level_1=\"0\" arti_level_2=\"0\"",
                                   int limit = 0) {
         m_board = board();
-        m_folder.write("save/user.xml", "<?xml version=\"1.0\"?>\n<root user_qty=\"1\" last_user=\"0\">\n  <user_0 name=\"Ada\" " +
-                                            profile + "/>\n</root>\n");
-        const std::string file = m_folder.path() + "/save/user.xml";
-        m_app->set_profile_manager(new profile_manager(m_app.get(), file.c_str(), "content/artifact.xml", 1.0f, 1.0f));
+        if (profile_manager* profiles = m_app->get_profile_manager()) {
+            // The application keeps its first profile manager: the player's artifacts are set anew.
+            user_profile* user = profiles->get_user(profiles->get_current_user_index());
+            for (int k = 0; k < user->arti_enable->size(); ++k) {
+                (*user->arti_enable)[k] = uint8_t(value_of(profile, "arti_enable_" + std::to_string(k), 0));
+                (*user->arti_level)[k] = value_of(profile, "arti_level_" + std::to_string(k), -1);
+            }
+        } else {
+            m_folder.write("save/user.xml", "<?xml version=\"1.0\"?>\n<root user_qty=\"1\" last_user=\"0\">\n  <user_0 name=\"Ada\" " +
+                                                profile + "/>\n</root>\n");
+            const std::string file = m_folder.path() + "/save/user.xml";
+            m_app->set_profile_manager(new profile_manager(m_app.get(), file.c_str(), "content/artifact.xml", 1.0f, 1.0f));
+        }
         enter(1);
         auto manager = std::make_unique<artiman>(m_app.get(), "content/level/artifact.xml", limit);
         manager->reset();
         return manager;
+    }
+    // The value of key="n" in the profile's attributes, or the fallback.
+    static int value_of(const std::string& attributes, const std::string& key, int fallback) {
+        const size_t at = attributes.find(key + "=\"");
+        return at == std::string::npos ? fallback : std::stoi(attributes.substr(at + key.size() + 2));
     }
     void frames(artiman& a, int n) {
         for (int i = 0; i < n; ++i) {
