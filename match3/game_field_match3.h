@@ -13,7 +13,7 @@
 // (_bonus_types), what the bonuses do (_bonuses), the player's bonuses and the new-feature box
 // (_bonus_choice), what a level brings against its neighbours (_detect), cells and queries
 // (_cells), mouse input (_input), effects (_effects), score messages (_score_messages), the freeze
-// and the play screen's buttons (_buttons) and drawing (_draw).
+// and the play screen's buttons (_buttons), drawing (_draw) and the tutorial (_tutorial).
 #pragma once
 
 #include <functional>
@@ -48,6 +48,8 @@ public:
     static constexpr int multicoloured_bonus = 7;
     // The bonus the hint button applies: it shows every possible move.
     static constexpr int hint_bonus = 10;
+    // The ghosts that drift over the board of their own (a task's ghosts are of type 1).
+    static constexpr int stable_ghost_type = 0;
     // The play screen's buttons, by interface record: the field reads their places and drives them.
     static constexpr int menu_button_id = 7;
     static constexpr int hint_button_id = 1009;
@@ -172,6 +174,15 @@ public:
     void debug_cycle_object() override;
     void debug_cycle_colour() override;
     void debug_ldfx() override { start_ldfx(3, 7); }
+
+    // The tutorial (_tutorial). An automatic event also waits until the board shows what it
+    // talks about; a shown event points from its box at those things with wedges of overlay
+    // lines. The stamp that follows the freezer's box restarts the running freezes, once.
+    void update_tutorial(float steps) override;
+    void show_tutorial_event(int index) override;
+    int mark_tutorial_time() override;
+    // Shows the event the level detection chose, once, whether or not it could be shown.
+    void run_pending_tutorial() override;
 
     // Board edits.
     virtual void set_cell_colour(int x, int y, int colour, int letter);
@@ -363,6 +374,10 @@ protected:
     void place_start_bonus();
     void lay_puzzle_bricks(bool restart);
     void lay_tutorial_board();
+    // The board shows what automatic event `index` talks about.
+    bool tutorial_board_ready(int index);
+    // The pointers of event `index`, queued on the overlay as its box opens.
+    void queue_tutorial_pointers(int index);
     // The brick of cell (x, y) falls off the screen as a sprite.
     void throw_off(int x, int y);
     void draw_board_letter(const match3_draw::draw_frame& f, const match3_cell& c, int letter_a);

@@ -20,6 +20,7 @@
 #include "foundation/jitter.h"
 #include "foundation/log_file.h"
 #include "foundation/resource_entry.h"
+#include "fields/ghost_manager.h"
 #include "fields/task.h"
 #include "match3/game_field_match3.h"
 #include "platform/rt.h"
@@ -402,6 +403,11 @@ void game_field_match3::realize_selected_bonus() {
     case 26:
         if (b.ps && b.ps->size() > 0 && b.param_1 != 0)
             add_fly_effect(bonus_ps(b, 0), tx, ty, m_task_bns_rx, m_task_bns_ry, -1, true);
+        break;
+    case 27:
+        // The ghost call: spirits come from the bonus's point, as many as the level allows.
+        for (int k = 0; k < b.param_0 && m_ghost_manager && m_ghost_manager->get_qty() < m_arti_ghost_max; ++k)
+            m_ghost_manager->spawn(stable_ghost_type, tx, ty);
         break;
     default:
         break;

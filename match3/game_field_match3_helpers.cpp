@@ -13,7 +13,6 @@ namespace {
 
 // The fixed index of the bonus a finished task gives.
 constexpr int task_bonus = 45;
-constexpr int stable_ghost_type = 0;
 constexpr int tutorial_ghost_gave_hint = 9;
 
 } // namespace

@@ -47,6 +47,7 @@ public:
     void add_line(int x1, int y1, int x2, int y2, int r, int g, int b, int a, uint8_t layer);
     void clear_lines();
     int get_line_qty() const;
+    const overlay_line_list* get_lines() const { return m_lines; }
     // The queued lines of one layer, in queue order, anti-aliased in their colours.
     void draw_lines(Graphics* g, uint8_t layer) const;
 

@@ -51,7 +51,7 @@ private:
 } // namespace
 
 // A story level that brings two bonuses, played by the script kept beside this test: its box
-// offers the choice, the chosen cross lightning lies on the board (at (6, 3)), a click sets it off, its
+// offers the choice, the chosen cross lightning lies on the board (at (2, 2)), a click sets it off, its
 // lightning runs along its row and column and the bricks there burst. The pictures are left in
 // build/tests/match3_bonus/ for a person to look at.
 TEST(match3_bonus_program_test, TheBoxOffersTwoBonusesAndTheChosenOneLiesOnTheBoardAndGoesOff) {
@@ -90,14 +90,14 @@ TEST(match3_bonus_program_test, TheBoxOffersTwoBonusesAndTheChosenOneLiesOnTheBo
     // The box stands over the board: its two offers in the middle of the screen.
     EXPECT_NE(box.square(405, 335, 60), lying.square(405, 335, 60));
     EXPECT_NE(box.square(618, 335, 60), lying.square(618, 335, 60));
-    // The lightning runs along row 3 and up and down column 6, and nowhere near the bottom left.
-    EXPECT_GT(lightning.bright_in_row(420, 780, 422, 200), lying.bright_in_row(420, 780, 422, 200) + 20);
-    EXPECT_NE(lightning.cell(6, 5), lying.cell(6, 5));
+    // The lightning runs along row 2 and up and down column 2, and nowhere near the bottom left.
+    EXPECT_GT(lightning.bright_in_row(560, 920, 499, 200), lying.bright_in_row(560, 920, 499, 200) + 20);
+    EXPECT_NE(lightning.cell(2, 5), lying.cell(2, 5));
     EXPECT_EQ(lightning.cell(0, 0), lying.cell(0, 0));
     // Then the bricks of its row and column burst, the others stand.
-    for (int x : {0, 1, 3, 4})
-        EXPECT_NE(burst.cell(x, 3), lying.cell(x, 3)) << x;
-    for (int y : {0, 1, 5, 7})
-        EXPECT_NE(burst.cell(6, y), lying.cell(6, y)) << y;
+    for (int x : {0, 1, 4, 6})
+        EXPECT_NE(burst.cell(x, 2), lying.cell(x, 2)) << x;
+    for (int y : {0, 1, 4, 6})
+        EXPECT_NE(burst.cell(2, y), lying.cell(2, y)) << y;
     EXPECT_EQ(burst.cell(0, 0), lying.cell(0, 0));
 }

@@ -75,14 +75,18 @@ TEST(match3_swaps_program_test, AScriptOfSwapsPlaysCascadesAndOpensALetter) {
     // bricks above them fall between their cells, the other columns stand still.
     for (auto [x, y] : {std::pair{0, 1}, {1, 1}, {2, 1}, {2, 2}, {2, 3}})
         EXPECT_NE(falling.cell(x, y), settled.cell(x, y)) << x << ", " << y;
-    // (Nearly: a letter's sparks may drift over its neighbours.)
-    for (int y = 0; y < 8; ++y) {
-        const std::vector<uint32_t> now = falling.cell(7, y), before = settled.cell(7, y);
-        size_t same = 0;
-        for (size_t i = 0; i < now.size(); ++i)
-            same += now[i] == before[i];
-        EXPECT_GE(same * 10, now.size() * 7) << y;
-    }
+    // (Nearly: a letter's sparks may drift over its neighbours.) The letter brick at (7, 5) is left
+    // out: its glow pulses where it stands.
+    for (int x : {6, 7})
+        for (int y = 0; y < 8; ++y) {
+            if (x == 7 && y == 5)
+                continue;
+            const std::vector<uint32_t> now = falling.cell(x, y), before = settled.cell(x, y);
+            size_t same = 0;
+            for (size_t i = 0; i < now.size(); ++i)
+                same += now[i] == before[i];
+            EXPECT_GE(same * 10, now.size() * 7) << x << ", " << y;
+        }
     // The letter brick that the first swap's cascade brought down column 2 opens in the bottom row:
     // its letter flies off to the quest text while the column falls into the emptied cell.
     EXPECT_NE(letter_opens.cell(2, 0), settled.cell(2, 0));

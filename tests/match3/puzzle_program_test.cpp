@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ TEST(match3_program_test, APuzzleStageOfTheChainIsLaidOutAgainAfterAWrongMoveAnd
     const std::string first = "content/level/level_000.xml";
     ASSERT_NE(profile.find(first), std::string::npos) << profile;
     profile.replace(profile.find(first), first.size(), "content/level/level_050.xml");
+    // A player who has switched the tips off: the script plays the stage, not its tip box.
+    profile = std::regex_replace(profile, std::regex("disable_tutorial(\\s*)=(\\s*)\"0\""), "disable_tutorial$1=$2\"1\"");
     fixtures::write_file(profiles, profile);
 
     const std::filesystem::path pictures = std::filesystem::path(VELMORA_TEST_OUTPUT_DIR) / "puzzle_session";

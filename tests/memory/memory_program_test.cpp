@@ -75,6 +75,8 @@ TEST(memory_program_test, TheStageAfterLevelThreeIsWonByTurningItsPairs) {
     std::string saved = fixtures::read_file(profile);
     ASSERT_EQ(value_of(saved, "next_level"), "content/level/level_000.xml");
     saved = std::regex_replace(saved, std::regex("content/level/level_000\\.xml"), stage);
+    // A returning player who has switched the tips off: the script turns stones, not tip boxes.
+    saved = std::regex_replace(saved, std::regex("disable_tutorial(\\s*)=(\\s*)\"0\""), "disable_tutorial$1=$2\"1\"");
     fixtures::write_file(profile, saved);
 
     std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "2700", "--input",

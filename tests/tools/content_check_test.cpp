@@ -415,6 +415,19 @@ TEST(content_check, game_and_level_files_hold_every_key_the_game_reads) {
         EXPECT_TRUE(files.count(story_level_file(n))) << n;
     for (const char* mode : {"content/level/level_relax.xml", "content/level/level_fun.xml", "content/level/level_iq.xml"})
         EXPECT_TRUE(files.count(mode)) << mode;
+
+    // Every tutorial event the game gives a meaning has a text, and its box and the spots its
+    // pointers start from lie on the screen.
+    ASSERT_EQ(common->get_int("root/tutorial/event_qty"), 22);
+    for (int i = 0; i < 22; ++i) {
+        const std::string event = "root/tutorial/" + std::to_string(i) + "/";
+        auto number = [&](const char* key) { return common->get_int((event + key).c_str()); };
+        const auto text = texts.find(value(*common, event + "text"));
+        EXPECT_TRUE(text != texts.end() && !text->second.empty()) << i;
+        EXPECT_TRUE(number("x") >= 0 && number("x") + 300 <= 1024 && number("y") >= 0 && number("y") + 264 <= 768) << i;
+        for (const auto& [sx, sy] : {std::pair{"lsx", "lsy"}, std::pair{"lsx_2", "lsy_2"}})
+            EXPECT_TRUE(number(sx) >= 0 && number(sx) <= 300 && number(sy) >= 0 && number(sy) <= 264) << i;
+    }
 }
 
 // The memory-training stages stand in the chain between story levels 5k + 3 and 5k + 4, each

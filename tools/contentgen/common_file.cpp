@@ -3,7 +3,8 @@
 //
 //   root        the floating scores, the font, the fly time, the clock warning, the extra time
 //               after a lost level, the full-screen image and flash times
-//     tutorial  the tutorial box's group and pointer-line colour, and its events (event_qty)
+//     tutorial  the tutorial box's group and pointer-line colour, and its events (event_qty,
+//               then one element per event: tutorial_events.cpp)
 //
 // Times are game-clock units (hundredths of a second); speeds are amounts per 10-ms update step.
 #include "tools/contentgen/content_files.h"
@@ -41,7 +42,6 @@ const number_setting tutorial_settings[] = {
     {"m_tutor_line_g", 220},
     {"m_tutor_line_b", 120},
     {"m_tutor_line_a", 255},
-    {"event_qty", 0},
 };
 
 } // namespace
@@ -58,6 +58,7 @@ void build_common_file(content_tree& tree) {
     xml_node_link* tutorial = tree.add_node(root, "tutorial");
     for (const number_setting& s : tutorial_settings)
         tree.add_float(tutorial, s.key, s.value);
+    add_tutorial_events(tree, tutorial);
     add_match3_settings(tree);
     add_memory_settings(tree);
 }

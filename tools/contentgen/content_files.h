@@ -61,6 +61,8 @@ void set_developer_install(bool on);
 void build_common_file(content_tree& tree);
 // The match-3 field's part of the common file.
 void add_match3_settings(content_tree& tree);
+// The tutorial's events under the common file's "root/tutorial" (tutorial_events.cpp).
+void add_tutorial_events(content_tree& tree, xml_node_link* tutorial);
 // "content/level/bonus.xml": the match-3 field's bonus table.
 void build_bonus_file(content_tree& tree);
 // "content/level/quest_str.xml": the quest letters.
@@ -149,8 +151,10 @@ struct game_text {
 
 // Every text in the order text.xml holds them: the fixed ids the code and the interface look up,
 // those the data files name, the numbered texts of the interface (help and story pages,
-// numbers), the quest texts "ID_TXT_QUEST_0" onwards, then the level names.
+// numbers), the quest texts "ID_TXT_QUEST_0" onwards, the level names, then the tutorial's texts.
 std::vector<game_text> game_texts();
+// The tutorial events' texts, "ID_TXT_TUTORIAL_0" onwards.
+std::vector<game_text> tutorial_texts();
 // The number of quest texts; the game's "root/quest_text/str_qty" must not exceed it.
 int quest_text_qty();
 // Quest text n in UTF-8, n below quest_text_qty.

@@ -89,15 +89,16 @@ void bonus_choice(model& m) {
 }
 
 void tutorial(model& m) {
-    // The box's home: low over the board. Each tutorial event moves the box (25002 to 25005) by
-    // its offset and places its own picture (25001) where it says.
+    // The box's home: the screen's top-left corner, so that each tutorial event's offset is where
+    // its box (25002 to 25005) stands; its own picture (25001) goes to the same point. The box is
+    // narrow enough to stand on the panel beside the board.
     screen s(m, 26, "tutorial");
     s.sound(sound_popup);
-    s.image(25005, 420, 496, s.picture(picture_kind::tutorial_box, 440, 220));
+    s.image(25005, 0, 0, s.picture(picture_kind::tutorial_box, 300, 264));
     s.image(25001, 0, 0, " ");
-    s.text(25003, 446, 514, 388, 128, nullptr, text_font, ink, align::centre, true);
-    s.hot_spot(25002, 446, 514, 388, 128);
-    widget_spec tips = make_widget(checkbox, 25004, 446, 664, 230, 36);
+    s.text(25003, 24, 26, 252, 160, nullptr, text_font, ink, align::centre, true);
+    s.hot_spot(25002, 24, 26, 252, 160);
+    widget_spec tips = make_widget(checkbox, 25004, 35, 196, 230, 36);
     tips.images[0] = s.picture(picture_kind::checkbox, 460, 36, 1);
     s.add(std::move(tips));
     s.image(25999, 598, 424, s.picture(picture_kind::pointer, 64, 72));

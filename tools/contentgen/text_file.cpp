@@ -310,6 +310,8 @@ std::vector<game_text> game_texts() {
         texts.push_back({rt::format("ID_TXT_QUEST_%d", i), std::string(quest_texts[i]) + " "});
     for (const level_info& level : level_table())
         texts.push_back({level.name_id, level.name});
+    for (const game_text& t : tutorial_texts())
+        texts.push_back(t);
     return texts;
 }
 

@@ -30,6 +30,9 @@ constexpr int lost_groups[] = {7, 29};
 constexpr int frames_after_drag = 8;
 // Boxes over play (a tutorial, a story box, the map) are closed with Enter after this many frames.
 constexpr int frames_before_enter = 60;
+// The tutorial box and the spot over its text that closes it.
+constexpr int tutorial_group = 26;
+constexpr int tutorial_close_spot = 25002;
 // The map's Continue button, which leads from the map into play.
 constexpr int map_continue_button = 23020;
 // The play screen's hint and task-stop buttons.
@@ -130,6 +133,12 @@ bool level_player::play_frame(level_result& result) {
     if (ui->get_group_fade(Sexy::game::bonus_choice_group) > 0.999f) {
         // The new-feature box over play: take what it gives, or its first offer.
         click(bonus_choice_button);
+        return true;
+    }
+    if (group == tutorial_group) {
+        // A tip over play: read, then closed by a click on its text, as a player would.
+        if (++m_wait % frames_before_enter == 0)
+            click(tutorial_close_spot);
         return true;
     }
     if (group != Sexy::game::play_group) {
