@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "fields/artiman.h"
 #include "fields/game_field.h"
 #include "fields/game_field_local.h"
 #include "fields/ghost_manager.h"
@@ -311,6 +312,10 @@ void task::stop(bool immediate) {
         m_establish->m_anim->restart(now());
     }
     stop_effects();
+    // The bonus artifacts charged for this task's run go home with it.
+    if (game_field* owner = field())
+        if (artiman* artifacts = owner->get_artiman())
+            artifacts->reset_charged();
 }
 
 void task::stop_effects() {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fields/artiman.h"
 #include "fields/game_field_local.h"
 #include "fields/ghost_manager.h"
 #include "fields/quest_str.h"
@@ -161,7 +162,7 @@ game_field_match3::game_field_match3(Sexy::app* app, const xml_config* level, co
     m_image_hilight_g = std::clamp(common->get_int("root/bricks/m_image_hilight_g"), 0, 255);
     m_image_hilight_b = std::clamp(common->get_int("root/bricks/m_image_hilight_b"), 0, 255);
 
-    log_message(0, "game_field_match3::game_field_match3() loading artifacts...\n");
+    read_artifacts(level, common);
     log_message(0, "game_field_match3::game_field_match3() loading interface overrides...\n");
     read_interface_override(level);
     read_look(level, common);
@@ -665,6 +666,11 @@ game_field_match3::~game_field_match3() {
     free_bonus_types();
     delete m_quest_str;
     delete m_task;
+    m_task = nullptr;
+    if (m_artiman)
+        m_artiman->free();
+    delete m_artiman;
+    m_artiman = nullptr;
     delete m_sphere_fx;
     if (m_ghost_manager)
         m_ghost_manager->free();

@@ -364,6 +364,9 @@ protected:
     void read_texts();
     void read_puzzle(const xml_config* level, const xml_config* common);
     void read_colour_quotas(const xml_config* level, const xml_config* common);
+    // The artifacts of the level, and their one charge per resolution step from its run colours.
+    void read_artifacts(const xml_config* level, const xml_config* common);
+    void charge_artifacts(const std::vector<int>& colours, const std::vector<int>& selected_colours);
     // The level start's stones: a cell is a stone where the map's pixel is opaque white.
     void lay_stone_map();
     void place_letters();

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 
+#include "fields/artiman.h"
 #include "fields/game_field_local.h"
 #include "fields/ghost_manager.h"
 #include "fields/quest_str.h"
@@ -149,6 +150,9 @@ void game_field_match3::draw(Sexy::Graphics* g) {
     }
     level_frame_art::draw_over(g, frame, f.time, f.jx, f.jy);
     g->SetColorizeImages(false);
+    // The artifacts and their holder show during the opening too.
+    if (m_artiman && !m_puzzle_mode)
+        m_artiman->draw(g, 0);
     if (m_intro_running)
         return;
     if (m_task)

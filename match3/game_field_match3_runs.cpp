@@ -190,6 +190,7 @@ void game_field_match3::resolve_matches() {
     for (int c : fives)
         if (!skipped(c))
             spawn_bonus_in_cell(1, c, true);
+    charge_artifacts(colours, selected_colours);
     if (m_task)
         for (int colour : colours)
             m_task->record_match(colour);

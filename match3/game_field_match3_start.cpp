@@ -4,6 +4,7 @@
 // level with a fixed seed deals the same board every time.
 #include <algorithm>
 
+#include "fields/artiman.h"
 #include "fields/ghost_manager.h"
 #include "fields/quest_str.h"
 #include "fields/speeder.h"
@@ -216,6 +217,8 @@ void game_field_match3::start_level() {
         m_task->stop(true);
     m_selected_bonus = -1;
     m_bonus_in_progress = false;
+    if (m_artiman)
+        m_artiman->reset();
     if (m_app)
         m_app->apply_cursors();
     m_field_alpha = 0.0f;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fields/artiman.h"
 #include "fields/game_field_local.h"
 #include "fields/ghost.h"
 #include "fields/ghost_manager.h"
@@ -249,7 +250,7 @@ void game_field_match3::queue_tutorial_pointers(int index) {
     case hint_button_event: {
         gui* ui = field_local::interface_of(m_app);
         const gui_entry* hint = ui ? ui->get_widget_entry(hint_button_id) : nullptr;
-        if (!m_artiman)
+        if (!m_artiman || m_artiman->get_qty() == 0)
             queue.missing("the level has no artifact panel");
         else if (!hint)
             queue.missing("the screen has no hint button");

@@ -10,6 +10,7 @@
 // times the frame's steps.
 #include <cstdlib>
 
+#include "fields/artiman.h"
 #include "fields/game_field_local.h"
 #include "fields/ghost_manager.h"
 #include "fields/quest_str.h"
@@ -109,6 +110,8 @@ void game_field_match3::play_frame(float steps, int frame_now) {
         m_quest_str->update(steps);
     if (m_task)
         m_task->update(steps);
+    if (m_artiman && !m_puzzle_mode)
+        m_artiman->update(steps);
     if (m_ghost_manager)
         m_ghost_manager->update(steps);
     update_flying_particles(steps);

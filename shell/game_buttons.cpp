@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "editor/level_editor.h"
+#include "fields/artiman.h"
 #include "fields/game_field.h"
 #include "fields/task.h"
 #include "foundation/spline.h"
@@ -470,6 +471,13 @@ void game::ButtonMouseEnter(int id) {
         return;
     if (const gui_entry* entry = m_gui->get_widget_entry(id); entry && m_app && !m_mute_hover_sound)
         m_app->play_sound(entry->sample_id_1, 0, false);
+    // The artifact under the pointer, at the level of its row, tells what it does.
+    artiman* artifacts = m_field ? m_field->get_artiman() : nullptr;
+    if (artifacts && is_artifact_button(id)) {
+        const int k = (id - artifact_button_first) / 3, level = (id - artifact_button_first) % 3;
+        if (const char* text = artifacts->get_up_text(k, level))
+            m_gui->set_label_text(artifact_label, text);
+    }
 }
 
 void game::ButtonMouseLeave(int id) {

@@ -93,6 +93,14 @@ std::string task_icon_name(int type);
 // The task icon point: the task display stands between the quest orb and the clock.
 constexpr int task_icon_x = 168;
 constexpr int task_icon_y = 218;
+// The artifacts' pictures (artifact_art.cpp): the holder and, for artifact k and level l, the idle
+// and the active icon, square, of the sizes below.
+const std::vector<art_image>& artifact_art();
+std::string artifact_icon_name(int k, int level, bool active);
+const char* artifact_holder_name();
+constexpr int artifact_idle_size = 36;
+constexpr int artifact_active_size = 64;
+constexpr int artifact_holder_size = 88;
 // Every family above, in that order, then the floating messages' glyph sheet (message_art.h).
 std::vector<const art_image*> all_art();
 // The image's pixels, drawn on the first call and kept for the rest of the run.

@@ -109,9 +109,10 @@ void build_level_file(content_tree& tree, const level_info& level);
 // The match-3 keys of a level of class 0 (match3_levels.cpp).
 void add_match3_level_keys(content_tree& tree, const level_info& level);
 // The lists every level file carries for the level editor's rows (match3_levels.cpp): a win's
-// artifact upgrades (none), the bonus, colour and artifact switches and the colours' frequencies
-// (all 100). Story level `story_level` switches off the bonuses the story has not brought yet;
-// -1 (any other level) switches none off.
+// artifact upgrades, the bonus, colour and artifact switches and the colours' frequencies (all
+// 100). Story level `story_level` (0 to 49) switches off the bonuses the story has not brought
+// yet, grants and upgrades artifacts and has those on that an earlier story level granted; any
+// other level (-1) switches no bonus off, grants no artifact and has every one off.
 void add_level_tables(content_tree& tree, xml_node_link* root, int story_level);
 // The memory-training keys of a level of class 2 (memory_levels.cpp).
 void add_memory_level_keys(content_tree& tree, const level_info& level);

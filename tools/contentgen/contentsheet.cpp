@@ -197,9 +197,10 @@ int main(int argc, char** argv) {
         const art_image* art = all_art()[i];
         if (art->name.find(only) == std::string::npos)
             continue;
-        // The interface's pictures would make the sheet taller than an image may be; they are
-        // looked at on their screens (guisheet), or here with --only content/gui/.
-        if (only.empty() && art->name.rfind("content/gui/", 0) == 0)
+        // The interface's pictures and the artifacts' icons would make the sheet taller than an
+        // image may be; they are looked at on their screens (guisheet), or here with --only
+        // content/gui/ or --only content/image/artifact/.
+        if (only.empty() && (art->name.rfind("content/gui/", 0) == 0 || art->name.rfind("content/image/artifact/", 0) == 0))
             continue;
         art::sheet_entry entry{art->name, loaded[i].second, art->cols, art->rows};
         entry.scale = zoom * (entry.image.mWidth > 700 ? 0.5 : 1.0);
@@ -214,7 +215,8 @@ int main(int argc, char** argv) {
     set_particle_host({});
     release_particle_textures();
     const std::string& out = files[1];
-    const ImageLib::Image sheet = art::contact_sheet(entries, 1400, "Velmora: the generated images");
+    // Wide enough that every image and effect fits in the height an image may have.
+    const ImageLib::Image sheet = art::contact_sheet(entries, 1800, "Velmora: the generated images");
     art::release_sheet_fonts();
     if (!ImageLib::SavePng(sheet, out)) {
         std::fprintf(stderr, "contentsheet: cannot write %s\n", out.c_str());

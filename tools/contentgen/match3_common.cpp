@@ -83,6 +83,7 @@ const text_key root_texts[] = {
     {"quest_str_config", "content/level/quest_str.xml"},
     {"ghost_config", "content/level/ghost.xml"},
     {"task_config", "content/level/task.xml"},
+    {"artifact_config", "content/artifact.xml"},
 };
 
 const number_key brick_numbers[] = {

@@ -125,21 +125,41 @@ void add_match3_level_keys(content_tree& tree, const level_info& level) {
     tree.add_int(override_keys, "m_gui_override", 0);
 }
 
+namespace {
+
+// The story levels that grant each artifact (green to gold) at its levels 0, 1 and 2: one in
+// each of the first lands, upgraded a land or three later.
+constexpr int artifact_grants[7][3] = {{2, 17, 32},  {5, 20, 35},  {9, 24, 39}, {12, 27, 42},
+                                       {14, 29, 44}, {22, 37, 46}, {30, 40, 48}};
+
+// The artifact level a win of story level n grants, -1 none.
+int artifact_upgrade(int n, int k) {
+    for (int l = 0; l < 3; ++l)
+        if (artifact_grants[k][l] == n)
+            return l;
+    return -1;
+}
+
+} // namespace
+
 void add_level_tables(content_tree& tree, xml_node_link* root, int story_level) {
     xml_node_link* victory = tree.add_node(root, "victory");
     tree.add_int(victory, "arti_upgrades_qty", 7);
-    // Seven rows, one per artifact; none of them is upgraded by these levels.
     for (int k = 0; k < 7; ++k)
-        tree.add_int(victory, ("arti_upgrade_" + std::to_string(k)).c_str(), -1);
-    // An artifact stays off in every level up to the one that grants it, which none of these
-    // does: the level editor derives the same flags, so its saves leave them as they are.
+        tree.add_int(victory, ("arti_upgrade_" + std::to_string(k)).c_str(),
+                     story_level >= 0 ? artifact_upgrade(story_level, k) : -1);
+    // An artifact stays off in every level up to the one that grants it: the level editor
+    // derives the same flags, so its saves leave them as they are.
     for (const char* list : {"bonus_flags", "color_disabled", "artifact_disable"}) {
         xml_node_link* flags = tree.add_node(root, list);
         const bool bonuses = std::string(list) == "bonus_flags";
+        const bool artifacts = std::string(list) == "artifact_disable";
         const int qty = bonuses ? 8 : 7;
-        const int value = std::string(list) == "artifact_disable" ? 1 : 0;
-        for (int k = 0; k < qty; ++k)
-            tree.add_int(flags, std::to_string(k).c_str(), bonuses && story_level >= 0 && story_level < bonus_unlock_level[k] ? 1 : value);
+        for (int k = 0; k < qty; ++k) {
+            const bool off = bonuses ? story_level >= 0 && story_level < bonus_unlock_level[k]
+                                     : artifacts && (story_level < 0 || story_level <= artifact_grants[k][0]);
+            tree.add_int(flags, std::to_string(k).c_str(), off ? 1 : 0);
+        }
     }
     xml_node_link* freq = tree.add_node(root, "brick_freq_multiplier");
     for (int k = 0; k < 7; ++k)

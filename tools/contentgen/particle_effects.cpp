@@ -118,6 +118,15 @@ const effect_design swirl = {
     {0.75f, 0.55f, 1.0f, 1.0f}, {0.4f, 0.6f, 1.0f, 0.0f}, 0.5f, 0.2f,
     "content/particle/star.png", true};
 
+// An artifact's power let loose: a burst of gold stars flung wide from the icon, turning as they
+// fade, with a few slow ones left hanging round it.
+const effect_design artifact_realize = {
+    400, one_step_burst, {0.6f, 1.1f}, 0.0f, full_turn, false,
+    {0.5f, 4.5f}, {1.0f, 2.0f}, {-2.5f, -1.5f}, {4.0f, 8.0f},
+    1.2f, 0.2f, 0.3f, 1.0f, 3.0f, 0.5f,
+    {1.0f, 0.95f, 0.6f, 1.0f}, {1.0f, 0.6f, 0.2f, 0.0f}, 0.3f, 0.2f,
+    "content/particle/star.png", true};
+
 // A soft endless halo that breathes; moved about, it leaves a faint wake.
 const effect_design glow = {
     24, endless, {0.5f, 0.8f}, 0.0f, full_turn, false,
@@ -241,6 +250,7 @@ const std::vector<particle_effect>& particle_effects() {
         {"content/particle/task_icon_1.ps", false, 0, file<task_icon<1>>},
         {"content/particle/task_icon_2.ps", false, 0, file<task_icon<2>>},
         {"content/particle/task_icon_3.ps", false, 0, file<task_icon<3>>},
+        {"content/particle/artifact_realize.ps", false, 0, file<artifact_realize>},
     };
     return effects;
 }

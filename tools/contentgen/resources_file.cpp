@@ -109,6 +109,7 @@ void build_resources_file(content_tree& tree) {
     game.add_images(map_art());
     game.add_images(message_art());
     game.add_images(helper_art());
+    game.add_images(artifact_art());
     for (const sound_effect& effect : sound_effects()) {
         xml_node_link* entry = game.add(effect.name, sound);
         tree.add_int(entry, "id", effect.id);
