@@ -90,14 +90,14 @@ TEST(match3_bonus_program_test, TheBoxOffersTwoBonusesAndTheChosenOneLiesOnTheBo
     // The box stands over the board: its two offers in the middle of the screen.
     EXPECT_NE(box.square(405, 335, 60), lying.square(405, 335, 60));
     EXPECT_NE(box.square(618, 335, 60), lying.square(618, 335, 60));
-    // The lightning runs along row 2 and up and down column 2, and nowhere near the bottom left.
-    EXPECT_GT(lightning.bright_in_row(560, 920, 499, 200), lying.bright_in_row(560, 920, 499, 200) + 20);
-    EXPECT_NE(lightning.cell(2, 5), lying.cell(2, 5));
+    // The lightning runs along row 6 and up and down column 6, and nowhere near the bottom left.
+    EXPECT_GT(lightning.bright_in_row(330, 720, 191, 200), lying.bright_in_row(330, 720, 191, 200) + 20);
+    EXPECT_NE(lightning.cell(6, 4), lying.cell(6, 4));
     EXPECT_EQ(lightning.cell(0, 0), lying.cell(0, 0));
     // Then the bricks of its row and column burst, the others stand.
-    for (int x : {0, 1, 4, 6})
-        EXPECT_NE(burst.cell(x, 2), lying.cell(x, 2)) << x;
-    for (int y : {0, 1, 4, 6})
-        EXPECT_NE(burst.cell(2, y), lying.cell(2, y)) << y;
+    for (int x : {0, 1, 3, 4})
+        EXPECT_NE(burst.cell(x, 6), lying.cell(x, 6)) << x;
+    for (int y : {0, 1, 3, 4})
+        EXPECT_NE(burst.cell(6, y), lying.cell(6, y)) << y;
     EXPECT_EQ(burst.cell(0, 0), lying.cell(0, 0));
 }
