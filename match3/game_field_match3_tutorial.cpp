@@ -44,6 +44,7 @@ constexpr int letter_event = 7;
 constexpr int bonus_event = 8;
 constexpr int hint_button_event = 9;
 constexpr int ghost_event = 10;
+constexpr int task_opened_event = 11;
 constexpr int artifact_swap_event = 17;
 constexpr int artifact_swap_again_event = 18;
 constexpr int artifact_charge_event = 19;
@@ -220,7 +221,14 @@ void game_field_match3::queue_tutorial_pointers(int index) {
         break;
     case artifact_panel_event:
     case artifact_charge_event:
-        disable_tutorial_event(artifact_swap_again_event);
+    case task_opened_event:
+        if (index != task_opened_event)
+            disable_tutorial_event(artifact_swap_again_event);
+        // To the holder the ready artifacts slide onto.
+        if (m_artiman && m_artiman->get_qty() > 0)
+            queue.aim(s1, {{m_artiman->get_active_x(), m_artiman->get_active_y()}});
+        else
+            queue.missing("the level has no artifact panel");
         break;
     case combo_meter_event:
         // To the meter's centre and to its two outermost label pairs.

@@ -307,7 +307,10 @@ TEST_F(tutorial_test, ATargetTheLevelLacksOrOffTheScreenDrawsNoPointerAndIsLogge
         {0, no_move, "Tutorial event 0: the board has no possible move; no pointer is drawn"},
         {2, no_move, "Tutorial event 2: the board has no stone; no pointer is drawn"},
         {7, no_move, "Tutorial event 7: the board has no letter; no pointer is drawn"},
+        {3, no_move, "Tutorial event 3: the level has no artifact panel; no pointer is drawn"},
         {9, no_move, "Tutorial event 9: the level has no artifact panel; no pointer is drawn"},
+        {11, no_move, "Tutorial event 11: the level has no artifact panel; no pointer is drawn"},
+        {19, no_move, "Tutorial event 19: the level has no artifact panel; no pointer is drawn"},
         {10, no_move, "Tutorial event 10: the board has no ghost; no pointer is drawn"},
         {17, {"3456", "4563", "3343", "5634"}, "Tutorial event 17: the board has no possible move from an artifact's colour"},
     };
