@@ -256,6 +256,14 @@ public:
 
     // What this level brings against its neighbours in the level chain (_detect).
     void auto_detect_stuff(const xml_config* level) override;
+    // What the level's artifacts bring against the previous plain level (_detect).
+    struct artifact_news {
+        bool any = false, freezer = false, ghost = false, task = false;
+    };
+    artifact_news new_artifacts(const xml_config& prev);
+    void detect_artifact_upgrades(const xml_config& level, const xml_config* prev, gui* ui,
+                                  const std::function<void(const char*, const g_string*)>& set_news,
+                                  const std::function<void(const char*, const g_string*)>& set_feature);
     const char* get_next_news_image() const;
     const char* get_next_news_text() const;
     const char* get_next_news_prev_image() const;

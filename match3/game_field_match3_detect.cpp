@@ -5,10 +5,12 @@
 //
 // The neighbours are the nearest plain levels (match-3, not a puzzle) through "root/m_prev_level"
 // and "root/m_next_level"; their files are read here as trees and closed again.
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "fields/artiman.h"
 #include "fields/game_field_local.h"
 #include "foundation/g_string.h"
 #include "foundation/log_file.h"
@@ -28,6 +30,10 @@ constexpr int all_from_level_tutorial_event = 20;
 constexpr int offered_bonus_range = 8;
 constexpr int paired_bonus_range = 7;
 constexpr int chained_news_image = 7;
+// The victory group's sound when the level raises an artifact already held.
+constexpr int sound_artifact_upgraded = 48;
+constexpr int freezer_kind = 24;
+constexpr int ghost_call_kind = 27;
 
 using tree_ptr = std::unique_ptr<xml_config>;
 
@@ -67,6 +73,12 @@ void log_neighbour(const char* which, const xml_config* level) {
     else
         line << "_level == NULL\n";
     log_message(0, line.c_str());
+}
+
+// The upgrade level k gives artifact i; a missing key gives none (not an upgrade to level 0).
+int upgrade_of(const xml_config& level, int i) {
+    const std::string key = numbered("root/victory/arti_upgrade_", i);
+    return level.get_string(key.c_str()) ? level.get_int(key.c_str()) : -1;
 }
 
 const char* name_of(const resource_entry* entry) {
@@ -133,6 +145,7 @@ void game_field_match3::auto_detect_stuff(const xml_config* level) {
     };
 
     bool stones_new = false, chained_new = false, quest_early = false;
+    artifact_news arts;
     if (!m_puzzle_mode) {
         // A level that names no stone map has no stones: it counts as a map without a stone, so
         // the first level with stones after levels without them announces them.
@@ -175,6 +188,7 @@ void game_field_match3::auto_detect_stuff(const xml_config* level) {
             }
             for (int i = 0; i < offered_bonus_range && i < m_prev_level_bonus_off.size(); ++i)
                 m_prev_level_bonus_off[i] = prev->get_int(numbered("root/bonus_flags/", i).c_str()) != 0;
+            arts = new_artifacts(*prev);
         }
     } else {
         quest_early = prev && prev->get_int("root/quest_str_text_num") < 5;
@@ -188,7 +202,11 @@ void game_field_match3::auto_detect_stuff(const xml_config* level) {
         case 6: on = decided = chained_new; break;
         case 16: on = decided = quest_early; break;
         case 20: on = true; break;
-        case 3: case 5: case 9: case 10: case 11: case 17: case 19: decided = false; break;
+        case 5: on = decided = arts.freezer; break;
+        case 9: case 10: on = decided = arts.ghost; break;
+        case 11: on = decided = arts.task; break;
+        case 17: case 19: on = decided = arts.any; break;
+        case 3: decided = false; break;
         default: on = false; break;
         }
         if (!decided)
@@ -265,5 +283,70 @@ void game_field_match3::auto_detect_stuff(const xml_config* level) {
             set_news(name_of(m_brick_images[c]), c < m_colour_res_ico_texts.size() ? m_colour_res_ico_texts[c] : nullptr);
         if (prev && !off_here && prev->get_int(key.c_str()) != 0)
             set_feature(name_of(m_brick_images[c]), c < m_colour_mh_texts.size() ? m_colour_mh_texts[c] : nullptr);
+    }
+    detect_artifact_upgrades(*level, prev.get(), ui, set_news, set_feature);
+}
+
+// What the artifacts bring, against the previous plain level: any artifact at all, and the
+// freezer, the ghost call and the task artifact each.
+game_field_match3::artifact_news game_field_match3::new_artifacts(const xml_config& prev) {
+    artifact_news news;
+    if (!m_artiman)
+        return news;
+    auto was_off = [&prev](int i) { return prev.get_int(numbered("root/artifact_disable/", i).c_str()) != 0; };
+    bool any_before = false, any_now = false;
+    for (int i = 0; i < m_artiman->get_qty(); ++i) {
+        any_before = any_before || !was_off(i);
+        any_now = any_now || !m_artiman->is_disabled(i);
+    }
+    news.any = !any_before && any_now;
+    auto realises_kind = [this](int i, int kind) {
+        for (int l = 0; l < m_artiman->get_max_level(); ++l) {
+            const int b = m_artiman->get_realize_param(i, l);
+            if (b >= 0 && b < m_bonus_types.size() && m_bonus_types[b].type == kind)
+                return true;
+        }
+        return false;
+    };
+    auto first = [this](const std::function<bool(int)>& is) {
+        for (int i = 0; i < m_artiman->get_qty(); ++i)
+            if (is(i))
+                return i;
+        return -1;
+    };
+    auto fresh = [&](int i) { return i >= 0 && was_off(i) && !m_artiman->is_disabled(i); };
+    news.freezer = fresh(first([&](int i) { return m_artiman->get_type(i) == 1 && realises_kind(i, freezer_kind); }));
+    news.ghost = fresh(first([&](int i) { return m_artiman->get_type(i) == 1 && realises_kind(i, ghost_call_kind); }));
+    news.task = fresh(first([this](int i) { return m_artiman->get_type(i) == 0; }));
+    return news;
+}
+
+// An artifact this level raises is the victory screen's news (its icon before and after, and the
+// upgrade's sound for one already held); one the previous level raised is the new-feature box.
+void game_field_match3::detect_artifact_upgrades(const xml_config& level, const xml_config* prev, gui* ui,
+                                                 const std::function<void(const char*, const g_string*)>& set_news,
+                                                 const std::function<void(const char*, const g_string*)>& set_feature) {
+    if (!m_artiman)
+        return;
+    const int levels = m_artiman->get_max_level();
+    auto text = [](const char* t) { return g_string(t ? t : ""); };
+    for (int i = 0; i < m_artiman->get_qty(); ++i) {
+        const int u = upgrade_of(level, i);
+        if (u >= 0 && u < levels) {
+            const g_string news = text(m_artiman->get_res_ico_text(i, u));
+            set_news(name_of(m_artiman->get_act_icon(i, u)), &news);
+            if (u > 0) {
+                set_text(m_next_news_prev_image, nullptr);
+                *m_next_news_prev_image << name_of(m_artiman->get_act_icon(i, u - 1));
+                if (ui)
+                    ui->set_group_sound_id(victory_group, 0, sound_artifact_upgraded);
+            }
+        }
+        const int before = prev ? upgrade_of(*prev, i) : -1;
+        if (before >= 0 && before < levels) {
+            const g_string help = text(m_artiman->get_mh_text(i, before));
+            set_feature(name_of(m_artiman->get_act_icon(i, before)), &help);
+            m_bonus_choice_group = m_artiman->get_act_gui_group(i, before);
+        }
     }
 }
