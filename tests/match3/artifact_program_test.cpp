@@ -43,20 +43,10 @@ TEST(match3_program_test, AWonArtifactChargesOnTheBoardAndTheArtifactScreenDescr
     fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
     // A first run makes the player Ann; her next level is then story level 15, with the
     // artifacts the levels before it grant.
-    std::string names = "1401 type Ann\n1430 click 632 458\n";
-    for (int i = 0; i < 30; ++i)
-        names = "1400 key 8\n" + names;
-    const std::string name_script = documents / "name.txt";
-    fixtures::write_file(name_script, names);
-    ASSERT_EQ(shell_fixtures::run_program(VELMORA_PROGRAM, elsewhere.path(),
-                                          {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "1480", "--input",
-                                           name_script}),
-              0);
+    std::string profile = shell_fixtures::first_run_profile(VELMORA_PROGRAM, VELMORA_INSTALL_DIR, elsewhere.path(), documents.path(),
+                                                           "content/level/level_015.xml");
+    ASSERT_FALSE(profile.empty());
     const std::filesystem::path profiles = documents / "Velmora/save/user.xml";
-    std::string profile = fixtures::read_file(profiles);
-    const std::string first = "content/level/level_000.xml";
-    ASSERT_NE(profile.find(first), std::string::npos) << profile;
-    profile.replace(profile.find(first), first.size(), "content/level/level_015.xml");
     for (int k = 0; k < 5; ++k) {
         const std::string n = std::to_string(k);
         profile = std::regex_replace(profile, std::regex("(arti_enable_" + n + " *= *)\"0\""), "$1\"1\"");

@@ -55,6 +55,24 @@ inline int run_program(const char* program, const std::string& folder, const std
     return wait_program(start_program(program, folder, arguments, error_file));
 }
 
+// A first run of the installed program in which a new player names themselves Ann (the offered
+// name cleared, Ann typed, OK) and which then ends, leaving her profile in `documents`; the text
+// of that profile with her next level set to `next_level`, or "" when the run or the file failed.
+inline std::string first_run_profile(const char* program, const std::string& install, const std::string& folder,
+                                     const std::filesystem::path& documents, const std::string& next_level) {
+    std::string names = "1401 type Ann\n1430 click 632 458\n";
+    for (int i = 0; i < 30; ++i)
+        names = "1400 key 8\n" + names;
+    const std::string name_script = (documents / "name.txt").string();
+    fixtures::write_file(name_script, names);
+    if (run_program(program, folder, {"--headless", "--root", install, "--frames", "1480", "--input", name_script}) != 0)
+        return "";
+    std::string profile = fixtures::read_file(documents / "Velmora/save/user.xml");
+    const std::string first = "content/level/level_000.xml";
+    const size_t at = profile.find(first);
+    return at == std::string::npos ? "" : profile.replace(at, first.size(), next_level);
+}
+
 // The start-up configuration an installation gets unless a test writes its own.
 inline const char game_app_xml[] =
     "<?xml version=\"1.0\"?>\n"
