@@ -2,7 +2,8 @@
 // levels of the course with stones, chains, a bonus and a ghost, loaded by the game widget and
 // played until their tutorial box opens. Each level is found the way the game finds it, as the
 // first along the course that enables the event, so the test follows the course as it changes.
-// The box's pointers end at the things the event talks about, and the box stands clear of them.
+// The box's pointers end at the things the event talks about, and the box and the picture above
+// it (for the swap, the chains and the bonus) stand clear of them.
 // The frames are kept as PNGs in build/tests/match3_tutorial/ ("tutorial_<event>.png").
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "fields/ghost_manager.h"
 #include "foundation/resource_registry.h"
 #include "match3/game_field_match3.h"
+#include "platform/Image.h"
 #include "platform/ImageLib.h"
 #include "platform/MemoryImage.h"
 #include "shell/after_render.h"
@@ -130,6 +132,19 @@ protected:
         const gui_entry* frame = ui()->get_widget_entry(25005);
         return frame && p.x >= frame->x && p.x < frame->x + frame->w && p.y >= frame->y && p.y < frame->y + frame->h;
     }
+    // The box shows a picture that stands above its frame, clear of the frame and of the points.
+    void expect_picture_above_box(const std::vector<point>& ends) const {
+        const gui_entry* picture = ui()->get_widget_entry(25001);
+        const gui_entry* frame = ui()->get_widget_entry(25005);
+        ASSERT_TRUE(picture && frame && picture->image_names[0]);
+        resource_entry* image = m_app->get_resource_registry()->find(picture->image_names[0]->c_str());
+        ASSERT_TRUE(image && image->get_image()) << "the event's picture " << picture->image_names[0]->c_str();
+        const int w = image->get_image()->GetWidth(), h = image->get_image()->GetHeight();
+        m_app->get_resource_registry()->release(image);
+        EXPECT_LE(picture->y + h, frame->y) << "above the box";
+        for (const point& p : ends)
+            EXPECT_FALSE(p.x >= picture->x && p.x < picture->x + w && p.y >= picture->y && p.y < picture->y + h);
+    }
     static point point_of(const match3_cell& c) { return {int(c.pixel_x), int(c.pixel_y)}; }
 
     const std::filesystem::path m_shots = std::filesystem::path(VELMORA_TEST_OUTPUT_DIR) / "match3_tutorial";
@@ -152,6 +167,7 @@ TEST_F(tutorial_screen_test, ANewPlayersFirstLevelShowsTheSwapWithPointersAtItsT
     EXPECT_TRUE((near(ends[0], a) && near(ends[1], b)) || (near(ends[0], b) && near(ends[1], a))) << "the first possible move";
     for (const point& p : ends)
         EXPECT_FALSE(box_covers(p)) << p.x << ", " << p.y;
+    expect_picture_above_box(ends);
 }
 
 // The index of the first cell that holds what `holds` asks; the cells' count when none does.
@@ -194,6 +210,7 @@ TEST_F(tutorial_screen_test, TheFirstLevelWithChainsPointsAtItsFirstChainedBrick
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_TRUE(near(ends[0], point_of(cells[chained])));
     EXPECT_FALSE(box_covers(ends[0]));
+    expect_picture_above_box(ends);
 }
 
 TEST_F(tutorial_screen_test, TheFirstLevelWithABonusPointsAtEveryBonusOnTheBoard) {
@@ -216,6 +233,7 @@ TEST_F(tutorial_screen_test, TheFirstLevelWithABonusPointsAtEveryBonusOnTheBoard
         EXPECT_TRUE(near(ends[i], bonuses[i])) << i;
         EXPECT_FALSE(box_covers(ends[i]));
     }
+    expect_picture_above_box(ends);
 }
 
 TEST_F(tutorial_screen_test, TheFirstLevelWithAGhostPointsAtTheGhost) {
