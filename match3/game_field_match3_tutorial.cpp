@@ -6,7 +6,8 @@
 // the game widget clears them when the box closes, so they do not follow a target that moves.
 //
 // A target the level does not have, or one off the screen (a cell that no frame has drawn yet),
-// draws no pointer and leaves an error line in the log; the box still opens.
+// draws no pointer and leaves an error line in the log; the box still opens. A ghost's box waits
+// until the ghost has drifted in over the board.
 #include <algorithm>
 #include <initializer_list>
 #include <utility>
