@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <set>
 #include <sstream>
 #include <string>
@@ -243,11 +244,15 @@ TEST(content_check, texts_cover_every_id_the_code_asks_for) {
         EXPECT_TRUE(found != texts.end() && !found->second.empty()) << id;
     }
 
-    // One quest text per story level, each made only of letters that have a letter image, and
-    // ending in a blank: the journey book joins them all and breaks its lines at blanks.
+    // One quest text per story level and one for the relaxed level, each made only of letters that
+    // have a letter image, and ending in a blank: the journey book joins them all and breaks its
+    // lines at blanks.
     constexpr int story_levels = 50;
-    EXPECT_GE(quest_text_qty(), story_levels);
-    for (int i = 0; i < quest_text_qty(); ++i) {
+    EXPECT_GT(quest_text_qty(), relax_level_number);
+    std::vector<int> quests(story_levels);
+    std::iota(quests.begin(), quests.end(), 0);
+    quests.push_back(relax_level_number);
+    for (int i : quests) {
         const auto found = texts.find("ID_TXT_QUEST_" + std::to_string(i));
         ASSERT_NE(found, texts.end()) << i;
         const std::string& quest = found->second;
@@ -396,7 +401,10 @@ TEST(content_check, game_and_level_files_hold_every_key_the_game_reads) {
         ASSERT_TRUE(tree->is_valid());
         EXPECT_TRUE(has(*tree, "root/m_class_type"));
         EXPECT_EQ(tree->get_int("root/quest_str_text_num"), level.number);
-        EXPECT_LT(level.number, 70) << "the level's place in the player's list of won levels";
+        // The relaxed level stands outside the journey: its win marks none of its levels won.
+        if (level.number != relax_level_number) {
+            EXPECT_LT(level.number, 70) << "the level's place in the player's list of won levels";
+        }
         if (is_story_level(level)) {
             EXPECT_LT(level.number, quests) << "the level's quest text must exist";
         }
@@ -415,6 +423,16 @@ TEST(content_check, game_and_level_files_hold_every_key_the_game_reads) {
         EXPECT_TRUE(files.count(story_level_file(n))) << n;
     for (const char* mode : {"content/level/level_relax.xml", "content/level/level_fun.xml", "content/level/level_iq.xml"})
         EXPECT_TRUE(files.count(mode)) << mode;
+    // The relaxed level is a match-3 level of its own with no clock: a limit of twelve hours or
+    // more never runs out and keeps the clock's hand at the start.
+    std::unique_ptr<xml_config> relax = install.open("content/level/level_relax.xml");
+    EXPECT_EQ(relax->get_int("root/m_class_type"), 0);
+    EXPECT_GE(relax->get_int("root/lose_time"), 4320000);
+    EXPECT_EQ(relax->get_int("root/m_puzzle_mode"), 0);
+    std::unique_ptr<xml_config> first = install.open(story_level_file(0));
+    EXPECT_NE(relax->get_int("root/random_seed"), first->get_int("root/random_seed"));
+    EXPECT_NE(quest_text(relax->get_int("root/quest_str_text_num")), quest_text(0));
+    EXPECT_FALSE(quest_text(relax->get_int("root/quest_str_text_num")).empty());
 
     // Every tutorial event the game gives a meaning has a text, and its box and the spots its
     // pointers start from lie on the screen.
@@ -1440,6 +1458,7 @@ TEST(content_check, the_story_levels_rise_in_difficulty_along_the_course) {
         EXPECT_EQ(e->group, "root/on_demand");
     }
 
+    std::set<std::string> own_maps;
     int colours = 0, stones = 0, chains = 0, first_chains = -1;
     double per_letter = 1e9, first_per_letter = 0.0;
     std::set<int> times;
@@ -1470,6 +1489,8 @@ TEST(content_check, the_story_levels_rise_in_difficulty_along_the_course) {
         colours = brick_qty;
         const std::string map = value(*level, "root/m_stone_map");
         const int here = map.empty() ? 0 : stones_of.at(map);
+        EXPECT_TRUE(map.empty() || own_maps.insert(map).second) << "every level lays a stone map of its own";
+        EXPECT_EQ(map.empty(), n < 5) << "the first land is open, every level after it has stones";
         EXPECT_GE(here, stones);
         stones = here;
         EXPECT_GE(level->get_int("root/m_on_field_letters_qty"), 1) << "without letters no level is won";

@@ -21,6 +21,9 @@ constexpr int chains_land = 2;
 constexpr double base_seconds = 40.0;
 constexpr double first_margin = 3.0;
 constexpr double last_margin = 1.15;
+// A clock of twelve hours or more is no clock: the field never loses such a level and its hand
+// stays at the start. This is the length the shell gives a level it starts untimed.
+constexpr int untimed_lose_time = 8640000;
 
 // The letters the quest display opens: A to Z, whatever their case; blanks are not collected.
 int letter_qty(const std::string& text) {
@@ -71,10 +74,11 @@ course_step course_step_of(int number) {
     const double pace = (step.brick_qty == 5 ? 12.0 : 17.0) + 2.0 * step.chained_max;
     const double ahead = double(story_level_qty() - 1 - n) / (story_level_qty() - 1);
     const double margin = last_margin + (first_margin - last_margin) * ahead * ahead;
-    const int letters = n < quest_text_qty() ? letter_qty(quest_text(n)) : 10;
+    const int letters = letter_qty(quest_text(n));
     step.lose_time = whole_seconds(100.0 * (base_seconds + letters * pace * margin));
-    // The first land is open; each land after it lays a wider stone map, the last two the widest.
-    step.stone_shape = land == 0 ? 0 : std::min(land, stone_map_qty());
+    // The first land is open; from the second on every level lays a stone map of its own, with
+    // more stones along the course.
+    step.stone_shape = has_stone_map(n) ? n : 0;
     // Ghosts come with the second land, one at a time; from the fourth land two drift together.
     step.ghosts_at_once = land == 0 ? 0 : land < 3 ? 1 : 2;
     step.ghosts_overall = land == 0 ? 0 : std::min(2 + land, 8);
@@ -88,8 +92,8 @@ void add_match3_level_keys(content_tree& tree, const level_info& level) {
     const bool puzzle = level.puzzle >= 0;
     const course_step step = course_step_of(n);
     tree.add_int(root, "random_seed", 1000 + n);
-    // A mode level keeps the time of the first levels; a puzzle's clock follows its moves.
-    tree.add_int(root, "lose_time", puzzle ? puzzle_stage_time(level.puzzle) : story ? step.lose_time : course_step_of(0).lose_time);
+    // The relaxed level has no clock; a puzzle's clock follows its moves.
+    tree.add_int(root, "lose_time", puzzle ? puzzle_stage_time(level.puzzle) : story ? step.lose_time : untimed_lose_time);
     tree.add_int(root, "brick_qty", story ? step.brick_qty : course_step_of(0).brick_qty);
     tree.add_int(root, "m_on_field_letters_qty", step.letters_on_field);
     tree.add_int(root, "m_letter_gen_delay_time", step.letter_gen_delay);
@@ -104,8 +108,9 @@ void add_match3_level_keys(content_tree& tree, const level_info& level) {
     tree.add_int(root, "m_stable_ghost_qty", story ? step.ghosts_at_once : 0);
     tree.add_int(root, "m_stable_ghost_overall_qty", story ? step.ghosts_overall : 0);
     tree.add_text(root, "track", gui_content::play_track);
-    // A bonus stage takes the land of the story level before it.
-    tree.add_text(root, "m_background", level_background_name((level.after_story >= 0 ? level.after_story : n) / 5));
+    // A bonus stage takes the land of the story level before it, a mode level the first land.
+    const int land = story ? n / levels_per_land : level.after_story >= 0 ? level.after_story / levels_per_land : 0;
+    tree.add_text(root, "m_background", level_background_name(land));
     tree.add_int(root, "artifact_limit", 0);
     tree.add_int(root, "m_last_level", story && n == story_level_qty() - 1 ? 1 : 0);
     add_map_walk_keys(tree, root, level);
