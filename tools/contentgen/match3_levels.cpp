@@ -132,10 +132,14 @@ void add_match3_level_keys(content_tree& tree, const level_info& level) {
 
 namespace {
 
-// The story levels that grant each artifact (green to gold) at its levels 0, 1 and 2: one in
-// each of the first lands, upgraded a land or three later.
-constexpr int artifact_grants[7][3] = {{2, 17, 32},  {5, 20, 35},  {9, 24, 39}, {12, 27, 42},
-                                       {14, 29, 44}, {22, 37, 46}, {30, 40, 48}};
+// The story levels that grant each artifact (green to gold) at its levels 0, 1 and 2, upgraded a
+// land or three later. The level after a grant shows the artifact in its new-feature box, so no
+// grant comes the level before another novelty (a bonus, the stones, the chains, the fifth gem).
+constexpr int artifact_grants[7][3] = {{7, 17, 32},  {8, 20, 35},  {10, 24, 39}, {12, 27, 42},
+                                       {13, 29, 44}, {22, 37, 46}, {30, 40, 48}};
+// The gem (colour k + 2) that the fifth gem of the course brings: switched off on the levels of
+// four gems, so the first level with five announces it.
+constexpr int fifth_gem = 4;
 
 // The artifact level a win of story level n grants, -1 none.
 int artifact_upgrade(int n, int k) {
@@ -161,8 +165,11 @@ void add_level_tables(content_tree& tree, xml_node_link* root, int story_level) 
         const bool artifacts = std::string(list) == "artifact_disable";
         const int qty = bonuses ? 8 : 7;
         for (int k = 0; k < qty; ++k) {
-            const bool off = bonuses ? story_level >= 0 && story_level < bonus_unlock_level[k]
-                                     : artifacts && (story_level < 0 || story_level <= artifact_grants[k][0]);
+            const bool colours = !bonuses && !artifacts;
+            const bool off = bonuses    ? story_level >= 0 && story_level < bonus_unlock_level[k]
+                             : artifacts ? story_level < 0 || story_level <= artifact_grants[k][0]
+                                         : colours && k == fifth_gem && story_level >= 0 &&
+                                               course_step_of(story_level).brick_qty < k + 2;
             tree.add_int(flags, std::to_string(k).c_str(), off ? 1 : 0);
         }
     }

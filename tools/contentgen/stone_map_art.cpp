@@ -8,7 +8,8 @@
 // rows, the sides and the middle more often than the cells between. The lower rows stay open,
 // where most runs that bring a letter down are made (a stone there breaks them, and one in the
 // way of a letter doubles the time a letter takes); the top row keeps at least four cells free,
-// where letters come in; no row is more than half stones and no column holds more than three, so
+// where letters come in, and stones there only near the sides (a stone in the middle of the top
+// row holds a letter up for a long while); no row is more than half stones and no column holds more than three, so
 // nothing walls the letters off. A drawing that repeats an earlier level's is drawn again.
 #include <algorithm>
 #include <array>
@@ -26,6 +27,7 @@ constexpr int stone_rows = 5;           // the upper rows that may hold stones
 constexpr int first_stone_level = 5;    // the first level of the second land
 constexpr int first_pairs = 1, last_pairs = 8;
 constexpr int most_in_top_row = 4;
+constexpr int top_row_columns = 2;      // the top row takes stones only in its two outer pairs
 constexpr int most_in_a_row = 4, most_in_a_column = 3;
 
 using drawing = std::array<std::array<bool, board_cells>, board_cells>;
@@ -48,7 +50,7 @@ int pairs_of(int level) {
 }
 
 bool can_take(const drawing& d, int x, int row) {
-    if (d[size_t(row)][size_t(x)])
+    if (d[size_t(row)][size_t(x)] || (row == 0 && x >= top_row_columns))
         return false;
     const int in_row = int(std::count(d[size_t(row)].begin(), d[size_t(row)].end(), true));
     if (in_row + 2 > (row == 0 ? most_in_top_row : most_in_a_row))

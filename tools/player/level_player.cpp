@@ -75,6 +75,7 @@ level_result level_player::play(int number, int max_frames) {
 level_result level_player::play_file(const std::string& file, int number, int max_frames) {
     level_result result;
     result.level = number;
+    m_number = number;
     auto ready = [this] {
         Sexy::game* game = m_app->get_game();
         return tool_menu_ready(*m_app) || (game && game->get_field());
@@ -88,7 +89,8 @@ level_result level_player::play_file(const std::string& file, int number, int ma
 
 // A player of the tool's own whose next level is this one, then the level as Play starts it.
 bool level_player::start_level(const std::string& file) {
-    return start_level_for_tool(*m_app, "Player Tool", file.c_str()) && (field() || memory_field());
+    const int story_level = file == story_level_file(m_number) && m_number < story_level_qty() ? m_number : -1;
+    return start_level_for_tool(*m_app, "Player Tool", file.c_str(), story_level) && (field() || memory_field());
 }
 
 game_field_tm* level_player::memory_field() const {

@@ -96,6 +96,7 @@ private:
     float m_ghost_seen = -1.0f;
     float m_hint_pressed = -1.0f;
     float m_task_stopped = -1.0f;
+    int m_number = -1;        // the level played, -1 one outside the chain
     int m_wait = 0;           // frames to let pass before the next move
     float m_started = -1.0f;  // game time play began
     std::vector<uint32_t> m_puzzle_moves;
