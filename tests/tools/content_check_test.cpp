@@ -1426,10 +1426,10 @@ TEST(content_check, every_track_the_interface_names_is_installed) {
 
 } // namespace
 
-// The fifty story levels as one course: never fewer colours or stones, never more time per letter
-// than the level before among as many colours, every stone map declared on demand with the
-// board's bottom row free and at least half its top row, where letters come in, and the last
-// level ending the journey.
+// The fifty story levels as one course: never fewer colours or stones than the level before, a
+// clock that falls through each land, every stone map declared on demand with the board's bottom
+// row free and at least half its top row, where letters come in, every level a board of its own,
+// and the last level ending the journey.
 TEST(content_check, the_story_levels_rise_in_difficulty_along_the_course) {
     installation install(false);
     ASSERT_TRUE(install.generated()) << install.error();
@@ -1459,33 +1459,27 @@ TEST(content_check, the_story_levels_rise_in_difficulty_along_the_course) {
     }
 
     std::set<std::string> own_maps;
-    int colours = 0, stones = 0, chains = 0, first_chains = -1;
-    double per_letter = 1e9, first_per_letter = 0.0;
-    std::set<int> times;
+    std::set<int> seeds;
+    int colours = 0, stones = 0, chains = 0, first_chains = -1, last_time = 0;
     for (int n = 0; n < story_level_qty(); ++n) {
         SCOPED_TRACE(n);
         std::unique_ptr<xml_config> level = install.open(story_level_file(n));
         ASSERT_TRUE(level->is_valid());
         const int lose_time = level->get_int("root/lose_time");
-        EXPECT_TRUE(lose_time >= 1000 && lose_time < 4320000 && lose_time % 100 == 0) << lose_time;
-        const std::string quest = quest_text(n);
-        const int letters = int(std::count_if(quest.begin(), quest.end(), [](char c) { return std::isalpha(uint8_t(c)); }));
-        const double seconds = (lose_time - 4000.0) / letters;
+        EXPECT_TRUE(lose_time >= 6000 && lose_time <= 60000 && lose_time % 100 == 0) << lose_time;
+        if (n % 5 > 0) {
+            EXPECT_LT(lose_time, last_time) << "the clock falls through a land";
+        }
+        last_time = lose_time;
+        EXPECT_TRUE(seeds.insert(level->get_int("root/random_seed")).second) << "a board of its own";
         const int brick_qty = level->get_int("root/brick_qty");
         EXPECT_TRUE(brick_qty >= 5 && brick_qty <= 8 && brick_qty >= colours) << brick_qty;
-        // A new gem or one more chain at a time gives each letter more time again.
         const int chained = level->get_int("root/m_chained_bricks_max");
         EXPECT_GE(chained, chains) << "chains never go back";
         EXPECT_EQ(chained > 0, level->get_float("root/m_chained_speed") > 0.0f);
         if (chained > 0 && first_chains < 0)
             first_chains = n;
-        if (brick_qty > colours || chained > chains)
-            per_letter = 1e9;
         chains = chained;
-        EXPECT_LE(seconds, per_letter + 100.0 / letters) << "more time per letter than the level before";
-        per_letter = std::min(per_letter, seconds);
-        if (n == 0)
-            first_per_letter = seconds;
         colours = brick_qty;
         const std::string map = value(*level, "root/m_stone_map");
         const int here = map.empty() ? 0 : stones_of.at(map);
@@ -1500,8 +1494,6 @@ TEST(content_check, the_story_levels_rise_in_difficulty_along_the_course) {
     EXPECT_GT(stones, 8);
     EXPECT_GT(first_chains, 4) << "chains come after the stones";
     EXPECT_GT(chains, 1);
-    EXPECT_GT(first_per_letter, 3000.0) << "the first level leaves a beginner half a minute a letter";
-    EXPECT_LT(per_letter, 2700.0) << "the last levels leave under 27 seconds a letter among five gems and three chains";
 }
 
 namespace {

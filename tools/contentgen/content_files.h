@@ -127,6 +127,7 @@ void add_map_walk_keys(content_tree& tree, xml_node_link* root, const level_info
 struct course_step {
     int brick_qty = 5;          // highest colour (colours 2 to brick_qty)
     int lose_time = 0;          // game-clock units
+    int random_seed = 0;        // the seed of its boards
     int letters_on_field = 3;   // quest letters waiting on the board at a time
     int letter_gen_delay = 100; // the pause before the next letter comes
     int stone_shape = 0;        // its stone map (stone_map_name), 0 none
