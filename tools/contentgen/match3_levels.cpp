@@ -24,7 +24,7 @@ struct land_clock {
     int first, step;
 };
 constexpr land_clock land_clocks[] = {
-    {325, 10}, {265, 10}, {260, 10}, {220, 5}, {200, 10},
+    {280, 5}, {265, 10}, {260, 10}, {220, 5}, {200, 10},
     {175, 5}, {155, 5}, {135, 5}, {135, 10}, {110, 5},
 };
 // The board of each story level: its seed is 1000 + n + 97 k for the k of this table. Each was
@@ -32,13 +32,15 @@ constexpr land_clock land_clocks[] = {
 // left follows one smooth curve over the course (about 20 + 200 x (1 - n / 49)^1.3 seconds: three
 // and a half minutes on the first level, twenty seconds on the last).
 constexpr int board_choice[] = {
-    4, 4, 4, 3, 4, 4, 0, 6, 5, 3,
-    5, 5, 6, 3, 7, 1, 4, 5, 7, 3,
+    6, 1, 1, 0, 0, 4, 0, 6, 5, 3,
+    5, 5, 6, 3, 7, 0, 4, 5, 7, 3,
     6, 6, 1, 4, 5, 3, 3, 2, 3, 6,
     3, 1, 5, 3, 2, 7, 2, 2, 4, 4,
     0, 2, 3, 4, 2, 2, 1, 3, 0, 6,
 };
 constexpr int board_seed_step = 97;
+// The relaxed level's board: one that no story level plays.
+constexpr int relax_seed = 1000;
 // A clock of twelve hours or more is no clock: the field never loses such a level and its hand
 // stays at the start. This is the length the shell gives a level it starts untimed.
 constexpr int untimed_lose_time = 8640000;
@@ -92,7 +94,7 @@ void add_match3_level_keys(content_tree& tree, const level_info& level) {
     const bool story = is_story_level(level);
     const bool puzzle = level.puzzle >= 0;
     const course_step step = course_step_of(n);
-    tree.add_int(root, "random_seed", story ? step.random_seed : 1000 + n);
+    tree.add_int(root, "random_seed", story ? step.random_seed : n == relax_level_number ? relax_seed : 1000 + n);
     // The relaxed level has no clock; a puzzle's clock follows its moves.
     tree.add_int(root, "lose_time", puzzle ? puzzle_stage_time(level.puzzle) : story ? step.lose_time : untimed_lose_time);
     tree.add_int(root, "brick_qty", story ? step.brick_qty : course_step_of(0).brick_qty);

@@ -286,7 +286,7 @@ const char* const quest_texts[] = {
 };
 // The relaxed level's quest, numbered after the seventy levels of the chain (the texts between
 // are none: the bonus stages have no quest).
-const char* const relax_quest = "Garden of Rest";
+const char* const relax_quest = "Rose Walk";
 
 bool has_pair(const std::string& text, const char* pair) {
     return text.find(pair) != std::string::npos;
