@@ -115,7 +115,7 @@ void PrintTo(const damage_case& c, std::ostream* out) {
 const char level[] = "level/level_001.xml";
 const char common[] = "level/common.xml";
 const char bonus[] = "level/bonus.xml";
-const char stones[] = "level/stones_01.png";
+const char stones[] = "level/stones_05.png";
 
 const damage_case damage_cases[] = {
     {"BrickQtyHuge", [](auto& d) { d.set(level, "brick_qty", huge); }, "count root/brick_qty is 2147483647", true},
@@ -145,33 +145,33 @@ const damage_case damage_cases[] = {
     {"StoneMapAllWhite",
      [](auto& d) {
          d.picture(stones, 8, 8, true);
-         d.add(level, "m_stone_map", "content/level/stones_01.png");
+         d.add(level, "m_stone_map", "content/level/stones_05.png");
      },
      "makes every cell a stone", true},
     {"StoneMapOnePixel",
      [](auto& d) {
          d.picture(stones, 1, 1, false);
-         d.add(level, "m_stone_map", "content/level/stones_01.png");
+         d.add(level, "m_stone_map", "content/level/stones_05.png");
      },
-     "root/m_stone_map content/level/stones_01.png is 1 x 1 pixels", true},
+     "root/m_stone_map content/level/stones_05.png is 1 x 1 pixels", true},
     {"StoneMapTooSmall",
      [](auto& d) {
          d.picture(stones, 3, 3, false);
-         d.add(level, "m_stone_map", "content/level/stones_01.png");
+         d.add(level, "m_stone_map", "content/level/stones_05.png");
      },
-     "root/m_stone_map content/level/stones_01.png is 3 x 3 pixels", true},
+     "root/m_stone_map content/level/stones_05.png is 3 x 3 pixels", true},
     {"StoneMapTooLarge",
      [](auto& d) {
          d.picture(stones, 16, 16, false);
-         d.add(level, "m_stone_map", "content/level/stones_01.png");
+         d.add(level, "m_stone_map", "content/level/stones_05.png");
      },
-     "root/m_stone_map content/level/stones_01.png is 16 x 16 pixels", true},
+     "root/m_stone_map content/level/stones_05.png is 16 x 16 pixels", true},
     {"StoneMapHuge",
      [](auto& d) {
          d.picture(stones, 4000, 4000, false);
-         d.add(level, "m_stone_map", "content/level/stones_01.png");
+         d.add(level, "m_stone_map", "content/level/stones_05.png");
      },
-     "root/m_stone_map content/level/stones_01.png is 4000 x 4000 pixels", true},
+     "root/m_stone_map content/level/stones_05.png is 4000 x 4000 pixels", true},
     {"QuestTextOf100kB",
      [](auto& d) {
          std::string text;

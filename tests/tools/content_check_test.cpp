@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <set>
 #include <sstream>
 #include <string>
@@ -243,11 +244,15 @@ TEST(content_check, texts_cover_every_id_the_code_asks_for) {
         EXPECT_TRUE(found != texts.end() && !found->second.empty()) << id;
     }
 
-    // One quest text per story level, each made only of letters that have a letter image, and
-    // ending in a blank: the journey book joins them all and breaks its lines at blanks.
+    // One quest text per story level and one for the relaxed level, each made only of letters that
+    // have a letter image, and ending in a blank: the journey book joins them all and breaks its
+    // lines at blanks.
     constexpr int story_levels = 50;
-    EXPECT_GE(quest_text_qty(), story_levels);
-    for (int i = 0; i < quest_text_qty(); ++i) {
+    EXPECT_GT(quest_text_qty(), relax_level_number);
+    std::vector<int> quests(story_levels);
+    std::iota(quests.begin(), quests.end(), 0);
+    quests.push_back(relax_level_number);
+    for (int i : quests) {
         const auto found = texts.find("ID_TXT_QUEST_" + std::to_string(i));
         ASSERT_NE(found, texts.end()) << i;
         const std::string& quest = found->second;
@@ -398,7 +403,10 @@ TEST(content_check, game_and_level_files_hold_every_key_the_game_reads) {
         ASSERT_TRUE(tree->is_valid());
         EXPECT_TRUE(has(*tree, "root/m_class_type"));
         EXPECT_EQ(tree->get_int("root/quest_str_text_num"), level.number);
-        EXPECT_LT(level.number, 70) << "the level's place in the player's list of won levels";
+        // The relaxed level stands outside the journey: its win marks none of its levels won.
+        if (level.number != relax_level_number) {
+            EXPECT_LT(level.number, 70) << "the level's place in the player's list of won levels";
+        }
         if (is_story_level(level)) {
             EXPECT_LT(level.number, quests) << "the level's quest text must exist";
         }
@@ -417,6 +425,16 @@ TEST(content_check, game_and_level_files_hold_every_key_the_game_reads) {
         EXPECT_TRUE(files.count(story_level_file(n))) << n;
     for (const char* mode : {"content/level/level_relax.xml", "content/level/level_fun.xml", "content/level/level_iq.xml"})
         EXPECT_TRUE(files.count(mode)) << mode;
+    // The relaxed level is a match-3 level of its own with no clock: a limit of twelve hours or
+    // more never runs out and keeps the clock's hand at the start.
+    std::unique_ptr<xml_config> relax = install.open("content/level/level_relax.xml");
+    EXPECT_EQ(relax->get_int("root/m_class_type"), 0);
+    EXPECT_GE(relax->get_int("root/lose_time"), 4320000);
+    EXPECT_EQ(relax->get_int("root/m_puzzle_mode"), 0);
+    std::unique_ptr<xml_config> first = install.open(story_level_file(0));
+    EXPECT_NE(relax->get_int("root/random_seed"), first->get_int("root/random_seed"));
+    EXPECT_NE(quest_text(relax->get_int("root/quest_str_text_num")), quest_text(0));
+    EXPECT_FALSE(quest_text(relax->get_int("root/quest_str_text_num")).empty());
 
     // Every tutorial event the game gives a meaning has a text, and its box, the picture above it
     // and the spots its pointers start from (on the box) lie on the screen; a picture it names is
@@ -1416,10 +1434,10 @@ TEST(content_check, every_track_the_interface_names_is_installed) {
 
 } // namespace
 
-// The fifty story levels as one course: never fewer colours or stones, never more time per letter
-// than the level before among as many colours, every stone map declared on demand with the
-// board's bottom row free and at least half its top row, where letters come in, and the last
-// level ending the journey.
+// The fifty story levels as one course: never fewer colours or stones than the level before, a
+// clock that falls through each land, every stone map declared on demand with the board's bottom
+// row free and at least half its top row, where letters come in, every level a board of its own,
+// and the last level ending the journey.
 TEST(content_check, the_story_levels_rise_in_difficulty_along_the_course) {
     installation install(false);
     ASSERT_TRUE(install.generated()) << install.error();
@@ -1448,36 +1466,33 @@ TEST(content_check, the_story_levels_rise_in_difficulty_along_the_course) {
         EXPECT_EQ(e->group, "root/on_demand");
     }
 
-    int colours = 0, stones = 0, chains = 0, first_chains = -1;
-    double per_letter = 1e9, first_per_letter = 0.0;
-    std::set<int> times;
+    std::set<std::string> own_maps;
+    std::set<int> seeds;
+    int colours = 0, stones = 0, chains = 0, first_chains = -1, last_time = 0;
     for (int n = 0; n < story_level_qty(); ++n) {
         SCOPED_TRACE(n);
         std::unique_ptr<xml_config> level = install.open(story_level_file(n));
         ASSERT_TRUE(level->is_valid());
         const int lose_time = level->get_int("root/lose_time");
-        EXPECT_TRUE(lose_time >= 1000 && lose_time < 4320000 && lose_time % 100 == 0) << lose_time;
-        const std::string quest = quest_text(n);
-        const int letters = int(std::count_if(quest.begin(), quest.end(), [](char c) { return std::isalpha(uint8_t(c)); }));
-        const double seconds = (lose_time - 4000.0) / letters;
+        EXPECT_TRUE(lose_time >= 6000 && lose_time <= 60000 && lose_time % 100 == 0) << lose_time;
+        if (n % 5 > 0) {
+            EXPECT_LT(lose_time, last_time) << "the clock falls through a land";
+        }
+        last_time = lose_time;
+        EXPECT_TRUE(seeds.insert(level->get_int("root/random_seed")).second) << "a board of its own";
         const int brick_qty = level->get_int("root/brick_qty");
         EXPECT_TRUE(brick_qty >= 5 && brick_qty <= 8 && brick_qty >= colours) << brick_qty;
-        // A new gem or one more chain at a time gives each letter more time again.
         const int chained = level->get_int("root/m_chained_bricks_max");
         EXPECT_GE(chained, chains) << "chains never go back";
         EXPECT_EQ(chained > 0, level->get_float("root/m_chained_speed") > 0.0f);
         if (chained > 0 && first_chains < 0)
             first_chains = n;
-        if (brick_qty > colours || chained > chains)
-            per_letter = 1e9;
         chains = chained;
-        EXPECT_LE(seconds, per_letter + 100.0 / letters) << "more time per letter than the level before";
-        per_letter = std::min(per_letter, seconds);
-        if (n == 0)
-            first_per_letter = seconds;
         colours = brick_qty;
         const std::string map = value(*level, "root/m_stone_map");
         const int here = map.empty() ? 0 : stones_of.at(map);
+        EXPECT_TRUE(map.empty() || own_maps.insert(map).second) << "every level lays a stone map of its own";
+        EXPECT_EQ(map.empty(), n < 5) << "the first land is open, every level after it has stones";
         EXPECT_GE(here, stones);
         stones = here;
         EXPECT_GE(level->get_int("root/m_on_field_letters_qty"), 1) << "without letters no level is won";
@@ -1487,8 +1502,6 @@ TEST(content_check, the_story_levels_rise_in_difficulty_along_the_course) {
     EXPECT_GT(stones, 8);
     EXPECT_GT(first_chains, 4) << "chains come after the stones";
     EXPECT_GT(chains, 1);
-    EXPECT_GT(first_per_letter, 3000.0) << "the first level leaves a beginner half a minute a letter";
-    EXPECT_LT(per_letter, 2700.0) << "the last levels leave under 27 seconds a letter among five gems and three chains";
 }
 
 namespace {

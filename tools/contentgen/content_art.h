@@ -58,11 +58,11 @@ const std::vector<art_image>& bonus_icon_art();
 const std::vector<art_image>& quest_letter_art();
 constexpr int quest_letter_width = 34;
 constexpr int quest_letter_height = 40;
-// The story levels' stone maps, shapes 1 to stone_map_qty: 8 x 8 pixels, one per cell, opaque
-// white for a stone (stone_map_art.cpp). Declared on demand, like the backgrounds.
+// The story levels' stone maps, one of its own for each level that has stones: 8 x 8 pixels, one
+// per cell, opaque white for a stone (stone_map_art.cpp). Declared on demand, like the backgrounds.
 const std::vector<art_image>& stone_map_art();
-int stone_map_qty();
-std::string stone_map_name(int shape);
+bool has_stone_map(int level);
+std::string stone_map_name(int level);
 // The memory-training stages' face pictures (memory_art.cpp): memory_face_qty emblems on tiles
 // of the brick's cel size, no two of one shape or colour.
 const std::vector<art_image>& memory_face_art();

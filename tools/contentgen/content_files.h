@@ -92,6 +92,8 @@ struct level_info {
 // Every level: the story levels in the order the story plays them, the bonus stages, then the
 // mode levels.
 std::vector<level_info> level_table();
+// The relaxed mode's level: numbered after the seventy of the chain, for its own seed and quest.
+constexpr int relax_level_number = 70;
 // A story level (numbers 0 to 49 and their files), not a bonus stage or a mode level.
 bool is_story_level(const level_info& level);
 // The puzzle stages (puzzle_levels.cpp): their number, name, time limit (game-clock units), and
@@ -125,6 +127,7 @@ void add_map_walk_keys(content_tree& tree, xml_node_link* root, const level_info
 struct course_step {
     int brick_qty = 5;          // highest colour (colours 2 to brick_qty)
     int lose_time = 0;          // game-clock units
+    int random_seed = 0;        // the seed of its boards
     int letters_on_field = 3;   // quest letters waiting on the board at a time
     int letter_gen_delay = 100; // the pause before the next letter comes
     int stone_shape = 0;        // its stone map (stone_map_name), 0 none
@@ -155,9 +158,10 @@ struct game_text {
 std::vector<game_text> game_texts();
 // The tutorial events' texts, "ID_TXT_TUTORIAL_0" onwards.
 std::vector<game_text> tutorial_texts();
-// The number of quest texts; the game's "root/quest_text/str_qty" must not exceed it.
+// The number of quest texts; the game's "root/quest_text/str_qty" must not exceed it. The story
+// levels' come first, the relaxed level's last; the numbers between have none.
 int quest_text_qty();
-// Quest text n in UTF-8, n below quest_text_qty.
+// Quest text n in UTF-8, n below quest_text_qty; "" for a number without one.
 std::string quest_text(int n);
 // The locale text.xml names: English, code page 1252.
 const char* text_locale();

@@ -35,18 +35,21 @@ const char* const numerals[] = {"I", "II", "III", "IV", "V"};
 constexpr int levels_per_land = 5;
 constexpr int story_levels = int(std::size(lands)) * levels_per_land;
 
-// The mode levels: class 0 match-3 (a relaxed one and a puzzle), class 2 memory training.
+// The mode levels: class 0 match-3 (a relaxed one and a puzzle), class 2 memory training. The
+// relaxed level, untimed, is numbered after the chain's seventy: its seed and quest text are its
+// own, and a win of it marks no level of the journey won. The others count as the first level.
 struct mode_row {
     const char* mode;
+    int number;
     int class_type;
     const char* name;
     int puzzle;   // the puzzle stage whose board it lays out, -1 none
     int memory;   // the memory-training stage whose board it lays out, -1 none
 };
 const mode_row modes[] = {
-    {"relax", 0, "Quiet Garden", -1, -1},
-    {"fun", 2, "Memory#Hall", -1, 4},
-    {"iq", 0, "Riddle Room", 0, -1},
+    {"relax", relax_level_number, 0, "Quiet Garden", -1, -1},
+    {"fun", 0, 2, "Memory#Hall", -1, 4},
+    {"iq", 0, 0, "Riddle Room", 0, -1},
 };
 
 // The bonus stages in the chain: puzzle stage k follows story level 5k + 1.
@@ -98,9 +101,8 @@ std::vector<level_info> level_table() {
         table.push_back({n, 2, story_level_file(n), rt::format("ID_TXT_LEVEL_NAME_%d", n), memory_stages[k].name, -1,
                          memory_stages[k].after_story, k});
     }
-    // A mode level counts as the first level in the profile's list of won levels.
     for (const mode_row& row : modes)
-        table.push_back({0, row.class_type, rt::format("content/level/level_%s.xml", row.mode),
+        table.push_back({row.number, row.class_type, rt::format("content/level/level_%s.xml", row.mode),
                          rt::format("ID_TXT_LEVEL_NAME_%s", row.mode), row.name, row.puzzle, -1, row.memory});
     return table;
 }

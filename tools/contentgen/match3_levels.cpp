@@ -1,12 +1,12 @@
 // The match-3 keys of a level file, for every level of class 0: the time limit, the colours and
 // their switches, the letters kept on the board, the locks, the artifact and bonus switches, the
 // board's seed and stones, the background and the music, the map walk. The story levels follow
-// one course rule (course_step_of): a fifth gem from the fourth land, more stones land by land,
-// chained bricks from the third land, and less time to spare level by level; every level has its own fixed seed, so its first board
-// is always the same.
+// one course rule (course_step_of): a fifth gem from the fourth land, a stone map of its own for
+// every level from the second land, chained bricks from the third land, and a clock that falls
+// steadily through each land; every level has its own fixed seed, so its first board is always
+// the same.
 #include <algorithm>
-#include <cctype>
-#include <cmath>
+#include <iterator>
 #include <string>
 
 #include "tools/contentgen/content_art.h"
@@ -18,19 +18,32 @@ namespace {
 
 constexpr int levels_per_land = 5;
 constexpr int chains_land = 2;
-constexpr double base_seconds = 40.0;
-constexpr double first_margin = 3.0;
-constexpr double last_margin = 1.15;
-
-// The letters the quest display opens: A to Z, whatever their case; blanks are not collected.
-int letter_qty(const std::string& text) {
-    return int(std::count_if(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }));
-}
-
-// Whole hundredths of a second rounded to whole seconds, as the level editor keeps them.
-int whole_seconds(double time) {
-    return int(std::lround(time / 100.0)) * 100;
-}
+// The clock of each land, tuned with tools/play_course.sh: its first level has `first` seconds
+// and each level after it `step` fewer, so the time falls steadily through a land.
+struct land_clock {
+    int first, step;
+};
+constexpr land_clock land_clocks[] = {
+    {280, 5}, {265, 10}, {260, 10}, {220, 5}, {200, 10},
+    {175, 5}, {155, 5}, {135, 5}, {135, 10}, {110, 5},
+};
+// The board of each story level: its seed is 1000 + n + 97 k for the k of this table. Each was
+// chosen with tools/play_course.sh among eight boards, so that the time the simple player has
+// left follows one smooth curve over the course (about 20 + 200 x (1 - n / 49)^1.3 seconds: three
+// and a half minutes on the first level, twenty seconds on the last).
+constexpr int board_choice[] = {
+    6, 1, 1, 0, 0, 4, 0, 6, 5, 3,
+    5, 5, 6, 3, 7, 0, 4, 5, 7, 3,
+    6, 6, 1, 4, 5, 3, 3, 2, 3, 6,
+    3, 1, 5, 3, 2, 7, 2, 2, 4, 4,
+    0, 2, 3, 4, 2, 2, 1, 3, 0, 6,
+};
+constexpr int board_seed_step = 97;
+// The relaxed level's board: one that no story level plays.
+constexpr int relax_seed = 1000;
+// A clock of twelve hours or more is no clock: the field never loses such a level and its hand
+// stays at the start. This is the length the shell gives a level it starts untimed.
+constexpr int untimed_lose_time = 8640000;
 
 // The story level from which each bonus object 0 to 7 is dealt: one new bonus a level over the
 // first land, the third and the sixth level offering a choice of two, the fifth bringing stones
@@ -45,6 +58,8 @@ int bonuses_new_at(int level) {
 }
 
 } // namespace
+
+static_assert(std::size(land_clocks) * levels_per_land == std::size(board_choice));
 
 course_step course_step_of(int number) {
     const int n = std::clamp(number, 0, story_level_qty() - 1);
@@ -61,20 +76,12 @@ course_step course_step_of(int number) {
     // again and it is chained twice.
     step.chained_max = land >= chains_land ? 1 + (land - chains_land) / 3 : 0;
     step.chained_speed = step.chained_max > 0 ? 1.0 / 6000.0 : 0.0;
-    // The seconds a letter takes a player who watches the letters (as the player tool measures
-    // them): twelve among four gems, seventeen among five, two more for each chain the board may
-    // hold (a chained brick under a letter holds its column until two hits have opened it); the
-    // stone maps barely change it. The level gives each letter that pace times a margin, and
-    // forty seconds besides. The margin falls from three times on the first level to 1.15 on the
-    // last with the square of the share of the course still ahead: fast over the first lands,
-    // slowly over the last, so the early levels leave minutes to spare and the last ones seconds.
-    const double pace = (step.brick_qty == 5 ? 12.0 : 17.0) + 2.0 * step.chained_max;
-    const double ahead = double(story_level_qty() - 1 - n) / (story_level_qty() - 1);
-    const double margin = last_margin + (first_margin - last_margin) * ahead * ahead;
-    const int letters = n < quest_text_qty() ? letter_qty(quest_text(n)) : 10;
-    step.lose_time = whole_seconds(100.0 * (base_seconds + letters * pace * margin));
-    // The first land is open; each land after it lays a wider stone map, the last two the widest.
-    step.stone_shape = land == 0 ? 0 : std::min(land, stone_map_qty());
+    const land_clock& clock = land_clocks[land];
+    step.lose_time = 100 * (clock.first - (n % levels_per_land) * clock.step);
+    step.random_seed = 1000 + n + board_seed_step * board_choice[n];
+    // The first land is open; from the second on every level lays a stone map of its own, with
+    // more stones along the course.
+    step.stone_shape = has_stone_map(n) ? n : 0;
     // Ghosts come with the second land, one at a time; from the fourth land two drift together.
     step.ghosts_at_once = land == 0 ? 0 : land < 3 ? 1 : 2;
     step.ghosts_overall = land == 0 ? 0 : std::min(2 + land, 8);
@@ -87,9 +94,9 @@ void add_match3_level_keys(content_tree& tree, const level_info& level) {
     const bool story = is_story_level(level);
     const bool puzzle = level.puzzle >= 0;
     const course_step step = course_step_of(n);
-    tree.add_int(root, "random_seed", 1000 + n);
-    // A mode level keeps the time of the first levels; a puzzle's clock follows its moves.
-    tree.add_int(root, "lose_time", puzzle ? puzzle_stage_time(level.puzzle) : story ? step.lose_time : course_step_of(0).lose_time);
+    tree.add_int(root, "random_seed", story ? step.random_seed : n == relax_level_number ? relax_seed : 1000 + n);
+    // The relaxed level has no clock; a puzzle's clock follows its moves.
+    tree.add_int(root, "lose_time", puzzle ? puzzle_stage_time(level.puzzle) : story ? step.lose_time : untimed_lose_time);
     tree.add_int(root, "brick_qty", story ? step.brick_qty : course_step_of(0).brick_qty);
     tree.add_int(root, "m_on_field_letters_qty", step.letters_on_field);
     tree.add_int(root, "m_letter_gen_delay_time", step.letter_gen_delay);
@@ -104,8 +111,9 @@ void add_match3_level_keys(content_tree& tree, const level_info& level) {
     tree.add_int(root, "m_stable_ghost_qty", story ? step.ghosts_at_once : 0);
     tree.add_int(root, "m_stable_ghost_overall_qty", story ? step.ghosts_overall : 0);
     tree.add_text(root, "track", gui_content::play_track);
-    // A bonus stage takes the land of the story level before it.
-    tree.add_text(root, "m_background", level_background_name((level.after_story >= 0 ? level.after_story : n) / 5));
+    // A bonus stage takes the land of the story level before it, a mode level the first land.
+    const int land = story ? n / levels_per_land : level.after_story >= 0 ? level.after_story / levels_per_land : 0;
+    tree.add_text(root, "m_background", level_background_name(land));
     tree.add_int(root, "artifact_limit", 0);
     tree.add_int(root, "m_last_level", story && n == story_level_qty() - 1 ? 1 : 0);
     add_map_walk_keys(tree, root, level);
@@ -127,10 +135,14 @@ void add_match3_level_keys(content_tree& tree, const level_info& level) {
 
 namespace {
 
-// The story levels that grant each artifact (green to gold) at its levels 0, 1 and 2: one in
-// each of the first lands, upgraded a land or three later.
-constexpr int artifact_grants[7][3] = {{2, 17, 32},  {5, 20, 35},  {9, 24, 39}, {12, 27, 42},
-                                       {14, 29, 44}, {22, 37, 46}, {30, 40, 48}};
+// The story levels that grant each artifact (green to gold) at its levels 0, 1 and 2, upgraded a
+// land or three later. The level after a grant shows the artifact in its new-feature box, so no
+// grant comes the level before another novelty (a bonus, the stones, the chains, the fifth gem).
+constexpr int artifact_grants[7][3] = {{7, 17, 32},  {8, 20, 35},  {10, 24, 39}, {12, 27, 42},
+                                       {13, 29, 44}, {22, 37, 46}, {30, 40, 48}};
+// The gem (colour k + 2) that the fifth gem of the course brings: switched off on the levels of
+// four gems, so the first level with five announces it.
+constexpr int fifth_gem = 4;
 
 // The artifact level a win of story level n grants, -1 none.
 int artifact_upgrade(int n, int k) {
@@ -156,8 +168,11 @@ void add_level_tables(content_tree& tree, xml_node_link* root, int story_level) 
         const bool artifacts = std::string(list) == "artifact_disable";
         const int qty = bonuses ? 8 : 7;
         for (int k = 0; k < qty; ++k) {
-            const bool off = bonuses ? story_level >= 0 && story_level < bonus_unlock_level[k]
-                                     : artifacts && (story_level < 0 || story_level <= artifact_grants[k][0]);
+            const bool colours = !bonuses && !artifacts;
+            const bool off = bonuses    ? story_level >= 0 && story_level < bonus_unlock_level[k]
+                             : artifacts ? story_level < 0 || story_level <= artifact_grants[k][0]
+                                         : colours && k == fifth_gem && story_level >= 0 &&
+                                               course_step_of(story_level).brick_qty < k + 2;
             tree.add_int(flags, std::to_string(k).c_str(), off ? 1 : 0);
         }
     }

@@ -285,6 +285,9 @@ const char* const quest_texts[] = {
     "The Iron Gate",      "Hall of Mirrors",    "Queen of Velmora",   "Heart of the Realm",
     "Light Returns",      "Velmora Reborn",
 };
+// The relaxed level's quest, numbered after the seventy levels of the chain (the texts between
+// are none: the bonus stages have no quest).
+const char* const relax_quest = "Rose Walk";
 
 bool has_pair(const std::string& text, const char* pair) {
     return text.find(pair) != std::string::npos;
@@ -308,7 +311,8 @@ std::vector<game_text> game_texts() {
     for (int i = 1; i <= numbered_texts; ++i)
         texts.push_back({rt::format("ID_NUM_%d", i), std::to_string(i)});
     for (int i = 0; i < quest_text_qty(); ++i)
-        texts.push_back({rt::format("ID_TXT_QUEST_%d", i), std::string(quest_texts[i]) + " "});
+        if (!quest_text(i).empty())
+            texts.push_back({rt::format("ID_TXT_QUEST_%d", i), quest_text(i) + " "});
     for (const level_info& level : level_table())
         texts.push_back({level.name_id, level.name});
     for (const game_text& t : tutorial_texts())
@@ -317,11 +321,13 @@ std::vector<game_text> game_texts() {
 }
 
 int quest_text_qty() {
-    return int(std::size(quest_texts));
+    return relax_level_number + 1;
 }
 
 std::string quest_text(int n) {
-    return n >= 0 && n < quest_text_qty() ? quest_texts[n] : "";
+    if (n == relax_level_number)
+        return relax_quest;
+    return n >= 0 && n < int(std::size(quest_texts)) ? quest_texts[n] : "";
 }
 
 const char* text_locale() {

@@ -14,6 +14,8 @@ namespace {
 constexpr int stone_frames = 4;
 constexpr int closing_frames = 20;
 constexpr int chain_frames = 1;
+// Frames after the board has dropped in and play begins.
+constexpr int board_frames = 50;
 
 } // namespace
 
@@ -44,6 +46,8 @@ void cell_event_camera::watch(const game_field_match3& field, const Sexy::Memory
     }
     std::erase_if(m_pending, [](const pending& p) { return p.frames_left < 0; });
 
+    if (field.is_establishing_done())
+        take_once("board", board_frames);
     const g_array<match3_cell>& cells = field.get_cells();
     const size_t n = size_t(cells.size());
     m_locks.resize(n, 0);

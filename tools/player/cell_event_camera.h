@@ -1,7 +1,7 @@
-// The player tool's camera for the board's own events: the first time a stone starts to break, a
-// brick is chained twice or a chain opens, it writes the screen a moment later into a folder
-// ("stone_breaks.png", "chain_closes.png", "chain_opens.png") and notes it on standard output
-// ("picture chain_opens").
+// The player tool's camera for the board's own events: once play begins, and the first time a
+// stone starts to break, a brick is chained twice or a chain opens, it writes the screen a moment
+// later into a folder ("board.png", "stone_breaks.png", "chain_closes.png", "chain_opens.png") and
+// notes it on standard output ("picture chain_opens").
 #pragma once
 
 #include <string>

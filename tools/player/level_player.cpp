@@ -75,6 +75,7 @@ level_result level_player::play(int number, int max_frames) {
 level_result level_player::play_file(const std::string& file, int number, int max_frames) {
     level_result result;
     result.level = number;
+    m_number = number;
     auto ready = [this] {
         Sexy::game* game = m_app->get_game();
         return tool_menu_ready(*m_app) || (game && game->get_field());
@@ -88,7 +89,8 @@ level_result level_player::play_file(const std::string& file, int number, int ma
 
 // A player of the tool's own whose next level is this one, then the level as Play starts it.
 bool level_player::start_level(const std::string& file) {
-    return start_level_for_tool(*m_app, "Player Tool", file.c_str()) && (field() || memory_field());
+    const int story_level = file == story_level_file(m_number) && m_number < story_level_qty() ? m_number : -1;
+    return start_level_for_tool(*m_app, "Player Tool", file.c_str(), story_level) && (field() || memory_field());
 }
 
 game_field_tm* level_player::memory_field() const {
@@ -132,6 +134,8 @@ bool level_player::play_frame(level_result& result) {
     }
     if (ui->get_group_fade(Sexy::game::bonus_choice_group) > 0.999f) {
         // The new-feature box over play: take what it gives, or its first offer.
+        if (f && result.brings.empty())
+            result.brings = box_news(*f);
         click(bonus_choice_button);
         return true;
     }
@@ -157,6 +161,7 @@ bool level_player::play_frame(level_result& result) {
     }
     if (m_started < 0.0f && f->is_establishing_done())
         m_started = now;
+    result.bonuses = f->get_clicked_bonus_count();
     if (m_camera)
         m_camera->watch(*f, m_app->GetHeadlessBackend()->GetScreen());
     result.time_left = f->get_time_to_fail() / 100.0f;
@@ -189,6 +194,24 @@ bool level_player::play_frame(level_result& result) {
         return true;
     drag_move(f->get_moves()[move], result);
     return true;
+}
+
+// The offered bonuses by name (one, or a choice of two), else the box's picture by its file name.
+std::string level_player::box_news(game_field_match3& f) {
+    auto bonus_name = [&f](int which) {
+        const int b = f.get_offered_bonus(which);
+        const g_array<bonus_type>& types = f.get_bonus_types();
+        const g_string* name = b >= 0 && b < types.size() ? types[b].name : nullptr;
+        return std::string(name ? name->c_str() : "");
+    };
+    const int mode = f.get_bonus_choice_mode();
+    if (mode == 2)
+        return bonus_name(0) + " or " + bonus_name(1);
+    if (mode == 1)
+        return bonus_name(0);
+    const std::string picture = f.get_choice_image(0);
+    const size_t from = picture.find_last_of('/') + 1, dot = picture.find_last_of('.');
+    return picture.substr(from, dot == std::string::npos || dot < from ? std::string::npos : dot - from);
 }
 
 void level_player::drag_move(const match3_move& m, level_result& result) {

@@ -41,6 +41,8 @@ struct level_result {
     int ghosts = 0;           // most ghosts seen on the board at once
     int hints = 0;            // hints used
     bool task_run = false;    // the task started, ran and was stopped
+    int bonuses = 0;          // bonus objects set off with a click
+    std::string brings;       // what the new-feature box showed: bonus names or the picture's name, "" none
 };
 
 // Writes the screen as a PNG file; false, with a line on stderr, when it could not be written.
@@ -83,6 +85,8 @@ private:
     // The next move of a puzzle, -1 when there is none to make.
     int puzzle_move(game_field_match3& field, int moves_made);
     void click_at(int x, int y);
+    // What the new-feature box over play shows, in a few words.
+    static std::string box_news(game_field_match3& f);
 
     Sexy::app* m_app;
     player_options m_options;
@@ -92,6 +96,7 @@ private:
     float m_ghost_seen = -1.0f;
     float m_hint_pressed = -1.0f;
     float m_task_stopped = -1.0f;
+    int m_number = -1;        // the level played, -1 one outside the chain
     int m_wait = 0;           // frames to let pass before the next move
     float m_started = -1.0f;  // game time play began
     std::vector<uint32_t> m_puzzle_moves;

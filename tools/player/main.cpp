@@ -3,6 +3,11 @@
 // of memory_player) on the real program, headless, and prints one line:
 //
 //   level N won|lost|unfinished time T s left L s score S moves M ghosts G hints H task stopped|none
+//         bonuses B brings WHAT
+//
+// (on one line; B bonus objects set off with a click, WHAT what the new-feature box showed, the
+// bonus names or the picture's file name, "-" none). The level is a number, or the file of a
+// level outside the chain ("content/level/level_relax.xml").
 //
 //   player [--idle] [--events folder] [--shots folder] [--task index] <installation folder>
 //          <level number> [frames per second, default 25] [screenshot.png]
@@ -117,7 +122,9 @@ int main(int argc, char** argv) {
             if (!events.empty())
                 player.set_camera(&camera);
             // Enough frames for three times the longest level clock of the course (under 500 seconds).
-            result = player.play(level, 3 * 500 * fps);
+            const std::string named = argv[2];
+            const bool by_file = named.find('/') != std::string::npos;
+            result = by_file ? player.play_file(named, -1, 3 * 500 * fps) : player.play(level, 3 * 500 * fps);
             if (!shot.empty()) {
                 app.RunFrames(3 * fps);   // the result screen fades in
                 if (!cell_event_camera::save(app.GetHeadlessBackend()->GetScreen(), shot))
@@ -130,9 +137,10 @@ int main(int argc, char** argv) {
     if (puzzles)
         return puzzles_ok ? 0 : 2;
 
-    std::printf("level %d %s time %.1f s left %.1f s score %d moves %d ghosts %d hints %d task %s\n", result.level,
-                result.ended ? (result.won ? "won" : "lost") : "unfinished", result.time_used, result.time_left,
-                result.score, result.moves, result.ghosts, result.hints, result.task_run ? "stopped" : "none");
+    std::printf("level %d %s time %.1f s left %.1f s score %d moves %d ghosts %d hints %d task %s bonuses %d brings %s\n",
+                result.level, result.ended ? (result.won ? "won" : "lost") : "unfinished", result.time_used,
+                result.time_left, result.score, result.moves, result.ghosts, result.hints,
+                result.task_run ? "stopped" : "none", result.bonuses, result.brings.empty() ? "-" : result.brings.c_str());
     if (!result.ended)
         std::fprintf(stderr, "player: level %d still shows interface group %d\n", result.level, result.last_group);
     return result.ended ? 0 : 2;

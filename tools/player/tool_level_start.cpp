@@ -1,9 +1,13 @@
 #include "tools/player/tool_level_start.h"
 
+#include <cstdio>
+
+#include "foundation/xml_config.h"
 #include "shell/app.h"
 #include "shell/game.h"
 #include "shell/gui.h"
 #include "shell/profile_manager.h"
+#include "shell/user_profile.h"
 
 bool tool_menu_ready(Sexy::app& app) {
     Sexy::game* game = app.get_game();
@@ -12,13 +16,34 @@ bool tool_menu_ready(Sexy::app& app) {
            ui->get_group_fade(ui->get_group()) > 0.999f;
 }
 
-bool start_level_for_tool(Sexy::app& app, const char* name, const char* file) {
+namespace {
+
+// Whether one of the story levels before `story_level` has bonus t on.
+bool given_before(int story_level, int t) {
+    for (int n = 0; n < story_level; ++n) {
+        char file[40];
+        std::snprintf(file, sizeof file, "content/level/level_%03d.xml", n);
+        char key[40];
+        std::snprintf(key, sizeof key, "root/bonus_flags/%d", t);
+        if (xml_config(file).get_int(key) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool start_level_for_tool(Sexy::app& app, const char* name, const char* file, int story_level) {
     Sexy::game* game = app.get_game();
     profile_manager* profiles = app.get_profile_manager();
     if (!game || !profiles)
         return false;
     profiles->add_user(name, file);
     profiles->select_user(profiles->get_user_qty() - 1, true);
+    user_profile* user = profiles->get_user(profiles->get_current_user_index());
+    if (story_level >= 0 && user && user->bonus_disabled && user->bonus_disabled_last)
+        for (int t = 0; t < user->bonus_disabled->size(); ++t)
+            (*user->bonus_disabled)[t] = (*user->bonus_disabled_last)[t] = given_before(story_level, t) ? 0 : 1;
     if (!game->load_level(file, false, false))
         return false;
     gui* ui = game->get_gui();

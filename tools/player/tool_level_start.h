@@ -11,5 +11,8 @@ class app;
 bool tool_menu_ready(Sexy::app& app);
 
 // Adds the player `name`, whose next level is `file`, selects them and loads the level; hides
-// every other screen (the main menu, the name entry). False when the level does not load.
-bool start_level_for_tool(Sexy::app& app, const char* name, const char* file);
+// every other screen (the main menu, the name entry). False when the level does not load. With
+// `story_level` the player comes to the level through the story: they hold the bonuses that the
+// story levels before it gave (a bonus is the player's from the first level that has it on);
+// without it (-1) they are a new player, who holds none.
+bool start_level_for_tool(Sexy::app& app, const char* name, const char* file, int story_level = -1);
