@@ -164,7 +164,7 @@ const text_row fixed_texts[] = {
 
     // The interface: screen titles.
     {"ID_TITLE_ARTIFACTS", "Artifacts"},
-    {"ID_TITLE_BONUS", "A New Bonus"},
+    {"ID_TITLE_BONUS", "Something New"},
     {"ID_TITLE_EPILOGUE", "Epilogue"},
     {"ID_TITLE_FINAL", "Velmora Is Saved!"},
     {"ID_TITLE_GAME_MENU", "Game Menu"},
