@@ -13,3 +13,8 @@ bool tool_menu_ready(Sexy::app& app);
 // Adds the player `name`, whose next level is `file`, selects them and loads the level; hides
 // every other screen (the main menu, the name entry). False when the level does not load.
 bool start_level_for_tool(Sexy::app& app, const char* name, const char* file);
+
+// Takes what the new-feature box over play offers, or closes the tip over play, with a click in
+// the middle of its button as a player gives it, once the box has faded in. False when neither
+// shows.
+bool take_box_over_play(Sexy::app& app);
