@@ -94,6 +94,13 @@ public:
     static constexpr int level_selection_group = 24;
     static constexpr int bonus_choice_group = 25;
 
+    // The artifact screen's buttons: artifact k at level l is artifact_button_first +
+    // artifact_screen_levels * k + l, for every artifact a profile can hold.
+    static constexpr int artifact_button_first = 10010;
+    static constexpr int artifact_screen_qty = 7;
+    static constexpr int artifact_screen_levels = 3;
+    static constexpr int artifact_button_last = artifact_button_first + artifact_screen_qty * artifact_screen_levels - 1;
+
     // Reads the game widget's settings from `path` ("content/game.xml"). A file that does not
     // parse is logged; the widget then runs with no first level and no quest texts.
     game(app* application, const char* path);
@@ -375,8 +382,10 @@ private:
     void hide_and_leave(int group);
     void show_and_enter(int group);
     void switch_group(int from, int to);
-    // Hides and disables single widgets of a shown group (they come back with their group).
+    // Hides and disables single widgets of a shown group (they come back with their group), or
+    // shows and enables ones that only the code shows.
     void hide_widgets(std::initializer_list<int> ids);
+    void show_widgets(std::initializer_list<int> ids);
     // The text of a text id; "" without the texts.
     const char* text_of(const char* id) const;
     // Deletes the current field; nothing without one.
@@ -393,6 +402,9 @@ private:
     // The quest letters' flights stop while the board is hidden behind a menu page.
     void stop_quest_effects();
     void replay();
+    // After a win the artifact screen shows only the artifacts the player holds, each at the
+    // levels it has reached.
+    void show_held_artifacts();
     void back_up_artifact_levels();
     void restore_artifact_levels();
     void drop_artifact_backup();

@@ -24,14 +24,11 @@ namespace {
 // screen that is going away never reaches the one that comes.
 constexpr float press_fade = 0.75f;
 
-// The artifact buttons of the artifact screen, artifact k at level l being first + 3k + l, and
-// the label that describes the one under the pointer.
-constexpr int artifact_button_first = 10010;
-constexpr int artifact_button_last = 10027;
+// The label of the artifact screen that describes the artifact under the pointer.
 constexpr int artifact_label = 10006;
 
 bool is_artifact_button(int id) {
-    return id >= artifact_button_first && id <= artifact_button_last;
+    return id >= game::artifact_button_first && id <= game::artifact_button_last;
 }
 
 // Buttons that only turn from one screen to the next: the help pages and the menu's extra page.
@@ -58,9 +55,11 @@ constexpr float hurried_speed = 10.0f;
 
 // The last help page's next button is kept off screen when the help leads into play.
 constexpr int last_page_next = 37003, before_last_page_next = 36003;
-// The artifact screen's own buttons (undo, keep, menu), and the help's buttons on the same page.
-constexpr std::initializer_list<int> artifact_screen_buttons = {10001, 10002, 10003};
-constexpr std::initializer_list<int> artifact_page_turns = {9910002, 9910003, 9910004};
+// The third help page is also the artifact screen after a win, and each way of opening it shows
+// only its own widgets: the screen's buttons (undo, keep, menu) and text, which only the code
+// shows, or the help's page turns, page number and text.
+constexpr std::initializer_list<int> artifact_screen_widgets = {10001, 10002, 10003, 10009};
+constexpr std::initializer_list<int> artifact_help_widgets = {9910002, 9910003, 9910004, 10007, 10008};
 
 constexpr int unfreeze_sound = 47;
 constexpr int score_back_after_win = 239901;
@@ -124,10 +123,10 @@ bool game::turn_page(int id) {
         switch_group(turn.from, turn.to);
         if (id == before_last_page_next && m_help_return_group == story_last)
             hide_widgets({last_page_next});
-        // The third help page is also the artifact screen after a win; read as help, it offers
-        // nothing to keep or undo.
+        // Read as help, the artifact page offers nothing to keep or undo, even when it comes back
+        // before the screen after a win has quite faded out.
         if (turn.to == artifact_screen)
-            hide_widgets(artifact_screen_buttons);
+            hide_widgets(artifact_screen_widgets);
         return true;
     }
     for (const story_turn& turn : story_turns) {
@@ -253,7 +252,9 @@ bool game::act_on_result_button(int id) {
     case 56006:
         switch_group(won_group, artifact_screen);
         // After a win the screen is left only by keeping or undoing what the level gave.
-        hide_widgets(artifact_page_turns);
+        hide_widgets(artifact_help_widgets);
+        show_widgets(artifact_screen_widgets);
+        show_held_artifacts();
         back_up_artifact_levels();
         return true;
     case 74029:
@@ -474,7 +475,8 @@ void game::ButtonMouseEnter(int id) {
     // The artifact under the pointer, at the level of its row, tells what it does.
     artiman* artifacts = m_field ? m_field->get_artiman() : nullptr;
     if (artifacts && is_artifact_button(id)) {
-        const int k = (id - artifact_button_first) / 3, level = (id - artifact_button_first) % 3;
+        const int n = id - artifact_button_first;
+        const int k = n / artifact_screen_levels, level = n % artifact_screen_levels;
         if (const char* text = artifacts->get_up_text(k, level))
             m_gui->set_label_text(artifact_label, text);
     }

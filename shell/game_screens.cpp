@@ -1,6 +1,7 @@
 // The screen flow that the interface's buttons start: screen changes, the first level after the
 // story pages, the help pages' way back, the replay of a lost level, the artifact levels kept
 // while the artifact screen is open, the bonus choice, the tutorial box and the web button.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -65,6 +66,13 @@ void game::hide_widgets(std::initializer_list<int> ids) {
     for (int id : ids) {
         m_gui->set_widget_visible(id, false);
         m_gui->set_widget_disabled(id, true);
+    }
+}
+
+void game::show_widgets(std::initializer_list<int> ids) {
+    for (int id : ids) {
+        m_gui->set_widget_visible(id, true);
+        m_gui->set_widget_disabled(id, false);
     }
 }
 
@@ -199,6 +207,21 @@ void game::replay() {
         }
     }
     m_gui->set_widget_disabled(replay_button, true);
+}
+
+// An artifact is held when the profile enables it; one enabled without a level plays at its first
+// level, as on the board, and a level beyond the screen's rows shows all of them.
+void game::show_held_artifacts() {
+    const user_profile* user = current_user();
+    const g_array<uint8_t>* enabled = user ? user->arti_enable : nullptr;
+    const g_array<int>* levels = user ? user->arti_level : nullptr;
+    for (int k = 0; k < artifact_screen_qty; ++k) {
+        int reached = -1;
+        if (enabled && k < enabled->size() && (*enabled)[k] != 0)
+            reached = levels && k < levels->size() ? std::max((*levels)[k], 0) : 0;
+        for (int l = reached + 1; l < artifact_screen_levels; ++l)
+            hide_widgets({artifact_button_first + artifact_screen_levels * k + l});
+    }
 }
 
 // A backup left over from an artifact screen that was turned away from as a help page is

@@ -183,6 +183,31 @@ TEST_F(artiman_test, TheProfileDecidesWhatIsThereAndTheLimitHowMany) {
     EXPECT_FLOAT_EQ(all->get(1)->cur_y, 560.0f);
 }
 
+// A profile whose artifact lists end before the file's artifacts, or that has none at all, finds
+// no icon for the artifacts beyond its lists, which stay at their first level.
+TEST_F(artiman_test, ArtifactsBeyondTheProfilesListsHaveNoIconsAndStayAtTheirFirstLevel) {
+    arti();
+    user_profile* user = m_app->get_profile_manager()->get_user(0);
+    g_array<uint8_t>* enabled = user->arti_enable;
+    g_array<int>* levels = user->arti_level;
+    enabled->resize(1);
+    levels->resize(1);
+    for (const bool lists : {true, false}) {
+        SCOPED_TRACE(lists);
+        user->arti_enable = lists ? enabled : nullptr;
+        user->arti_level = lists ? levels : nullptr;
+        artiman a(m_app.get(), "content/level/artifact.xml", 0);
+        ASSERT_EQ(a.get_qty(), 3);
+        EXPECT_EQ((*a.get(0)->inact_icons)[1] != nullptr, lists) << "the first is the player's, at its second level";
+        for (int i = 1; i < 3; ++i) {
+            EXPECT_EQ(a.get(i)->level, 0) << i;
+            EXPECT_EQ((*a.get(i)->inact_icons)[0], nullptr) << i;
+        }
+    }
+    user->arti_enable = enabled;
+    user->arti_level = levels;
+}
+
 TEST_F(artiman_test, WithoutACurrentPlayerThereAreNoArtifacts) {
     board();
     artiman none(m_app.get(), "content/level/artifact.xml", 0);

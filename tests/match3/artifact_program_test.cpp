@@ -18,8 +18,8 @@ struct shot {
 };
 
 // The session's pictures, in the order they are taken.
-const shot shots[] = {{"artifacts_idle", 2999}, {"artifact_ready", 3299}, {"artifact_activated", 3460},
-                      {"artifact_screen", 4140}, {"artifact_screen_hover", 4199}};
+const shot shots[] = {{"artifacts_idle", 3003}, {"artifact_ready", 3303}, {"artifact_activated", 3464},
+                      {"artifact_screen", 4144}, {"artifact_screen_hover", 4203}};
 
 uint32_t pixel(const Sexy::MemoryImage& image, int x, int y) { return image.GetBits()[y * image.GetWidth() + x]; }
 
@@ -57,7 +57,7 @@ TEST(match3_program_test, AWonArtifactChargesOnTheBoardAndTheArtifactScreenDescr
     const std::filesystem::path pictures = std::filesystem::path(VELMORA_TEST_OUTPUT_DIR) / "artifact_session";
     std::filesystem::remove_all(pictures);
     std::filesystem::create_directories(pictures);
-    std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "4200", "--input",
+    std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "4204", "--input",
                                           VELMORA_SOURCE_DIR "/tests/match3/artifact_session.txt"};
     for (const shot& s : shots) {
         arguments.push_back("--screenshot");

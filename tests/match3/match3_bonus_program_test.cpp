@@ -18,7 +18,7 @@ struct shot {
 
 // The session's pictures: the new-feature box with its choice of two, the chosen bonus lying on
 // the board, its lightning, and its row and column bursting.
-const shot shots[] = {{"box", 1850}, {"lying", 2300}, {"lightning", 2312}, {"burst", 2334}};
+const shot shots[] = {{"box", 1854}, {"lying", 2304}, {"lightning", 2316}, {"burst", 2338}};
 
 class picture {
 public:
@@ -63,7 +63,7 @@ TEST(match3_bonus_program_test, TheBoxOffersTwoBonusesAndTheChosenOneLiesOnTheBo
     const std::filesystem::path pictures = std::filesystem::path(VELMORA_TEST_OUTPUT_DIR) / "match3_bonus";
     std::filesystem::remove_all(pictures);
     std::filesystem::create_directories(pictures);
-    std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "2340", "--input",
+    std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "2344", "--input",
                                           VELMORA_SOURCE_DIR "/tests/match3/match3_bonus_session.txt"};
     for (const shot& s : shots) {
         arguments.push_back("--screenshot");

@@ -333,7 +333,7 @@ TEST_F(game_buttons_test, HoverPlaysTheButtonsSoundAndLeavingAnArtifactClearsIts
     game()->ButtonMouseLeave(10013);
     EXPECT_EQ(label->GetText(), " ");
     ui()->set_label_text(10006, "kept");
-    game()->ButtonMouseLeave(10010 + 18);   // past the last artifact button
+    game()->ButtonMouseLeave(10010 + 21);   // past the last artifact button, the gold one's third
     EXPECT_EQ(label->GetText(), "kept");
 }
 
@@ -365,7 +365,7 @@ TEST_F(game_buttons_test, AReplayWithoutAFieldPlaysThePlayersNextLevelAndWithout
 
 // The artifact screen after a win may undo what the level gave the artifacts: its levels are kept
 // when the screen opens and put back by "undo" and by "menu", whose field saves the profile only
-// after that.
+// after that; "accept" keeps them, and the profile is saved with them.
 TEST_F(game_buttons_test, TheArtifactScreenPutsTheLevelsBackOnlyWhenAskedAndBeforeTheProfileIsSaved) {
     start(one_player(third_level));
     g_array<int>& levels = *user()->arti_level;
@@ -391,10 +391,14 @@ TEST_F(game_buttons_test, TheArtifactScreenPutsTheLevelsBackOnlyWhenAskedAndBefo
         levels[1] = 2;   // what the level gave
         game()->ButtonDepress(c.button);
         EXPECT_EQ(levels[1], c.restored ? 0 : 2);
-        if (c.button == 10003) {
-            xml_config saved((m_profiles.path() + "/user.xml").c_str());
-            EXPECT_EQ(saved.get_int("root/user_0/arti_level_1"), 0) << "saved with the levels put back";
+        // Back on the won screen, the menu button ends the level, whose field saves the profile.
+        if (c.button != 10003) {
+            ASSERT_EQ(ui()->get_group(), 6);
+            set_fade(6, 1.0f);
+            game()->ButtonDepress(29);
         }
+        xml_config saved((m_profiles.path() + "/user.xml").c_str());
+        EXPECT_EQ(saved.get_int("root/user_0/arti_level_1"), c.restored ? 0 : 2) << "saved as kept or put back";
         // Without a backup (the screen reached through the help), undo changes nothing.
         levels[1] = 2;
         open(10);
@@ -593,19 +597,59 @@ TEST_F(game_buttons_test, TheArtifactPageShowsOnlyTheButtonsOfTheWayItWasOpened)
         open(from);
         game()->ButtonDepress(button);
         ASSERT_EQ(ui()->get_group(), 10);
-        for (int id : {10001, 10002, 10003})
+        // The help's page turns, page number and text; every artifact, as the help shows them.
+        for (int id : {10001, 10002, 10003, 10009})
             EXPECT_FALSE(usable(id)) << id;
-        for (int id : {9910002, 9910003, 9910004})
+        for (int id : {9910002, 9910003, 9910004, 10007, 10008})
+            EXPECT_TRUE(usable(id)) << id;
+        for (int id = 10010; id <= 10030; ++id)
             EXPECT_TRUE(usable(id)) << id;
     }
     ASSERT_TRUE(game()->load_level(played_level, false, false));
     open(6);
     game()->ButtonDepress(56006);
     ASSERT_EQ(ui()->get_group(), 10);
-    for (int id : {10001, 10002, 10003})
+    for (int id : {10001, 10002, 10003, 10009})
         EXPECT_TRUE(usable(id)) << id;
-    for (int id : {9910002, 9910003, 9910004})
+    for (int id : {9910002, 9910003, 9910004, 10007, 10008})
         EXPECT_FALSE(usable(id)) << id;
+}
+
+// After a win the artifact screen shows each artifact the player holds at the levels it has
+// reached: one enabled without a level at its first, as on the board; one beyond the screen's
+// three levels at all three; one not enabled nowhere, whatever its level. Read as help again,
+// the page shows all of them.
+TEST_F(game_buttons_test, AfterAWinTheArtifactScreenShowsOnlyTheHeldArtifactsAtTheLevelsTheyReached) {
+    start(one_player(third_level));
+    g_array<uint8_t>& enabled = *user()->arti_enable;
+    g_array<int>& levels = *user()->arti_level;
+    ASSERT_EQ(enabled.size(), 7);
+    ASSERT_EQ(levels.size(), 7);
+    struct holding {
+        int enabled, level;
+        int reached;   // the highest level shown, -1 none
+    };
+    const holding holdings[7] = {{1, -1, 0}, {0, 2, -1}, {1, 1, 1}, {0, -1, -1}, {1, 0, 0}, {1, 9, 2}, {1, 2, 2}};
+    for (int k = 0; k < 7; ++k) {
+        enabled[k] = uint8_t(holdings[k].enabled);
+        levels[k] = holdings[k].level;
+    }
+    auto usable = [this](int id) { return ui()->get_widget(id)->mVisible && !ui()->get_widget(id)->mDisabled; };
+    ASSERT_TRUE(game()->load_level(played_level, false, false));
+    open(6);
+    game()->ButtonDepress(56006);
+    ASSERT_EQ(ui()->get_group(), 10);
+    for (int k = 0; k < 7; ++k)
+        for (int l = 0; l < 3; ++l)
+            EXPECT_EQ(usable(10010 + 3 * k + l), l <= holdings[k].reached) << "artifact " << k << " level " << l;
+    EXPECT_EQ(levels[5], 9) << "the screen only shows the levels";
+
+    // Kept, then the page read as help from the page before it.
+    game()->ButtonDepress(10002);
+    open(4);
+    game()->ButtonDepress(4003);
+    for (int id = 10010; id <= 10030; ++id)
+        EXPECT_TRUE(usable(id)) << id;
 }
 
 // While the level editor is shown, every counted press reaches it too, and still acts as usual.

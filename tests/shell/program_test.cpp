@@ -425,10 +425,10 @@ TEST(program_test, AfterAWonLevelTheJourneyPageLeadsToTheMapWhereTheHeroWalksOn)
 TEST(program_test, AHeadlessRunWritesWhatItSoundedLikeMenuMusicAndTheClickOfAButton) {
     fixtures::temp_dir elsewhere, documents;
     fixtures::scoped_env docs("VELMORA_DOCUMENTS", documents.path().c_str());
-    constexpr int frames = 1150, click_frame = 1130, frame_samples = 441;   // 100 frames a second
+    constexpr int frames = 1154, click_frame = 1134, frame_samples = 441;   // 100 frames a second
     fixtures::write_file(elsewhere / "input.txt",
-                         "# the name entry over the menu: a name and Enter\n980 type Ada\n981 key 13\n"
-                         "995 move 512 538\n" + std::to_string(click_frame) + " click 512 538\n");
+                         "# the name entry over the menu: a name and Enter\n984 type Ada\n985 key 13\n"
+                         "999 move 512 538\n" + std::to_string(click_frame) + " click 512 538\n");
     ASSERT_EQ(run_program(elsewhere.path(), {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames",
                                              std::to_string(frames), "--input", "input.txt", "--audio-out",
                                              "run.wav"}),

@@ -773,9 +773,11 @@ std::vector<required_widget> widgets_the_code_names() {
         {32, -12343, B}, {32, -12342, B}, {32, -12341, B}, {32, -32011, E},
         {33, -33000, B}, {33, -33001, B}, {33, -33002, B}, {33, -33003, B}, {33, -33004, B},
     };
-    for (int k = 0; k < 6; ++k)
+    for (int k = 0; k < 7; ++k)
         for (int l = 0; l < 3; ++l)
             list.push_back({10, 10010 + 3 * k + l, B});
+    for (int id : {10007, 10008, 10009})
+        list.push_back({10, id, T});
     for (int n = 0; n < 50; ++n)
         list.push_back({24, 24040 + n, B});
     for (int j = 0; j < 10; ++j) {

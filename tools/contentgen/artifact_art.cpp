@@ -18,8 +18,7 @@ using art::hex;
 
 constexpr double pi = std::numbers::pi;
 
-// The artifacts' jewels as the artifact screen shows them, green to white, and the gold one
-// that screen has no place for.
+// The artifacts' jewels as the artifact screen shows them, green to white and gold.
 const art::gem_style gems[] = {
     {art::gem_cut::round, hex(0x3DBA5A)}, {art::gem_cut::hexagon, hex(0xF08A2A)}, {art::gem_cut::trillion, hex(0xD63A3A)},
     {art::gem_cut::kite, hex(0x3A7BDB)},  {art::gem_cut::star, hex(0x9A4FD0)},    {art::gem_cut::pearl, hex(0xF2F0FF)},

@@ -44,7 +44,7 @@ const artifact_row artifacts[] = {
     {"ID_TXT_ARTI_WHITE", "ID_TXT_ARTI_WHITE_HELP", 1, {1, 1, 9},
      {"Sends a chain lightning.", "Sends a longer chain lightning.", "Shows the best move for a while."}},
     {"ID_TXT_ARTI_GOLD", "ID_TXT_ARTI_GOLD_HELP", 1, {8, 8, 8},
-     {"Doubles the score for a while.", "Doubles the score for longer.", "Doubles the score for longest."}},
+     {"Doubles the score for a while.", "Doubles the score for longer.", "Doubles the score for longer still."}},
 };
 
 constexpr int artifact_count = int(std::size(artifacts));

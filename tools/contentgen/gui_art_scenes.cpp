@@ -1,6 +1,6 @@
 // The interface's scenes: the twilight backdrops of the screens, the game's lettering, the mist
 // over the map's sections and the traveller who walks it, the emblems of the ten chapters and
-// the six artifacts at their three levels; and the scenery they share with the story pictures.
+// the seven artifacts at their three levels; and the scenery they share with the story pictures.
 #include <algorithm>
 #include <cmath>
 
@@ -452,18 +452,25 @@ ImageLib::Image emblem(const picture& p) {
 }
 
 // An artifact: its jewel set in a gold mount, with a pip for each level and a halo that grows
-// with it; pointed at, it lights up.
+// with it; pointed at, it lights up. State 2 is the empty mount of a place not won yet.
 ImageLib::Image artifact(const picture& p) {
     canvas c(p.width, p.height);
     const int k = p.variant / 3, level = p.variant % 3;
     static const art::gem_cut cuts[] = {art::gem_cut::round, art::gem_cut::hexagon, art::gem_cut::trillion,
-                                        art::gem_cut::kite,  art::gem_cut::star,    art::gem_cut::pearl};
-    static const uint32_t colours[] = {0x3DBA5A, 0xF08A2A, 0xD63A3A, 0x3A7BDB, 0x9A4FD0, 0xF2F0FF};
+                                        art::gem_cut::kite,  art::gem_cut::star,    art::gem_cut::pearl,
+                                        art::gem_cut::emerald};
+    static const uint32_t colours[] = {0x3DBA5A, 0xF08A2A, 0xD63A3A, 0x3A7BDB, 0x9A4FD0, 0xF2F0FF, 0xFFBE1A};
     const double cx = p.width / 2.0, cy = p.height / 2.0 - 5.0, r = p.width * 0.36;
+    const art::shape mount = circle(cx, cy, r), seat = circle(cx, cy, r - 3.5);
+    if (p.state == 2) {
+        gilded(c, mount, seat, cy - r, cy + r, 2.0, [=](cairo_t* ctx) {
+            art::set_radial(ctx, cx, cy, r, {{0.0, art::hex(0xD8CCAE)}, {1.0, art::hex(0xB8A888)}});
+        });
+        return c.to_image();
+    }
     cairo_t* cr = c.cr();
     art::soft_glow(cr, cx, cy, r * (1.1 + 0.22 * level) * (p.state ? 1.25 : 1.0),
                    art::with_alpha(art::shade(art::hex(colours[k]), 0.4), 0.25 + 0.15 * level + (p.state ? 0.3 : 0.0)));
-    const art::shape mount = circle(cx, cy, r), seat = circle(cx, cy, r - 3.5);
     gilded(c, mount, seat, cy - r, cy + r, 2.0, [=](cairo_t* ctx) {
         art::set_radial(ctx, cx, cy, r, {{0.0, art::hex(0x2A2050)}, {1.0, art::hex(0x100A28)}});
     });

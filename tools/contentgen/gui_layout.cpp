@@ -136,6 +136,8 @@ std::string picture_name(picture_kind kind, int w, int h, int variant, int state
     case picture_kind::level_medal: return dir + "level_" + std::string(state_name(state)) + ".png";
     case picture_kind::level_lock: return dir + "level_lock.png";
     case picture_kind::artifact:
+        if (state == 2)
+            return dir + "artifact_socket.png";
         return dir + rt::format("artifact_%d_%d", variant / 3, variant % 3) + (state ? "_over" : "") + ".png";
     case picture_kind::emblem:
         return dir + (variant < 10 ? "emblem_" + std::to_string(variant) : std::string("emblem_slot")) + ".png";

@@ -103,7 +103,7 @@ enum class picture_kind {
     slider_thumb,
     level_medal,   // a level button: state as for buttons
     level_lock,    // the seal shown where a level is not open yet
-    artifact,      // an artifact icon: variant artifact * 3 + level, state 0 up, 1 over
+    artifact,      // an artifact icon: variant artifact * 3 + level, state 0 up, 1 over, 2 the empty mount
     emblem,        // the emblem of a chapter of five levels: variant chapter
     map_cover,     // the mist over a map section not reached yet; variant section
     hero,          // the traveller on the map

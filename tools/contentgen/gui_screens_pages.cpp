@@ -39,10 +39,11 @@ const help_ids help_pages[] = {
     {40, 40002, 40004, 0},
 };
 
-void help_foot(screen& s, const help_ids& page, int number) {
+// `number_id` names the page number when the code shows and hides it.
+void help_foot(screen& s, const help_ids& page, int number, int number_id = 0) {
     // The code relabels the back buttons "Play" when the help opens before the first level.
     s.button(page.back, page_x + 40, foot_y + 6, size::small, hue::blue, "ID_BTN_MENU");
-    s.text(412, foot_y + 12, 200, 36, numbered("ID_TXT_PAGE_", number).c_str(), small_font, ink_soft);
+    s.text(number_id, 412, foot_y + 12, 200, 36, numbered("ID_TXT_PAGE_", number).c_str(), small_font, ink_soft);
     if (page.previous)
         s.round_button(page.previous, page_x + page_w - 172, foot_y + 2, icon::left);
     if (page.next)
@@ -62,32 +63,47 @@ void help_page(model& m, const help_ids& page, int number) {
     help_foot(s, page, number);
 }
 
-// The third page is also the artifact screen after a won level: the six artifacts at their
-// three levels, their description under the pointer, and the buttons that keep or undo what the
-// level gave.
+// The third page is also the artifact screen after a won level: the seven artifacts at their
+// three levels, each over the empty mount that shows where it goes, their description under the
+// pointer, and the buttons that keep or undo what the level gave. As it opens with its group it
+// is the help page, with the help's text, page number and page turns; after a win the code shows
+// the screen's own text and buttons in their place, and only the artifacts the player holds.
+constexpr int artifact_qty = 7, artifact_levels = 3, artifact_pitch = 78, artifact_size = 72;
+constexpr int artifact_page_number = 10007, artifact_help_text = 10008, artifact_screen_text = 10009;
+
 void artifact_page(model& m, const help_ids& page) {
     screen s(m, page.group, "artifacts");
     page_frame(s, 1, "ID_TITLE_ARTIFACTS");
     const int grid_x = page_x + 52, grid_y = page_y + 74;
-    for (int level = 0; level < 3; ++level)
+    const int grid_w = artifact_pitch * (artifact_qty - 1) + artifact_size;
+    for (int level = 0; level < artifact_levels; ++level)
         s.text(grid_x - 52, grid_y + 84 * level, 44, 72, numbered("ID_TXT_ROMAN_", level + 1).c_str(), heading_font,
                ink_soft, align::right);
-    for (int k = 0; k < 6; ++k) {
-        for (int level = 0; level < 3; ++level) {
-            widget_spec w = make_widget(button, 10010 + 3 * k + level, grid_x + 84 * k, grid_y + 84 * level, 72, 72);
-            w.images[2] = s.picture(picture_kind::artifact, 72, 72, 3 * k + level, 0);
-            w.images[0] = s.picture(picture_kind::artifact, 72, 72, 3 * k + level, 1);
+    const std::string mount = s.picture(picture_kind::artifact, artifact_size, artifact_size, 0, 2);
+    for (int k = 0; k < artifact_qty; ++k) {
+        for (int level = 0; level < artifact_levels; ++level) {
+            const int x = grid_x + artifact_pitch * k, y = grid_y + 84 * level;
+            const int n = artifact_levels * k + level;
+            s.image(x, y, mount);
+            widget_spec w = make_widget(button, 10010 + n, x, y, artifact_size, artifact_size);
+            w.images[2] = s.picture(picture_kind::artifact, artifact_size, artifact_size, n, 0);
+            w.images[0] = s.picture(picture_kind::artifact, artifact_size, artifact_size, n, 1);
             w.images[1] = w.images[0];
             w.set("sample_id_1", int(sound_hover));
             s.add(std::move(w));
         }
     }
-    s.text(10006, page_x + 40, grid_y + 262, 520, 96, "ID_TXT_ARTIFACT_HINT", text_font, ink, align::centre, true);
-    s.text(page_x + 592, page_y + 70, 208, 240, "ID_TXT_HELP_3", small_font, ink, align::left, true);
-    s.button(10002, page_x + 606, page_y + 320, size::small, hue::green, "ID_BTN_ACCEPT");
-    s.button(10001, page_x + 606, page_y + 376, size::small, hue::blue, "ID_BTN_UNDO");
-    s.button(10003, page_x + 606, page_y + 432, size::small, hue::red, "ID_BTN_EXIT");
-    help_foot(s, page, 3);
+    s.text(10006, grid_x, grid_y + 262, grid_w, 96, "ID_TXT_ARTIFACT_HINT", text_font, ink, align::centre, true);
+    const int side_x = page_x + 612, side_w = 196;
+    s.text(artifact_help_text, side_x, page_y + 70, side_w, 240, "ID_TXT_HELP_3", small_font, ink, align::left, true);
+    s.text(artifact_screen_text, side_x, page_y + 70, side_w, 240, "ID_TXT_ARTIFACT_SCREEN", small_font, ink,
+           align::left, true)
+        .set("start_hidden", 1);
+    const int button_x = side_x + (side_w - button_width(size::small)) / 2;
+    s.button(10002, button_x, page_y + 320, size::small, hue::green, "ID_BTN_ACCEPT").set("start_hidden", 1);
+    s.button(10001, button_x, page_y + 376, size::small, hue::blue, "ID_BTN_UNDO").set("start_hidden", 1);
+    s.button(10003, button_x, page_y + 432, size::small, hue::red, "ID_BTN_EXIT").set("start_hidden", 1);
+    help_foot(s, page, 3, artifact_page_number);
 }
 
 // A story page: its picture and its words, which settle before the page can be turned.

@@ -200,6 +200,7 @@ const text_row fixed_texts[] = {
     {"ID_TXT_SCORES_SCORE", "Score"},
     {"ID_TXT_PAUSE_HINT", "Press Space to continue"},
     {"ID_TXT_ARTIFACT_HINT", "Point at an artifact to learn what it does."},
+    {"ID_TXT_ARTIFACT_SCREEN", "The artifacts you have won on your journey, each at the levels it has reached. A match of its colour readies it beside the board; a second one sets it to work."},
     {"ID_TXT_ARTI_GREEN", "Emerald Wand"},
     {"ID_TXT_ARTI_GREEN_HELP", "Match green gems twice in a row to strike with the Emerald Wand."},
     {"ID_TXT_ARTI_ORANGE", "Amber Hammer"},
