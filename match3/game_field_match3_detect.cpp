@@ -144,7 +144,7 @@ void game_field_match3::auto_detect_stuff(const xml_config* level) {
         set_text(m_first_bonus_text, text);
     };
 
-    bool stones_new = false, chained_new = false, quest_early = false;
+    bool stones_new = false, chained_new = false, quest_early = false, ghosts_new = false;
     artifact_news arts;
     if (!m_puzzle_mode) {
         // A level that names no stone map has no stones: it counts as a map without a stone, so
@@ -189,6 +189,9 @@ void game_field_match3::auto_detect_stuff(const xml_config* level) {
             for (int i = 0; i < offered_bonus_range && i < m_prev_level_bonus_off.size(); ++i)
                 m_prev_level_bonus_off[i] = prev->get_int(numbered("root/bonus_flags/", i).c_str()) != 0;
             arts = new_artifacts(*prev);
+            // The stable ghosts come with the course, not with an artifact: their tips come
+            // with the first level that sends them in.
+            ghosts_new = level->get_int("root/m_stable_ghost_qty") > 0 && prev->get_int("root/m_stable_ghost_qty") < 1;
         }
     } else {
         quest_early = prev && prev->get_int("root/quest_str_text_num") < 5;
@@ -203,7 +206,7 @@ void game_field_match3::auto_detect_stuff(const xml_config* level) {
         case 16: on = decided = quest_early; break;
         case 20: on = true; break;
         case 5: on = decided = arts.freezer; break;
-        case 9: case 10: on = decided = arts.ghost; break;
+        case 9: case 10: on = decided = arts.ghost || ghosts_new; break;
         case 11: on = decided = arts.task; break;
         case 17: case 19: on = decided = arts.any; break;
         case 3: decided = false; break;

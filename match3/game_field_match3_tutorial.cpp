@@ -6,7 +6,9 @@
 // the game widget clears them when the box closes, so they do not follow a target that moves.
 //
 // A target the level does not have, or one off the screen (a cell that no frame has drawn yet),
-// draws no pointer and leaves an error line in the log; the box still opens.
+// draws no pointer and leaves an error line in the log; the box still opens. A ghost's box waits
+// until the ghost has drifted in over the board.
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 #include <string>
@@ -104,6 +106,19 @@ point cell_point(const match3_cell& c) {
     return {int(c.pixel_x), int(c.pixel_y)};
 }
 
+// The point lies within the span of the cells' centres as the last frame drew them.
+bool over_board(const g_array<match3_cell>& cells, point p) {
+    if (cells.size() == 0)
+        return false;
+    point low = cell_point(cells[0]), high = low;
+    for (int i = 1; i < cells.size(); ++i) {
+        const point c = cell_point(cells[i]);
+        low = {std::min(low.x, c.x), std::min(low.y, c.y)};
+        high = {std::max(high.x, c.x), std::max(high.y, c.y)};
+    }
+    return p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y;
+}
+
 } // namespace
 
 void game_field_match3::update_tutorial(float /*steps*/) {
@@ -157,6 +172,11 @@ bool game_field_match3::tutorial_board_ready(int index) {
 }
 
 void game_field_match3::show_tutorial_event(int index) {
+    // A stable ghost drifts in from beyond the screen's edge and asks for its box on every frame
+    // it moves: the box waits, its event still enabled, until the ghost is over the board.
+    const ghost* g = m_ghost_manager ? m_ghost_manager->get_first() : nullptr;
+    if (index == ghost_event && g && !over_board(m_cells, {g->x, g->y}))
+        return;
     // The base opens the box exactly when it clears the event's flag.
     const bool was_enabled = is_tutorial_event_enabled(index);
     game_field::show_tutorial_event(index);

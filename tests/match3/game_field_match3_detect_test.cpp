@@ -205,6 +205,12 @@ TEST_F(detect_test, TheTutorialEventsFollowWhatTheLevelBrings) {
     // The level of quest text 1 that deals the meteor shows the bonus objects' event.
     auto meteor = build_level("quest_str_text_num=\"1\"", {}, common_children);
     EXPECT_EQ(enabled(*meteor), (std::vector<int>{8, 20}));
+    // The first level that sends stable ghosts in explains them and the hint they give.
+    auto ghosts = build_level("m_stable_ghost_qty=\"1\"", {}, common_children);
+    EXPECT_EQ(enabled(*ghosts), (std::vector<int>{9, 10, 20}));
+    level("prev", "quest_str_text_num=\"2\" m_stable_ghost_qty=\"1\"");
+    auto more_ghosts = build_level("m_stable_ghost_qty=\"2\"", {}, common_children);
+    EXPECT_EQ(enabled(*more_ghosts), (std::vector<int>{20})) << "the level before had them";
 }
 
 TEST_F(detect_test, StonesAfterLevelsWithoutThemAreAnnouncedAloneAndInTheNewsOfTheLevelBefore) {

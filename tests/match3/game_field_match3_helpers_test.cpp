@@ -8,6 +8,8 @@
 #include "fields/speeder.h"
 #include "fields/task.h"
 #include "match3/game_field_match3.h"
+#include "shell/after_render.h"
+#include "shell/overlay_line.h"
 #include "tests/fields/helper_fixtures.h"
 #include "tests/match3/match3_fixtures.h"
 
@@ -184,4 +186,43 @@ TEST_F(match3_helpers_test, TheTaskBonusIsFiredAtTheTaskIcon) {
     ASSERT_EQ(f->calls.size(), 2u);
     EXPECT_EQ(f->calls[0], "set_bonus_target 40 60");
     EXPECT_EQ(f->calls[1], "apply_bonus 45");
+}
+
+// A stable ghost drifts in from beyond the screen: the ghost's tip waits, still enabled, until the
+// ghost is over the board, and then points at the ghost.
+TEST_F(match3_helpers_test, TheGhostsTipWaitsUntilTheGhostIsOverTheBoardAndPointsAtIt) {
+    const std::string common_path = m_folder.path() + "/content/level/common.xml";
+    std::string common = fixtures::read_file(common_path);
+    common.insert(common.rfind("</root>"), "  <tutorial m_tutor_group=\"26\" m_tutor_line_r=\"250\" m_tutor_line_g=\"200\" "
+                                           "m_tutor_line_b=\"100\" m_tutor_line_a=\"255\" event_qty=\"11\">\n    <10 x=\"10\" "
+                                           "y=\"20\" lsx=\"5\" lsy=\"5\"/>\n  </tutorial>\n");
+    m_folder.write("content/level/common.xml", common);
+    std::string ui = game_fixtures::interface_file();
+    const std::string empty_box = "<group_26 widgets_qty=\"0\">\n";
+    ui.replace(ui.find(empty_box), empty_box.size(),
+               "<group_26 widgets_qty=\"1\">\n    <widget_0 type=\"7\" id=\"25001\" x=\"0\" y=\"0\" w=\"10\" h=\"10\" img_0=\" \"/>\n");
+    m_folder.write("content/gui.xml", ui);
+
+    recording_match3* f = field();
+    ghost* g = f->get_ghost_manager()->spawn(0, m_app->mWidth + 75, 100);
+    ASSERT_NE(g, nullptr);
+    f->enable_tutorial_event(10);
+    const match3_cell& inside = f->cells()[5];
+    const struct {
+        int x, y;
+        bool shown;
+    } steps[] = {{m_app->mWidth + 75, int(inside.pixel_y), false},   // beyond the screen's edge
+                 {int(f->cells()[3].pixel_x) + 20, int(inside.pixel_y), false},   // past the board's right column
+                 {int(inside.pixel_x), int(inside.pixel_y), true}};
+    for (const auto& s : steps) {
+        g->x = s.x;
+        g->y = s.y;
+        f->game_field_match3::show_tutorial_event(10);
+        EXPECT_EQ(game()->get_gui()->get_group() == 26, s.shown) << s.x;
+        EXPECT_EQ(f->is_tutorial_event_enabled(10), !s.shown) << s.x;
+    }
+    const overlay_line_list* lines = game()->get_after_render()->get_lines();
+    ASSERT_EQ(game()->get_after_render()->get_line_qty(), 98);
+    for (auto* c = lines->head(); c; c = c->next)
+        ASSERT_TRUE(c->record.x2 == int(inside.pixel_x) && c->record.y2 == int(inside.pixel_y));
 }

@@ -368,12 +368,14 @@ TEST(content_check, game_and_level_files_hold_every_key_the_game_reads) {
     EXPECT_EQ(value(*common, "root/m_fnt"), field_font_name());
     // The fields' font and the game widget's debug font are fonts of the resource list.
     std::unique_ptr<xml_config> resources = install.open("content/resources.xml");
-    std::set<std::string> fonts;
+    std::set<std::string> fonts, images;
     for (const char* group : {"init", "title", "on_demand", "game"}) {
         const std::string path = std::string("root/") + group + "/";
-        for (int i = 0; i < resources->get_int((path + "resource_qty").c_str()); ++i)
-            if (resources->get_int((path + std::to_string(i) + "/type").c_str()) == 2)
-                fonts.insert(value(*resources, path + std::to_string(i) + "/name"));
+        for (int i = 0; i < resources->get_int((path + "resource_qty").c_str()); ++i) {
+            const int type = resources->get_int((path + std::to_string(i) + "/type").c_str());
+            if (type == 1 || type == 2)
+                (type == 2 ? fonts : images).insert(value(*resources, path + std::to_string(i) + "/name"));
+        }
     }
     EXPECT_TRUE(fonts.count(field_font_name())) << field_font_name();
     EXPECT_TRUE(fonts.count("content/font/Georgia18.txt")) << "the debug text's font";
@@ -416,17 +418,21 @@ TEST(content_check, game_and_level_files_hold_every_key_the_game_reads) {
     for (const char* mode : {"content/level/level_relax.xml", "content/level/level_fun.xml", "content/level/level_iq.xml"})
         EXPECT_TRUE(files.count(mode)) << mode;
 
-    // Every tutorial event the game gives a meaning has a text, and its box and the spots its
-    // pointers start from lie on the screen.
+    // Every tutorial event the game gives a meaning has a text, and its box, the picture above it
+    // and the spots its pointers start from (on the box) lie on the screen; a picture it names is
+    // one the game loads.
     ASSERT_EQ(common->get_int("root/tutorial/event_qty"), 22);
     for (int i = 0; i < 22; ++i) {
         const std::string event = "root/tutorial/" + std::to_string(i) + "/";
         auto number = [&](const char* key) { return common->get_int((event + key).c_str()); };
         const auto text = texts.find(value(*common, event + "text"));
         EXPECT_TRUE(text != texts.end() && !text->second.empty()) << i;
-        EXPECT_TRUE(number("x") >= 0 && number("x") + 300 <= 1024 && number("y") >= 0 && number("y") + 264 <= 768) << i;
+        const int box_top = tutorial_picture_height;
+        EXPECT_TRUE(number("x") >= 0 && number("x") + 300 <= 1024 && number("y") >= 0 && number("y") + box_top + 264 <= 768) << i;
         for (const auto& [sx, sy] : {std::pair{"lsx", "lsy"}, std::pair{"lsx_2", "lsy_2"}})
-            EXPECT_TRUE(number(sx) >= 0 && number(sx) <= 300 && number(sy) >= 0 && number(sy) <= 264) << i;
+            EXPECT_TRUE(number(sx) >= 0 && number(sx) <= 300 && number(sy) >= box_top && number(sy) <= box_top + 264) << i;
+        const std::string picture = value(*common, event + "image_name");
+        EXPECT_TRUE(picture.empty() || images.count(picture)) << i << ": " << picture;
     }
 }
 

@@ -101,6 +101,12 @@ const char* artifact_holder_name();
 constexpr int artifact_idle_size = 36;
 constexpr int artifact_active_size = 64;
 constexpr int artifact_holder_size = 88;
+// The tutorial's pictures (tutorial_art.cpp): parchment cards tutorial_picture_height pixels high
+// that stand on top of the tutorial box, named by tutorial_picture_name("swap"), ("chains") and
+// ("bonus").
+const std::vector<art_image>& tutorial_art();
+std::string tutorial_picture_name(const char* what);
+constexpr int tutorial_picture_height = 140;
 // Every family above, in that order, then the floating messages' glyph sheet (message_art.h).
 std::vector<const art_image*> all_art();
 // The image's pixels, drawn on the first call and kept for the rest of the run.

@@ -47,7 +47,7 @@ std::vector<const art_image*> all_art() {
     for (const auto* family : {&cursor_art(), &brick_art(), &field_art(), &match3_art(), &memory_face_art(),
                                &quest_letter_art(), &level_background_art(), &stone_map_art(), &memory_map_art(),
                                &board_art(), &bonus_icon_art(), &particle_texture_art(), &title_art(), &gui_art(),
-                               &map_art(), &message_art(), &helper_art(), &artifact_art()})
+                               &map_art(), &message_art(), &helper_art(), &artifact_art(), &tutorial_art()})
         for (const art_image& image : *family)
             list.push_back(&image);
     return list;

@@ -4,6 +4,7 @@
 //
 // The board fills x 332 to 948, y 76 to 692; the play screen's buttons keep to the column left of
 // it, below y 460, so that the field's own displays above them stay free.
+#include "tools/contentgen/content_art.h"
 #include "tools/contentgen/gui_builder.h"
 #include "tools/contentgen/map_layout.h"
 
@@ -90,15 +91,17 @@ void bonus_choice(model& m) {
 
 void tutorial(model& m) {
     // The box's home: the screen's top-left corner, so that each tutorial event's offset is where
-    // its box (25002 to 25005) stands; its own picture (25001) goes to the same point. The box is
-    // narrow enough to stand on the panel beside the board.
+    // its picture (25001) stands; the box (25002 to 25005) stands right under the picture, which
+    // an event without one leaves empty. The box is narrow enough to stand on the panel beside
+    // the board.
     screen s(m, 26, "tutorial");
+    const int top = tutorial_picture_height;
     s.sound(sound_popup);
-    s.image(25005, 0, 0, s.picture(picture_kind::tutorial_box, 300, 264));
+    s.image(25005, 0, top, s.picture(picture_kind::tutorial_box, 300, 264));
     s.image(25001, 0, 0, " ");
-    s.text(25003, 24, 26, 252, 160, nullptr, text_font, ink, align::centre, true);
-    s.hot_spot(25002, 24, 26, 252, 160);
-    widget_spec tips = make_widget(checkbox, 25004, 35, 196, 230, 36);
+    s.text(25003, 24, top + 26, 252, 160, nullptr, text_font, ink, align::centre, true);
+    s.hot_spot(25002, 24, top + 26, 252, 160);
+    widget_spec tips = make_widget(checkbox, 25004, 35, top + 196, 230, 36);
     tips.images[0] = s.picture(picture_kind::checkbox, 460, 36, 1);
     s.add(std::move(tips));
     s.image(25999, 598, 424, s.picture(picture_kind::pointer, 64, 72));

@@ -93,6 +93,8 @@ void build_resources_file(content_tree& tree) {
     // Only the memory stages show the faces.
     on_demand.add_images(memory_face_art());
     on_demand.add_images(bonus_icon_art());
+    // The tutorial box looks its picture up as it opens.
+    on_demand.add_images(tutorial_art());
     on_demand.close();
 
     group_writer game(tree, "game");
