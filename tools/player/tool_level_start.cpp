@@ -3,11 +3,23 @@
 #include <cstdio>
 
 #include "foundation/xml_config.h"
+#include "platform/HeadlessBackend.h"
+#include "platform/Widget.h"
 #include "shell/app.h"
 #include "shell/game.h"
 #include "shell/gui.h"
 #include "shell/profile_manager.h"
 #include "shell/user_profile.h"
+
+namespace {
+
+// The new-feature box's button that takes the bonus and goes on to play; the tip over play and
+// the spot over its text that closes it.
+constexpr int bonus_choice_button = 26010;
+constexpr int tutorial_group = 26;
+constexpr int tutorial_close_spot = 25002;
+
+} // namespace
 
 bool tool_menu_ready(Sexy::app& app) {
     Sexy::game* game = app.get_game();
@@ -54,5 +66,25 @@ bool start_level_for_tool(Sexy::app& app, const char* name, const char* file, in
         }
     }
     ui->set_group_disabled(Sexy::game::play_group, false);
+    return true;
+}
+
+bool take_box_over_play(Sexy::app& app) {
+    Sexy::game* game = app.get_game();
+    gui* ui = game ? game->get_gui() : nullptr;
+    Sexy::HeadlessBackend* backend = app.GetHeadlessBackend();
+    if (!ui || !backend)
+        return false;
+    int button = -1;
+    if (ui->get_group_fade(Sexy::game::bonus_choice_group) > 0.999f)
+        button = bonus_choice_button;
+    else if (ui->get_group() == tutorial_group && ui->get_group_fade(tutorial_group) > 0.999f)
+        button = tutorial_close_spot;
+    const Sexy::Widget* widget = button >= 0 ? ui->get_widget(button) : nullptr;
+    if (!widget)
+        return false;
+    backend->MouseMove(widget->mX + widget->mWidth / 2, widget->mY + widget->mHeight / 2);
+    backend->MouseDown(0);
+    backend->MouseUp(0);
     return true;
 }

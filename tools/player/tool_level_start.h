@@ -16,3 +16,8 @@ bool tool_menu_ready(Sexy::app& app);
 // story levels before it gave (a bonus is the player's from the first level that has it on);
 // without it (-1) they are a new player, who holds none.
 bool start_level_for_tool(Sexy::app& app, const char* name, const char* file, int story_level = -1);
+
+// Takes what the new-feature box over play offers, or closes the tip over play, with a click in
+// the middle of its button as a player gives it, once the box has faded in. False when neither
+// shows.
+bool take_box_over_play(Sexy::app& app);
