@@ -4,14 +4,14 @@
 
 #include "fields/game_field.h"
 #include "fields/quest_str.h"
-#include "platform/ImageFont.h"
-#include "platform/WidgetManager.h"
-#include "platform/rt.h"
-#include "shell/after_render.h"
-#include "shell/app.h"
-#include "shell/game.h"
-#include "shell/gui.h"
-#include "shell/profile_manager.h"
+#include "platform/graphics/ImageFont.h"
+#include "platform/widgets/WidgetManager.h"
+#include "platform/app/rt.h"
+#include "shell/overlay/after_render.h"
+#include "shell/app/app.h"
+#include "shell/game/game.h"
+#include "shell/interface/gui.h"
+#include "shell/profiles/profile_manager.h"
 
 namespace {
 

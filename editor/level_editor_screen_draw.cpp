@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "editor/level_editor_screen.h"
-#include "platform/Font.h"
-#include "platform/Graphics.h"
-#include "shell/app.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Graphics.h"
+#include "shell/app/app.h"
 
 namespace {
 

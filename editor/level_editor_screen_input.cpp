@@ -4,12 +4,12 @@
 #include <cstdlib>
 
 #include "editor/level_editor_screen.h"
-#include "platform/EditWidget.h"
-#include "platform/WidgetManager.h"
-#include "platform/rt.h"
-#include "shell/app.h"
-#include "shell/game.h"
-#include "shell/gui.h"
+#include "platform/controls/EditWidget.h"
+#include "platform/widgets/WidgetManager.h"
+#include "platform/app/rt.h"
+#include "shell/app/app.h"
+#include "shell/game/game.h"
+#include "shell/interface/gui.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <cstdlib>
 
 #include "editor/level_table.h"
-#include "foundation/data_file.h"
-#include "foundation/log_file.h"
-#include "foundation/resource_entry.h"
-#include "foundation/resource_registry.h"
-#include "platform/Graphics.h"
-#include "platform/ImageLib.h"
-#include "platform/MemoryImage.h"
-#include "platform/rt.h"
+#include "foundation/resources/data_file.h"
+#include "foundation/core/log_file.h"
+#include "foundation/resources/resource_entry.h"
+#include "foundation/resources/resource_registry.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/ImageLib.h"
+#include "platform/graphics/MemoryImage.h"
+#include "platform/app/rt.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "editor/level_table.h"
-#include "shell/profile_manager.h"
-#include "shell/user_profile.h"
+#include "shell/profiles/profile_manager.h"
+#include "shell/profiles/user_profile.h"
 
 namespace {
 

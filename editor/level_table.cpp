@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "foundation/log_file.h"
-#include "foundation/xml_config.h"
-#include "platform/PakInterface.h"
-#include "platform/rt.h"
+#include "foundation/core/log_file.h"
+#include "foundation/xml/xml_config.h"
+#include "platform/files/PakInterface.h"
+#include "platform/app/rt.h"
 
 namespace {
 

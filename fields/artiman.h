@@ -12,7 +12,7 @@
 // 10-ms update steps, positions and sizes screen pixels.
 #pragma once
 
-#include "foundation/g_array.h"
+#include "foundation/core/g_array.h"
 
 class g_string;
 class game_field;

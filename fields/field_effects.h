@@ -5,7 +5,7 @@
 // Positions are screen pixels unless marked normalised; times are game-clock units.
 #pragma once
 
-#include "foundation/ps_ref.h"
+#include "foundation/particles/ps_ref.h"
 
 struct resource_entry;
 

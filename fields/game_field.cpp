@@ -5,16 +5,16 @@
 #include <cmath>
 #include <string>
 
-#include "foundation/g_string.h"
-#include "foundation/log_file.h"
-#include "foundation/resource_registry.h"
-#include "foundation/xml_config.h"
-#include "platform/Graphics.h"
-#include "platform/ImageFont.h"
-#include "shell/app.h"
-#include "shell/game.h"
-#include "shell/gui.h"
-#include "shell/profile_manager.h"
+#include "foundation/core/g_string.h"
+#include "foundation/core/log_file.h"
+#include "foundation/resources/resource_registry.h"
+#include "foundation/xml/xml_config.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/ImageFont.h"
+#include "shell/app/app.h"
+#include "shell/game/game.h"
+#include "shell/interface/gui.h"
+#include "shell/profiles/profile_manager.h"
 
 using field_local::interface_of;
 using field_local::registry_text;

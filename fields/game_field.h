@@ -18,7 +18,7 @@
 #include "fields/effect_list.h"
 #include "fields/field_effects.h"
 #include "fields/tutorial_event.h"
-#include "foundation/g_array.h"
+#include "foundation/core/g_array.h"
 
 class artiman;
 class g_string;

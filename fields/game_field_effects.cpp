@@ -8,16 +8,16 @@
 
 #include "fields/game_field.h"
 #include "fields/game_field_local.h"
-#include "foundation/g_string.h"
-#include "foundation/log_file.h"
-#include "foundation/particle_manager.h"
-#include "foundation/particle_system.h"
-#include "foundation/resource_entry.h"
-#include "foundation/xml_config.h"
-#include "platform/Graphics.h"
-#include "platform/Image.h"
-#include "platform/ImageFont.h"
-#include "shell/app.h"
+#include "foundation/core/g_string.h"
+#include "foundation/core/log_file.h"
+#include "foundation/particles/particle_manager.h"
+#include "foundation/particles/particle_system.h"
+#include "foundation/resources/resource_entry.h"
+#include "foundation/xml/xml_config.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Image.h"
+#include "platform/graphics/ImageFont.h"
+#include "shell/app/app.h"
 
 using field_local::game_time;
 

@@ -2,9 +2,9 @@
 // groups the base itself switches.
 #pragma once
 
-#include "foundation/text_registry.h"
-#include "shell/app.h"
-#include "shell/game.h"
+#include "foundation/resources/text_registry.h"
+#include "shell/app/app.h"
+#include "shell/game/game.h"
 
 class gui;
 

@@ -5,12 +5,12 @@
 
 #include "fields/game_field.h"
 #include "fields/game_field_local.h"
-#include "foundation/g_string.h"
-#include "foundation/xml_config.h"
-#include "platform/Checkbox.h"
-#include "shell/gui.h"
-#include "shell/profile_manager.h"
-#include "shell/user_profile.h"
+#include "foundation/core/g_string.h"
+#include "foundation/xml/xml_config.h"
+#include "platform/controls/Checkbox.h"
+#include "shell/interface/gui.h"
+#include "shell/profiles/profile_manager.h"
+#include "shell/profiles/user_profile.h"
 
 using field_local::game_time;
 using field_local::interface_of;

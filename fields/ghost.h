@@ -4,8 +4,8 @@
 // hold a pointer only while the manager still holds the ghost (ghost_manager::holds).
 #pragma once
 
-#include "foundation/ps_ref.h"
-#include "foundation/spline.h"
+#include "foundation/particles/ps_ref.h"
+#include "foundation/animation/spline.h"
 
 struct ghost {
     int type = 0;                 // index into the manager's ghost types

@@ -7,17 +7,17 @@
 
 #include "fields/game_field.h"
 #include "fields/game_field_local.h"
-#include "foundation/g_string.h"
-#include "foundation/jitter.h"
-#include "foundation/log_file.h"
-#include "foundation/particle_manager.h"
-#include "foundation/particle_system.h"
-#include "foundation/resource_entry.h"
-#include "foundation/resource_registry.h"
-#include "foundation/xml_config.h"
-#include "platform/rt.h"
-#include "shell/app.h"
-#include "shell/game.h"
+#include "foundation/core/g_string.h"
+#include "foundation/animation/jitter.h"
+#include "foundation/core/log_file.h"
+#include "foundation/particles/particle_manager.h"
+#include "foundation/particles/particle_system.h"
+#include "foundation/resources/resource_entry.h"
+#include "foundation/resources/resource_registry.h"
+#include "foundation/xml/xml_config.h"
+#include "platform/app/rt.h"
+#include "shell/app/app.h"
+#include "shell/game/game.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "fields/ghost.h"
 #include "fields/ghost_type.h"
-#include "foundation/g_array.h"
+#include "foundation/core/g_array.h"
 
 class game_field;
 struct resource_entry;

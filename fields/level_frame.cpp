@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <numbers>
 
-#include "foundation/anim.h"
-#include "foundation/g_array.h"
-#include "foundation/resource_entry.h"
-#include "platform/Graphics.h"
-#include "platform/Image.h"
-#include "platform/MemoryImage.h"
+#include "foundation/animation/anim.h"
+#include "foundation/core/g_array.h"
+#include "foundation/resources/resource_entry.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Image.h"
+#include "platform/graphics/MemoryImage.h"
 
 namespace {
 

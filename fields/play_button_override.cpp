@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "foundation/g_string.h"
-#include "foundation/xml_config.h"
-#include "shell/gui.h"
-#include "shell/gui_entry.h"
+#include "foundation/core/g_string.h"
+#include "foundation/xml/xml_config.h"
+#include "shell/interface/gui.h"
+#include "shell/interface/gui_entry.h"
 
 namespace {
 

@@ -4,17 +4,17 @@
 
 #include "fields/game_field.h"
 #include "fields/game_field_local.h"
-#include "foundation/anim.h"
-#include "foundation/g_string.h"
-#include "foundation/jitter.h"
-#include "foundation/log_file.h"
-#include "foundation/resource_entry.h"
-#include "foundation/resource_registry.h"
-#include "foundation/xml_config.h"
-#include "platform/Graphics.h"
-#include "platform/Image.h"
-#include "shell/app.h"
-#include "shell/game.h"
+#include "foundation/animation/anim.h"
+#include "foundation/core/g_string.h"
+#include "foundation/animation/jitter.h"
+#include "foundation/core/log_file.h"
+#include "foundation/resources/resource_entry.h"
+#include "foundation/resources/resource_registry.h"
+#include "foundation/xml/xml_config.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Image.h"
+#include "shell/app/app.h"
+#include "shell/game/game.h"
 
 namespace {
 

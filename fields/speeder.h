@@ -8,7 +8,7 @@
 // game-clock units; "steps" the frame's number of 10-ms update steps; positions screen pixels.
 #pragma once
 
-#include "foundation/g_array.h"
+#include "foundation/core/g_array.h"
 
 class game_field;
 class xml_config;

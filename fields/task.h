@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "fields/task_info.h"
-#include "foundation/g_array.h"
-#include "foundation/ps_ref.h"
+#include "foundation/core/g_array.h"
+#include "foundation/particles/ps_ref.h"
 
 class g_string;
 class game_field;

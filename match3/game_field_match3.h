@@ -23,14 +23,14 @@
 #include "fields/game_field.h"
 #include "fields/play_button_override.h"
 #include "fields/level_frame.h"
-#include "foundation/data_file.h"
-#include "foundation/g_array.h"
-#include "match3/bonus_type.h"
+#include "foundation/resources/data_file.h"
+#include "foundation/core/g_array.h"
+#include "match3/bonuses/bonus_type.h"
 #include "match3/match3_cell.h"
 #include "match3/match3_effects.h"
 #include "match3/match3_move.h"
-#include "match3/puzzle_brick.h"
-#include "match3/puzzle_sequence.h"
+#include "match3/puzzle/puzzle_brick.h"
+#include "match3/puzzle/puzzle_sequence.h"
 
 class gui;
 class particle_collection;

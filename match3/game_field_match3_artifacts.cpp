@@ -6,11 +6,11 @@
 #include <string>
 
 #include "fields/artiman.h"
-#include "foundation/log_file.h"
-#include "foundation/xml_config.h"
-#include "shell/app.h"
-#include "shell/profile_manager.h"
-#include "shell/user_profile.h"
+#include "foundation/core/log_file.h"
+#include "foundation/xml/xml_config.h"
+#include "shell/app/app.h"
+#include "shell/profiles/profile_manager.h"
+#include "shell/profiles/user_profile.h"
 
 void game_field_match3::read_artifacts(const xml_config* level, const xml_config* common) {
     log_message(0, "game_field_match3::game_field_match3() loading artifacts...\n");

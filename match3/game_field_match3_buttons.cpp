@@ -11,13 +11,13 @@
 #include "fields/game_field_local.h"
 #include "fields/task.h"
 #include "match3/game_field_match3.h"
-#include "platform/ButtonWidget.h"
-#include "platform/Image.h"
-#include "platform/win.h"
-#include "shell/app.h"
-#include "shell/game.h"
-#include "shell/gui.h"
-#include "shell/gui_entry.h"
+#include "platform/controls/ButtonWidget.h"
+#include "platform/graphics/Image.h"
+#include "platform/app/win.h"
+#include "shell/app/app.h"
+#include "shell/game/game.h"
+#include "shell/interface/gui.h"
+#include "shell/interface/gui_entry.h"
 
 using field_local::interface_of;
 

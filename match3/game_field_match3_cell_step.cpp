@@ -14,14 +14,14 @@
 #include <numbers>
 #include <utility>
 
-#include "foundation/resource_entry.h"
+#include "foundation/resources/resource_entry.h"
 #include "fields/ghost_manager.h"
 #include "fields/quest_str.h"
 #include "fields/speeder.h"
 #include "fields/task.h"
 #include "match3/game_field_match3.h"
-#include "platform/rt.h"
-#include "shell/app.h"
+#include "platform/app/rt.h"
+#include "shell/app/app.h"
 
 namespace {
 

@@ -10,16 +10,16 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "foundation/anim.h"
-#include "foundation/g_string.h"
-#include "foundation/log_file.h"
-#include "foundation/particle_manager.h"
-#include "foundation/particle_system.h"
-#include "foundation/resource_entry.h"
+#include "foundation/animation/anim.h"
+#include "foundation/core/g_string.h"
+#include "foundation/core/log_file.h"
+#include "foundation/particles/particle_manager.h"
+#include "foundation/particles/particle_system.h"
+#include "foundation/resources/resource_entry.h"
 #include "match3/game_field_match3.h"
-#include "platform/Image.h"
-#include "platform/Rand.h"
-#include "shell/app.h"
+#include "platform/graphics/Image.h"
+#include "platform/app/Rand.h"
+#include "shell/app/app.h"
 
 namespace {
 

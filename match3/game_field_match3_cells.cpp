@@ -7,10 +7,10 @@
 
 #include "fields/game_field_local.h"
 #include "fields/ghost_manager.h"
-#include "foundation/particle_system.h"
+#include "foundation/particles/particle_system.h"
 #include "match3/game_field_match3.h"
-#include "platform/win.h"
-#include "shell/app.h"
+#include "platform/app/win.h"
+#include "shell/app/app.h"
 
 namespace {
 

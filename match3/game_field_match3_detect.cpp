@@ -12,16 +12,16 @@
 
 #include "fields/artiman.h"
 #include "fields/game_field_local.h"
-#include "foundation/g_string.h"
-#include "foundation/log_file.h"
-#include "foundation/resource_entry.h"
-#include "foundation/resource_registry.h"
-#include "foundation/xml_config.h"
+#include "foundation/core/g_string.h"
+#include "foundation/core/log_file.h"
+#include "foundation/resources/resource_entry.h"
+#include "foundation/resources/resource_registry.h"
+#include "foundation/xml/xml_config.h"
 #include "match3/game_field_match3.h"
-#include "platform/MemoryImage.h"
-#include "shell/gui.h"
-#include "shell/profile_manager.h"
-#include "shell/user_profile.h"
+#include "platform/graphics/MemoryImage.h"
+#include "shell/interface/gui.h"
+#include "shell/profiles/profile_manager.h"
+#include "shell/profiles/user_profile.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 #include <numbers>
 
 #include "fields/game_field_local.h"
-#include "foundation/anim.h"
-#include "foundation/jitter.h"
-#include "foundation/particle_manager.h"
-#include "foundation/particle_system.h"
-#include "foundation/resource_entry.h"
+#include "foundation/animation/anim.h"
+#include "foundation/animation/jitter.h"
+#include "foundation/particles/particle_manager.h"
+#include "foundation/particles/particle_system.h"
+#include "foundation/resources/resource_entry.h"
 #include "match3/game_field_match3.h"
-#include "platform/Graphics.h"
-#include "platform/Image.h"
-#include "shell/app.h"
-#include "shell/game.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Image.h"
+#include "shell/app/app.h"
+#include "shell/game/game.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "fields/ghost_manager.h"
 #include "fields/task.h"
 #include "match3/game_field_match3.h"
-#include "platform/rt.h"
-#include "shell/app.h"
+#include "platform/app/rt.h"
+#include "shell/app/app.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 // start of a swap. At most one cell is selected at a time.
 #include <cstdlib>
 
-#include "foundation/resource_entry.h"
+#include "foundation/resources/resource_entry.h"
 #include "match3/game_field_match3.h"
-#include "platform/Image.h"
-#include "shell/app.h"
-#include "shell/game.h"
+#include "platform/graphics/Image.h"
+#include "shell/app/app.h"
+#include "shell/game/game.h"
 
 namespace {
 

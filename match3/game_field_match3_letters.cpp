@@ -7,9 +7,9 @@
 #include "fields/game_field_local.h"
 #include "fields/quest_str.h"
 #include "match3/game_field_match3.h"
-#include "platform/rt.h"
-#include "shell/app.h"
-#include "shell/game.h"
+#include "platform/app/rt.h"
+#include "shell/app/app.h"
+#include "shell/game/game.h"
 
 // At most one new letter a call: a brick dropping into the top row, picked among the first
 // dropping cells, becomes a letter brick while the board holds fewer letters than the level asks.

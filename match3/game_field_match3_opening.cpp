@@ -10,15 +10,15 @@
 
 #include "fields/game_field_local.h"
 #include "fields/level_frame.h"
-#include "foundation/g_string.h"
-#include "foundation/resource_entry.h"
-#include "foundation/resource_registry.h"
+#include "foundation/core/g_string.h"
+#include "foundation/resources/resource_entry.h"
+#include "foundation/resources/resource_registry.h"
 #include "fields/quest_str.h"
-#include "foundation/particle_collection.h"
+#include "foundation/particles/particle_collection.h"
 #include "match3/game_field_match3.h"
-#include "shell/app.h"
-#include "shell/game.h"
-#include "shell/gui.h"
+#include "shell/app/app.h"
+#include "shell/game/game.h"
+#include "shell/interface/gui.h"
 
 namespace {
 

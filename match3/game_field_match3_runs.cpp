@@ -8,10 +8,10 @@
 #include "fields/game_field_local.h"
 #include "fields/speeder.h"
 #include "fields/task.h"
-#include "foundation/resource_registry.h"
+#include "foundation/resources/resource_registry.h"
 #include "match3/game_field_match3.h"
-#include "platform/rt.h"
-#include "shell/app.h"
+#include "platform/app/rt.h"
+#include "shell/app/app.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 // message ends.
 #include <string>
 
-#include "foundation/g_string.h"
-#include "foundation/xml_config.h"
+#include "foundation/core/g_string.h"
+#include "foundation/xml/xml_config.h"
 #include "match3/game_field_match3.h"
-#include "shell/app.h"
-#include "shell/game.h"
+#include "shell/app/app.h"
+#include "shell/game/game.h"
 
 void game_field_match3::load_score_messages(const xml_config* common) {
     free_score_messages();

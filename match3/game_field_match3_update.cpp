@@ -16,12 +16,12 @@
 #include "fields/quest_str.h"
 #include "fields/speeder.h"
 #include "fields/task.h"
-#include "foundation/g_string.h"
-#include "foundation/jitter.h"
-#include "foundation/log_file.h"
+#include "foundation/core/g_string.h"
+#include "foundation/animation/jitter.h"
+#include "foundation/core/log_file.h"
 #include "match3/game_field_match3.h"
-#include "shell/app.h"
-#include "shell/game.h"
+#include "shell/app/app.h"
+#include "shell/game/game.h"
 
 namespace {
 

@@ -7,17 +7,17 @@
 #include <string>
 
 #include "fields/game_field_local.h"
-#include "foundation/g_string.h"
-#include "foundation/log_file.h"
-#include "foundation/resource_registry.h"
+#include "foundation/core/g_string.h"
+#include "foundation/core/log_file.h"
+#include "foundation/resources/resource_registry.h"
 #include "fields/quest_str.h"
 #include "match3/game_field_match3.h"
-#include "shell/after_render.h"
-#include "shell/game.h"
-#include "shell/gui.h"
-#include "shell/gui_entry.h"
-#include "shell/profile_manager.h"
-#include "shell/user_profile.h"
+#include "shell/overlay/after_render.h"
+#include "shell/game/game.h"
+#include "shell/interface/gui.h"
+#include "shell/interface/gui_entry.h"
+#include "shell/profiles/profile_manager.h"
+#include "shell/profiles/user_profile.h"
 
 using field_local::interface_of;
 using field_local::registry_text;

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "foundation/g_array.h"
-#include "foundation/ps_ref.h"
+#include "foundation/core/g_array.h"
+#include "foundation/particles/ps_ref.h"
 
 
 struct match3_cell {

@@ -5,8 +5,8 @@
 // Positions are screen pixels, times game-clock units, speeds per 10-ms update step.
 #pragma once
 
-#include "foundation/g_array.h"
-#include "foundation/ps_ref.h"
+#include "foundation/core/g_array.h"
+#include "foundation/particles/ps_ref.h"
 
 class g_string;
 struct resource_entry;

@@ -17,7 +17,7 @@
 #include "fields/game_field.h"
 #include "fields/play_button_override.h"
 #include "fields/level_frame.h"
-#include "foundation/g_array.h"
+#include "foundation/core/g_array.h"
 #include "memory/tm_stone.h"
 
 class g_string;

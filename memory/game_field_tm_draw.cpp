@@ -4,14 +4,14 @@
 #include <algorithm>
 
 #include "fields/quest_str.h"
-#include "foundation/anim.h"
-#include "foundation/jitter.h"
-#include "foundation/resource_entry.h"
+#include "foundation/animation/anim.h"
+#include "foundation/animation/jitter.h"
+#include "foundation/resources/resource_entry.h"
 #include "memory/game_field_tm.h"
-#include "platform/Graphics.h"
-#include "platform/Image.h"
-#include "shell/app.h"
-#include "shell/game.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Image.h"
+#include "shell/app/app.h"
+#include "shell/game/game.h"
 
 namespace {
 

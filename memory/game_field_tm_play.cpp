@@ -8,12 +8,12 @@
 
 #include "fields/game_field_local.h"
 #include "fields/quest_str.h"
-#include "foundation/g_string.h"
-#include "foundation/particle_collection.h"
+#include "foundation/core/g_string.h"
+#include "foundation/particles/particle_collection.h"
 #include "memory/game_field_tm.h"
-#include "shell/app.h"
-#include "shell/game.h"
-#include "shell/gui.h"
+#include "shell/app/app.h"
+#include "shell/game/game.h"
+#include "shell/interface/gui.h"
 
 using field_local::interface_of;
 using level_frame_art::ramp;

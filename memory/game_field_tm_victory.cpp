@@ -5,14 +5,14 @@
 #include <string>
 
 #include "fields/game_field_local.h"
-#include "foundation/g_string.h"
-#include "foundation/log_file.h"
+#include "foundation/core/g_string.h"
+#include "foundation/core/log_file.h"
 #include "memory/game_field_tm.h"
-#include "shell/game.h"
-#include "shell/gui.h"
-#include "shell/gui_entry.h"
-#include "shell/profile_manager.h"
-#include "shell/user_profile.h"
+#include "shell/game/game.h"
+#include "shell/interface/gui.h"
+#include "shell/interface/gui_entry.h"
+#include "shell/profiles/profile_manager.h"
+#include "shell/profiles/user_profile.h"
 
 using field_local::interface_of;
 

@@ -9,11 +9,11 @@
 #include "editor/level_editor_screen.h"
 #include "match3/game_field_match3.h"
 #include "memory/game_field_tm.h"
-#include "platform/CommandLine.h"
-#include "platform/SexyAppBase.h"
+#include "platform/app/CommandLine.h"
+#include "platform/app/SexyAppBase.h"
 #include "platform/backend/sdl/SdlBackend.h"
-#include "shell/game.h"
-#include "shell/win_main.h"
+#include "shell/game/game.h"
+#include "shell/app/win_main.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "foundation/data_file.h"
+#include "foundation/resources/data_file.h"
 #include "editor/level_table.h"
-#include "foundation/xml_config.h"
+#include "foundation/xml/xml_config.h"
 #include "tests/foundation/foundation_fixtures.h"
 
 namespace editor_fixtures {

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "foundation/data_file.h"
-#include "foundation/xml_config.h"
-#include "platform/ImageLib.h"
-#include "platform/MemoryImage.h"
+#include "foundation/resources/data_file.h"
+#include "foundation/xml/xml_config.h"
+#include "platform/graphics/ImageLib.h"
+#include "platform/graphics/MemoryImage.h"
 #include "tests/shell/shell_fixtures.h"
 
 namespace {

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/EditWidget.h"
-#include "platform/Graphics.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/ImageLib.h"
-#include "platform/WidgetManager.h"
-#include "platform/rt.h"
-#include "shell/gui.h"
+#include "platform/controls/EditWidget.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/graphics/ImageLib.h"
+#include "platform/widgets/WidgetManager.h"
+#include "platform/app/rt.h"
+#include "shell/interface/gui.h"
 #include "tests/editor/editor_fixtures.h"
 #include "tests/shell/game_fixtures.h"
 

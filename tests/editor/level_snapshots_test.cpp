@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "editor/level_table.h"
-#include "shell/profile_manager.h"
-#include "shell/user_profile.h"
+#include "shell/profiles/profile_manager.h"
+#include "shell/profiles/user_profile.h"
 #include "tests/editor/editor_fixtures.h"
 
 namespace {

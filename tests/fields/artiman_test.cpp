@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "fields/artiman.h"
-#include "platform/Graphics.h"
-#include "platform/MemoryImage.h"
-#include "shell/profile_manager.h"
-#include "shell/user_profile.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/MemoryImage.h"
+#include "shell/profiles/profile_manager.h"
+#include "shell/profiles/user_profile.h"
 #include "tests/fields/helper_fixtures.h"
 
 using helper_fixtures::board_field;

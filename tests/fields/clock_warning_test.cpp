@@ -4,9 +4,9 @@
 #include <string>
 
 #include "fields/game_field.h"
-#include "foundation/resource_registry.h"
-#include "foundation/xml_config.h"
-#include "platform/HeadlessBackend.h"
+#include "foundation/resources/resource_registry.h"
+#include "foundation/xml/xml_config.h"
+#include "platform/backend/headless/HeadlessBackend.h"
 #include "tests/shell/installed_game_fixtures.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "fields/game_field.h"
-#include "foundation/resource_registry.h"
-#include "foundation/xml_config.h"
-#include "platform/ImageLib.h"
-#include "platform/MemoryImage.h"
+#include "foundation/resources/resource_registry.h"
+#include "foundation/xml/xml_config.h"
+#include "platform/graphics/ImageLib.h"
+#include "platform/graphics/MemoryImage.h"
 #include "tests/shell/installed_game_fixtures.h"
 
 namespace {

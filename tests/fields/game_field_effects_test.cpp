@@ -5,13 +5,13 @@
 #include <string>
 
 #include "fields/game_field.h"
-#include "foundation/particle_file_writer.h"
-#include "foundation/particle_manager.h"
-#include "foundation/particle_system.h"
-#include "foundation/resource_registry.h"
-#include "foundation/xml_config.h"
-#include "platform/Graphics.h"
-#include "platform/MemoryImage.h"
+#include "foundation/particles/particle_file_writer.h"
+#include "foundation/particles/particle_manager.h"
+#include "foundation/particles/particle_system.h"
+#include "foundation/resources/resource_registry.h"
+#include "foundation/xml/xml_config.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/MemoryImage.h"
 #include "tests/foundation/particle_fixtures.h"
 #include "tests/shell/game_fixtures.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "fields/game_field.h"
-#include "foundation/xml_config.h"
-#include "platform/Graphics.h"
-#include "platform/MemoryImage.h"
-#include "shell/gui.h"
+#include "foundation/xml/xml_config.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/MemoryImage.h"
+#include "shell/interface/gui.h"
 #include "tests/shell/game_fixtures.h"
 
 using game_fixtures::game_test;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "fields/game_field.h"
-#include "foundation/g_string.h"
-#include "foundation/xml_config.h"
-#include "shell/gui.h"
+#include "foundation/core/g_string.h"
+#include "foundation/xml/xml_config.h"
+#include "shell/interface/gui.h"
 #include "tests/shell/screens_fixtures.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "fields/ghost_manager.h"
-#include "platform/rt.h"
+#include "platform/app/rt.h"
 #include "tests/fields/helper_fixtures.h"
 
 using helper_fixtures::board_field;

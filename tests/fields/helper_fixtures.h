@@ -16,12 +16,12 @@
 
 #include "fields/game_field.h"
 #include "fields/ghost_manager.h"
-#include "foundation/particle_file_writer.h"
-#include "foundation/particle_manager.h"
-#include "foundation/resource_registry.h"
-#include "platform/ImageLib.h"
-#include "shell/app.h"
-#include "shell/game.h"
+#include "foundation/particles/particle_file_writer.h"
+#include "foundation/particles/particle_manager.h"
+#include "foundation/resources/resource_registry.h"
+#include "platform/graphics/ImageLib.h"
+#include "shell/app/app.h"
+#include "shell/game/game.h"
 #include "tests/foundation/particle_fixtures.h"
 #include "tests/shell/game_fixtures.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "fields/quest_str.h"
-#include "foundation/resource_registry.h"
-#include "platform/ImageLib.h"
-#include "shell/app.h"
+#include "foundation/resources/resource_registry.h"
+#include "platform/graphics/ImageLib.h"
+#include "shell/app/app.h"
 #include "tests/shell/game_fixtures.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fields/speeder.h"
-#include "foundation/xml_config.h"
+#include "foundation/xml/xml_config.h"
 #include "tests/fields/helper_fixtures.h"
 
 using helper_fixtures::board_field;

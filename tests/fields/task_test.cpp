@@ -6,9 +6,9 @@
 
 #include "fields/ghost_manager.h"
 #include "fields/task.h"
-#include "foundation/anim.h"
-#include "foundation/resource_entry.h"
-#include "platform/rt.h"
+#include "foundation/animation/anim.h"
+#include "foundation/resources/resource_entry.h"
+#include "platform/app/rt.h"
 #include "tests/fields/helper_fixtures.h"
 
 using helper_fixtures::board_cell;

@@ -10,8 +10,8 @@
 #include <string>
 #include <sys/resource.h>
 
-#include "foundation/log_file.h"
-#include "platform/win.h"
+#include "foundation/core/log_file.h"
+#include "platform/app/win.h"
 
 namespace fixtures {
 

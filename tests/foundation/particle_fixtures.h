@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/particle_file_writer.h"
-#include "foundation/particle_host.h"
-#include "foundation/particle_system.h"
-#include "foundation/ps_random.h"
-#include "platform/MemoryImage.h"
+#include "foundation/particles/particle_file_writer.h"
+#include "foundation/particles/particle_host.h"
+#include "foundation/particles/particle_system.h"
+#include "foundation/particles/ps_random.h"
+#include "platform/graphics/MemoryImage.h"
 
 namespace fixtures {
 

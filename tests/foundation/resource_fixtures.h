@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "foundation/data_file.h"
-#include "foundation/particle_file_writer.h"
-#include "foundation/particle_manager.h"
-#include "foundation/resource_registry.h"
-#include "foundation/particle_system.h"
+#include "foundation/resources/data_file.h"
+#include "foundation/particles/particle_file_writer.h"
+#include "foundation/particles/particle_manager.h"
+#include "foundation/resources/resource_registry.h"
+#include "foundation/particles/particle_system.h"
 #include "foundation_fixtures.h"
 #include "particle_fixtures.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/ImageLib.h"
-#include "platform/Mixer.h"
-#include "shell/app.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/graphics/ImageLib.h"
+#include "platform/audio/Mixer.h"
+#include "shell/app/app.h"
 #include "tools/soundgen/sound_synth.h"
 
 namespace resource_fixtures {

@@ -8,13 +8,13 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/mem.h"
-#include "foundation/particle_file_writer.h"
-#include "foundation/particle_host.h"
-#include "foundation/particle_system.h"
-#include "foundation/ps_random.h"
-#include "platform/Graphics.h"
-#include "platform/MemoryImage.h"
+#include "foundation/core/mem.h"
+#include "foundation/particles/particle_file_writer.h"
+#include "foundation/particles/particle_host.h"
+#include "foundation/particles/particle_system.h"
+#include "foundation/particles/ps_random.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/MemoryImage.h"
 
 namespace {
 

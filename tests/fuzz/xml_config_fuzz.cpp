@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "foundation/mem.h"
-#include "foundation/xml_config.h"
+#include "foundation/core/mem.h"
+#include "foundation/xml/xml_config.h"
 
 namespace {
 

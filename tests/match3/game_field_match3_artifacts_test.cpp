@@ -7,7 +7,7 @@
 #include "fields/artiman.h"
 #include "fields/task.h"
 #include "match3/game_field_match3.h"
-#include "shell/profile_manager.h"
+#include "shell/profiles/profile_manager.h"
 #include "tests/fields/helper_fixtures.h"
 #include "tests/match3/match3_fixtures.h"
 

@@ -5,11 +5,11 @@
 
 #include "fields/task.h"
 #include "match3/game_field_match3.h"
-#include "platform/ButtonWidget.h"
-#include "platform/win.h"
-#include "shell/app.h"
-#include "shell/game.h"
-#include "shell/gui.h"
+#include "platform/controls/ButtonWidget.h"
+#include "platform/app/win.h"
+#include "shell/app/app.h"
+#include "shell/game/game.h"
+#include "shell/interface/gui.h"
 #include "tests/match3/match3_fixtures.h"
 
 using match3_fixtures::match3_test;

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "foundation/anim.h"
-#include "foundation/particle_file_writer.h"
-#include "foundation/particle_manager.h"
-#include "foundation/resource_entry.h"
-#include "foundation/resource_registry.h"
+#include "foundation/animation/anim.h"
+#include "foundation/particles/particle_file_writer.h"
+#include "foundation/particles/particle_manager.h"
+#include "foundation/resources/resource_entry.h"
+#include "foundation/resources/resource_registry.h"
 #include "match3/game_field_match3.h"
-#include "platform/MemoryImage.h"
-#include "shell/app.h"
+#include "platform/graphics/MemoryImage.h"
+#include "shell/app/app.h"
 #include "tests/foundation/particle_fixtures.h"
 #include "tests/match3/match3_fixtures.h"
 

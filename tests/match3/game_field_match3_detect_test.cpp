@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "match3/game_field_match3.h"
-#include "platform/LabelWidget.h"
-#include "shell/gui.h"
-#include "shell/gui_entry.h"
+#include "platform/controls/LabelWidget.h"
+#include "shell/interface/gui.h"
+#include "shell/interface/gui_entry.h"
 #include "tests/match3/match3_fixtures.h"
 
 using match3_fixtures::match3_test;

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/resource_entry.h"
+#include "foundation/resources/resource_entry.h"
 #include "match3/game_field_match3.h"
-#include "platform/Graphics.h"
-#include "platform/MemoryImage.h"
-#include "shell/app.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/MemoryImage.h"
+#include "shell/app/app.h"
 #include "tests/match3/match3_fixtures.h"
 
 using match3_fixtures::match3_test;

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "foundation/resource_entry.h"
+#include "foundation/resources/resource_entry.h"
 #include "match3/game_field_match3.h"
-#include "shell/app.h"
+#include "shell/app/app.h"
 #include "tests/match3/match3_fixtures.h"
 
 using match3_fixtures::match3_test;

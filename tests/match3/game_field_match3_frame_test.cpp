@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/jitter.h"
+#include "foundation/animation/jitter.h"
 #include "match3/game_field_match3.h"
-#include "shell/app.h"
-#include "shell/game.h"
+#include "shell/app/app.h"
+#include "shell/game/game.h"
 #include "tests/match3/match3_fixtures.h"
 
 using match3_fixtures::match3_test;

@@ -8,8 +8,8 @@
 #include "fields/speeder.h"
 #include "fields/task.h"
 #include "match3/game_field_match3.h"
-#include "shell/after_render.h"
-#include "shell/overlay_line.h"
+#include "shell/overlay/after_render.h"
+#include "shell/overlay/overlay_line.h"
 #include "tests/fields/helper_fixtures.h"
 #include "tests/match3/match3_fixtures.h"
 

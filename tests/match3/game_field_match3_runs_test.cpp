@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "match3/game_field_match3.h"
-#include "match3/puzzle_sequence.h"
+#include "match3/puzzle/puzzle_sequence.h"
 #include "tests/match3/match3_fixtures.h"
 
 using match3_fixtures::lay;

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/resource_registry.h"
+#include "foundation/resources/resource_registry.h"
 #include "match3/game_field_match3.h"
-#include "platform/ImageLib.h"
-#include "platform/rt.h"
-#include "shell/app.h"
+#include "platform/graphics/ImageLib.h"
+#include "platform/app/rt.h"
+#include "shell/app/app.h"
 #include "tests/match3/match3_fixtures.h"
 
 using match3_fixtures::match3_test;

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "foundation/g_string.h"
+#include "foundation/core/g_string.h"
 #include "match3/game_field_match3.h"
-#include "shell/game.h"
-#include "shell/gui.h"
-#include "shell/gui_entry.h"
+#include "shell/game/game.h"
+#include "shell/interface/gui.h"
+#include "shell/interface/gui_entry.h"
 #include "tests/match3/match3_fixtures.h"
 
 using match3_fixtures::bricks_element;

@@ -5,10 +5,10 @@
 
 #include "fields/speeder.h"
 #include "match3/game_field_match3.h"
-#include "shell/after_render.h"
-#include "shell/game.h"
-#include "shell/gui.h"
-#include "shell/overlay_line.h"
+#include "shell/overlay/after_render.h"
+#include "shell/game/game.h"
+#include "shell/interface/gui.h"
+#include "shell/overlay/overlay_line.h"
 #include "tests/match3/match3_fixtures.h"
 
 using match3_fixtures::match3_test;

@@ -8,14 +8,14 @@
 #include <sstream>
 #include <string>
 
-#include "foundation/g_string.h"
+#include "foundation/core/g_string.h"
 #include "match3/game_field_match3.h"
-#include "platform/LabelWidget.h"
-#include "shell/app.h"
-#include "shell/gui.h"
-#include "shell/gui_entry.h"
-#include "shell/profile_manager.h"
-#include "shell/user_profile.h"
+#include "platform/controls/LabelWidget.h"
+#include "shell/app/app.h"
+#include "shell/interface/gui.h"
+#include "shell/interface/gui_entry.h"
+#include "shell/profiles/profile_manager.h"
+#include "shell/profiles/user_profile.h"
 #include "tests/match3/match3_fixtures.h"
 
 using match3_fixtures::match3_test;

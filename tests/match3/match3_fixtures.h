@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/xml_config.h"
+#include "foundation/xml/xml_config.h"
 #include "match3/game_field_match3.h"
 #include "tests/shell/game_fixtures.h"
 

@@ -12,16 +12,16 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/g_string.h"
-#include "foundation/resource_entry.h"
-#include "foundation/resource_registry.h"
-#include "foundation/xml_config.h"
+#include "foundation/core/g_string.h"
+#include "foundation/resources/resource_entry.h"
+#include "foundation/resources/resource_registry.h"
+#include "foundation/xml/xml_config.h"
 #include "memory/game_field_tm.h"
-#include "platform/MemoryImage.h"
-#include "shell/gui.h"
-#include "shell/gui_entry.h"
-#include "shell/profile_manager.h"
-#include "shell/user_profile.h"
+#include "platform/graphics/MemoryImage.h"
+#include "shell/interface/gui.h"
+#include "shell/interface/gui_entry.h"
+#include "shell/profiles/profile_manager.h"
+#include "shell/profiles/user_profile.h"
 #include "tests/shell/game_fixtures.h"
 
 namespace {

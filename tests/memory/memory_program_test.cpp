@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ImageLib.h"
-#include "platform/MemoryImage.h"
+#include "platform/graphics/ImageLib.h"
+#include "platform/graphics/MemoryImage.h"
 #include "tests/shell/shell_fixtures.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/DataSource.h"
-#include "platform/Mixer.h"
+#include "platform/files/DataSource.h"
+#include "platform/audio/Mixer.h"
 
 namespace audio_fixtures {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/InputEvent.h"
+#include "platform/app/InputEvent.h"
 
 inline std::string DescribeEvents(const std::vector<Sexy::InputEvent>& events) {
     using Sexy::InputEvent;

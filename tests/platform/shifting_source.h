@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/DataSource.h"
+#include "platform/files/DataSource.h"
 
 namespace test {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Font.h"
-#include "platform/Graphics.h"
-#include "platform/MemoryImage.h"
-#include "platform/Widget.h"
-#include "platform/WidgetManager.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/MemoryImage.h"
+#include "platform/widgets/Widget.h"
+#include "platform/widgets/WidgetManager.h"
 
 namespace widget_test {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/MemoryImage.h"
+#include "platform/graphics/MemoryImage.h"
 #include "platform/backend/sdl/SdlBackend.h"
-#include "platform/rt.h"
+#include "platform/app/rt.h"
 #include "tests/platform/input_event_text.h"
 
 using Sexy::InputEvent;

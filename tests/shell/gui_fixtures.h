@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "foundation/anim.h"
-#include "foundation/data_file.h"
-#include "foundation/resource_entry.h"
-#include "platform/MemoryImage.h"
-#include "platform/WidgetManager.h"
-#include "platform/win.h"
-#include "shell/gui.h"
-#include "shell/gui_host.h"
-#include "shell/gui_listener.h"
+#include "foundation/animation/anim.h"
+#include "foundation/resources/data_file.h"
+#include "foundation/resources/resource_entry.h"
+#include "platform/graphics/MemoryImage.h"
+#include "platform/widgets/WidgetManager.h"
+#include "platform/app/win.h"
+#include "shell/interface/gui.h"
+#include "shell/interface/gui_host.h"
+#include "shell/interface/gui_listener.h"
 #include "tests/foundation/foundation_fixtures.h"
 #include "tests/platform/widget_test_support.h"
 

@@ -12,17 +12,17 @@
 #include <filesystem>
 #include <functional>
 
-#include "foundation/particle_host.h"
-#include "foundation/particle_manager.h"
-#include "foundation/particle_system.h"
-#include "foundation/resource_registry.h"
+#include "foundation/particles/particle_host.h"
+#include "foundation/particles/particle_manager.h"
+#include "foundation/particles/particle_system.h"
+#include "foundation/resources/resource_registry.h"
 #include "game_fixtures.h"
-#include "shell/app.h"
-#include "shell/game.h"
-#include "shell/gui.h"
-#include "shell/gui_group.h"
-#include "shell/profile_manager.h"
-#include "shell/user_profile.h"
+#include "shell/app/app.h"
+#include "shell/game/game.h"
+#include "shell/interface/gui.h"
+#include "shell/interface/gui_group.h"
+#include "shell/profiles/profile_manager.h"
+#include "shell/profiles/user_profile.h"
 #include "shell_fixtures.h"
 
 namespace installed_game_fixtures {

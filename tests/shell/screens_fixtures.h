@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "game_fixtures.h"
-#include "platform/Checkbox.h"
-#include "platform/EditWidget.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/LabelWidget.h"
-#include "platform/ListWidget.h"
-#include "platform/Mixer.h"
-#include "platform/Slider.h"
+#include "platform/controls/Checkbox.h"
+#include "platform/controls/EditWidget.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/controls/LabelWidget.h"
+#include "platform/controls/ListWidget.h"
+#include "platform/audio/Mixer.h"
+#include "platform/controls/Slider.h"
 #include "tools/soundgen/sound_synth.h"
 
 namespace screens_fixtures {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/data_file.h"
-#include "platform/SexyAppBase.h"
-#include "platform/rt.h"
-#include "platform/win.h"
+#include "foundation/resources/data_file.h"
+#include "platform/app/SexyAppBase.h"
+#include "platform/app/rt.h"
+#include "platform/app/win.h"
 #include "tests/foundation/foundation_fixtures.h"
 
 extern char** environ;

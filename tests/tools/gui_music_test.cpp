@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/contentgen/gui_layout.h"
-#include "tools/contentgen/gui_music.h"
+#include "tools/contentgen/interface/gui_layout.h"
+#include "tools/contentgen/interface/gui_music.h"
 
 namespace {
 

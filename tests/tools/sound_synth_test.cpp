@@ -5,7 +5,7 @@
 #include <numbers>
 #include <filesystem>
 
-#include "platform/OggReader.h"
+#include "platform/audio/OggReader.h"
 #include "tests/platform/temp_folder.h"
 #include "tools/soundgen/sound_synth.h"
 

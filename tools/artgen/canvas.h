@@ -4,7 +4,7 @@
 #pragma once
 #include <cairo.h>
 
-#include "platform/ImageLib.h"
+#include "platform/graphics/ImageLib.h"
 
 namespace art {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ImageLib.h"
+#include "platform/graphics/ImageLib.h"
 
 namespace art {
 

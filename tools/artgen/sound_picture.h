@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/ImageLib.h"
+#include "platform/graphics/ImageLib.h"
 
 namespace art {
 

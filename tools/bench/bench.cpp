@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Font.h"
-#include "platform/Graphics.h"
-#include "platform/MemoryImage.h"
-#include "platform/Raster.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/MemoryImage.h"
+#include "platform/graphics/Raster.h"
 #include "ratio_reporter.h"
 #include "workloads.h"
 

@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/ButtonWidget.h"
-#include "platform/Checkbox.h"
-#include "platform/EditWidget.h"
-#include "platform/Graphics.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/ImageFont.h"
-#include "platform/LabelWidget.h"
-#include "platform/MemoryImage.h"
-#include "platform/SexyAppBase.h"
-#include "platform/Slider.h"
-#include "platform/WidgetManager.h"
+#include "platform/controls/ButtonWidget.h"
+#include "platform/controls/Checkbox.h"
+#include "platform/controls/EditWidget.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/graphics/ImageFont.h"
+#include "platform/controls/LabelWidget.h"
+#include "platform/graphics/MemoryImage.h"
+#include "platform/app/SexyAppBase.h"
+#include "platform/controls/Slider.h"
+#include "platform/widgets/WidgetManager.h"
 
 #ifndef VELMORA_BENCH_FONTS
 #define VELMORA_BENCH_FONTS "fonts"

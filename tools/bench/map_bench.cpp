@@ -12,17 +12,17 @@
 #include <string>
 
 #include "fields/game_field.h"
-#include "foundation/data_file.h"
-#include "foundation/particle_manager.h"
-#include "foundation/resource_registry.h"
-#include "foundation/xml_config.h"
-#include "platform/SexyAppBase.h"
-#include "shell/app.h"
-#include "shell/game.h"
-#include "shell/gui.h"
-#include "shell/map_records.h"
-#include "shell/profile_manager.h"
-#include "shell/user_profile.h"
+#include "foundation/resources/data_file.h"
+#include "foundation/particles/particle_manager.h"
+#include "foundation/resources/resource_registry.h"
+#include "foundation/xml/xml_config.h"
+#include "platform/app/SexyAppBase.h"
+#include "shell/app/app.h"
+#include "shell/game/game.h"
+#include "shell/interface/gui.h"
+#include "shell/map/map_records.h"
+#include "shell/profiles/profile_manager.h"
+#include "shell/profiles/user_profile.h"
 
 #ifndef VELMORA_INSTALL_DIR
 #define VELMORA_INSTALL_DIR "install"

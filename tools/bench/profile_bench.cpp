@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "foundation/data_file.h"
-#include "foundation/log_file.h"
-#include "shell/profile_manager.h"
+#include "foundation/resources/data_file.h"
+#include "foundation/core/log_file.h"
+#include "shell/profiles/profile_manager.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Graphics.h"
+#include "platform/graphics/Graphics.h"
 
 namespace bench {
 

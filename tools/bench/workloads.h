@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/MemoryImage.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/MemoryImage.h"
 
 namespace bench {
 

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <map>
 
-#include "platform/ImageLib.h"
+#include "platform/graphics/ImageLib.h"
 #include "tools/contentgen/content_art.h"
 #include "tools/contentgen/content_files.h"
-#include "tools/contentgen/gui_layout.h"
-#include "tools/contentgen/gui_music.h"
-#include "tools/contentgen/message_art.h"
+#include "tools/contentgen/interface/gui_layout.h"
+#include "tools/contentgen/interface/gui_music.h"
+#include "tools/contentgen/art/message_art.h"
 #include "tools/soundgen/sound_synth.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "foundation/data_file.h"
+#include "foundation/resources/data_file.h"
 #include "tools/contentgen/content_files.h"
 #include "tools/contentgen/content_tree.h"
 

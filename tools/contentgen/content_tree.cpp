@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/rt.h"
+#include "platform/app/rt.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/xml_config.h"
+#include "foundation/xml/xml_config.h"
 
 class content_tree {
 public:

@@ -14,11 +14,11 @@
 #include <numbers>
 #include <string>
 
-#include "foundation/particle_host.h"
-#include "foundation/particle_system.h"
-#include "platform/Graphics.h"
-#include "platform/ImageLib.h"
-#include "platform/OggReader.h"
+#include "foundation/particles/particle_host.h"
+#include "foundation/particles/particle_system.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/ImageLib.h"
+#include "platform/audio/OggReader.h"
 #include "tools/artgen/canvas.h"
 #include "tools/artgen/contact_sheet.h"
 #include "tools/artgen/paint.h"

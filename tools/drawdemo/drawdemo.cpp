@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Graphics.h"
-#include "platform/ImageFont.h"
-#include "platform/ImageLib.h"
-#include "platform/MemoryImage.h"
-#include "platform/Transform.h"
-#include "platform/rt.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/ImageFont.h"
+#include "platform/graphics/ImageLib.h"
+#include "platform/graphics/MemoryImage.h"
+#include "platform/graphics/Transform.h"
+#include "platform/app/rt.h"
 
 #ifndef VELMORA_DRAWDEMO_FONTS
 #define VELMORA_DRAWDEMO_FONTS "fonts"

@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ImageLib.h"
-#include "platform/rt.h"
+#include "platform/graphics/ImageLib.h"
+#include "platform/app/rt.h"
 
 namespace {
 

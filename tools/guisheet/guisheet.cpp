@@ -16,22 +16,22 @@
 #include <string>
 #include <vector>
 
-#include "foundation/particle_manager.h"
-#include "foundation/resource_entry.h"
-#include "foundation/resource_registry.h"
-#include "platform/ButtonWidget.h"
-#include "platform/Checkbox.h"
-#include "platform/EditWidget.h"
-#include "platform/Graphics.h"
-#include "platform/ImageLib.h"
-#include "platform/ListWidget.h"
-#include "platform/MemoryImage.h"
-#include "platform/Slider.h"
-#include "platform/WidgetManager.h"
-#include "shell/app.h"
-#include "shell/gui.h"
-#include "shell/gui_entry.h"
-#include "shell/gui_group.h"
+#include "foundation/particles/particle_manager.h"
+#include "foundation/resources/resource_entry.h"
+#include "foundation/resources/resource_registry.h"
+#include "platform/controls/ButtonWidget.h"
+#include "platform/controls/Checkbox.h"
+#include "platform/controls/EditWidget.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/ImageLib.h"
+#include "platform/controls/ListWidget.h"
+#include "platform/graphics/MemoryImage.h"
+#include "platform/controls/Slider.h"
+#include "platform/widgets/WidgetManager.h"
+#include "shell/app/app.h"
+#include "shell/interface/gui.h"
+#include "shell/interface/gui_entry.h"
+#include "shell/interface/gui_group.h"
 
 namespace {
 

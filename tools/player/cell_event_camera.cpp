@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "match3/game_field_match3.h"
-#include "platform/ImageLib.h"
-#include "platform/MemoryImage.h"
+#include "platform/graphics/ImageLib.h"
+#include "platform/graphics/MemoryImage.h"
 
 namespace {
 

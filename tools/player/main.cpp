@@ -33,14 +33,14 @@
 #include <string>
 #include <vector>
 
-#include "foundation/coded_data_source.h"
-#include "foundation/user_folders.h"
-#include "foundation/xml_config.h"
+#include "foundation/resources/coded_data_source.h"
+#include "foundation/core/user_folders.h"
+#include "foundation/xml/xml_config.h"
 #include "match3/game_field_match3.h"
 #include "memory/game_field_tm.h"
-#include "platform/HeadlessBackend.h"
-#include "shell/app.h"
-#include "shell/game.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "shell/app/app.h"
+#include "shell/game/game.h"
 #include "tools/player/cell_event_camera.h"
 #include "tools/player/level_player.h"
 #include "tools/player/puzzle_stages.h"

@@ -4,8 +4,8 @@
 // bonus objects it sets off with a click.
 #pragma once
 
-#include "foundation/g_array.h"
-#include "match3/bonus_type.h"
+#include "foundation/core/g_array.h"
+#include "match3/bonuses/bonus_type.h"
 #include "match3/match3_cell.h"
 #include "match3/match3_move.h"
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/xml_config.h"
+#include "foundation/xml/xml_config.h"
 #include "match3/game_field_match3.h"
-#include "shell/app.h"
-#include "shell/game.h"
-#include "shell/gui.h"
+#include "shell/app/app.h"
+#include "shell/game/game.h"
+#include "shell/interface/gui.h"
 #include "tools/player/level_player.h"
 #include "tools/player/tool_level_start.h"
 

@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "foundation/xml_config.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/Widget.h"
-#include "shell/app.h"
-#include "shell/game.h"
-#include "shell/gui.h"
-#include "shell/profile_manager.h"
-#include "shell/user_profile.h"
+#include "foundation/xml/xml_config.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/widgets/Widget.h"
+#include "shell/app/app.h"
+#include "shell/game/game.h"
+#include "shell/interface/gui.h"
+#include "shell/profiles/profile_manager.h"
+#include "shell/profiles/user_profile.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/KeyTranslator.h"
-#include "platform/MemoryImage.h"
-#include "platform/rt.h"
+#include "platform/app/KeyTranslator.h"
+#include "platform/graphics/MemoryImage.h"
+#include "platform/app/rt.h"
 
 namespace Sexy {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Backend.h"
+#include "platform/backend/Backend.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -1,5 +1,0 @@
-#include "foundation/ps_ref.h"
-
-#include "foundation/particle_system.h"
-
-ps_ref::ps_ref(particle_system* system) : m_system(system), m_serial(system ? system->m_serial : 0) {}
