@@ -9,8 +9,6 @@
 #include "fields/game_field.h"
 #include "foundation/resources/resource_registry.h"
 #include "foundation/xml/xml_config.h"
-#include "platform/graphics/ImageLib.h"
-#include "platform/graphics/MemoryImage.h"
 #include "tests/shell/installed_game_fixtures.h"
 
 namespace {
@@ -63,12 +61,7 @@ game_field* make_stage(Sexy::app* app, const xml_config* level, const xml_config
 class field_effects_screen_test : public installed_game_fixtures::installed_game_test {
 protected:
     void keep(int frame) {
-        const Sexy::MemoryImage& screen = m_app->GetScreenImage();
-        ImageLib::Image png;
-        png.mWidth = screen.GetWidth();
-        png.mHeight = screen.GetHeight();
-        png.mBits.assign(screen.GetBits(), screen.GetBits() + png.mWidth * png.mHeight);
-        EXPECT_TRUE(ImageLib::SavePng(png, (m_shots / ("field_effects_" + std::to_string(frame) + ".png")).string()));
+        save_screen(m_shots / ("field_effects_" + std::to_string(frame) + ".png"));
     }
     // The test program's folder: the program start moves into the installation.
     const std::filesystem::path m_shots = std::filesystem::current_path();

@@ -17,6 +17,8 @@
 #include "foundation/particles/particle_system.h"
 #include "foundation/resources/resource_registry.h"
 #include "game_fixtures.h"
+#include "platform/graphics/ImageLib.h"
+#include "platform/graphics/MemoryImage.h"
 #include "shell/app/app.h"
 #include "shell/game/game.h"
 #include "shell/interface/gui.h"
@@ -105,6 +107,15 @@ protected:
         return info && info->showing;
     }
     std::string log() const { return m_log ? m_log->text() : ""; }
+    // Writes the screen as it stands into `file`, a PNG kept for a person to look at.
+    void save_screen(const std::filesystem::path& file) const {
+        const Sexy::MemoryImage& screen = m_app->GetScreenImage();
+        ImageLib::Image png;
+        png.mWidth = screen.GetWidth();
+        png.mHeight = screen.GetHeight();
+        png.mBits.assign(screen.GetBits(), screen.GetBits() + png.mWidth * png.mHeight);
+        EXPECT_TRUE(ImageLib::SavePng(png, file.string()));
+    }
 
     fixtures::temp_dir m_profiles;
     std::unique_ptr<shell_fixtures::program_start> m_start;

@@ -10,9 +10,7 @@
 #include "fields/artiman.h"
 #include "foundation/resources/resource_registry.h"
 #include "match3/game_field_match3.h"
-#include "platform/graphics/ImageLib.h"
 #include "platform/controls/LabelWidget.h"
-#include "platform/graphics/MemoryImage.h"
 #include "platform/widgets/WidgetManager.h"
 #include "shell/interface/gui_entry.h"
 #include "tests/shell/installed_game_fixtures.h"
@@ -32,12 +30,7 @@ protected:
         Sexy::game::set_field_maker(Sexy::game::match3_class, game_field_match3::make);
     }
     void keep(const std::string& moment) {
-        const Sexy::MemoryImage& screen = m_app->GetScreenImage();
-        ImageLib::Image png;
-        png.mWidth = screen.GetWidth();
-        png.mHeight = screen.GetHeight();
-        png.mBits.assign(screen.GetBits(), screen.GetBits() + png.mWidth * png.mHeight);
-        EXPECT_TRUE(ImageLib::SavePng(png, (m_shots / ("artifact_screen_" + moment + ".png")).string()));
+        save_screen(m_shots / ("artifact_screen_" + moment + ".png"));
     }
     bool usable(int id) const {
         const Sexy::Widget* w = ui()->get_widget(id);

@@ -12,7 +12,6 @@
 
 #include "foundation/resources/resource_registry.h"
 #include "match3/game_field_match3.h"
-#include "platform/graphics/ImageLib.h"
 #include "platform/graphics/MemoryImage.h"
 #include "tests/shell/installed_game_fixtures.h"
 
@@ -21,12 +20,7 @@ namespace {
 class cells_screen_test : public installed_game_fixtures::installed_game_test {
 protected:
     void keep(const std::string& moment) {
-        const Sexy::MemoryImage& screen = m_app->GetScreenImage();
-        ImageLib::Image png;
-        png.mWidth = screen.GetWidth();
-        png.mHeight = screen.GetHeight();
-        png.mBits.assign(screen.GetBits(), screen.GetBits() + png.mWidth * png.mHeight);
-        EXPECT_TRUE(ImageLib::SavePng(png, (m_shots / ("cells_" + moment + ".png")).string()));
+        save_screen(m_shots / ("cells_" + moment + ".png"));
     }
     // The mean of one colour channel (shift 0 blue, 8 green, 16 red) over the middle of a cell.
     double mean(const match3_cell& c, int shift) const {

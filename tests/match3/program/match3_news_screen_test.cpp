@@ -17,9 +17,7 @@
 #include "foundation/resources/text_registry.h"
 #include "foundation/xml/xml_config.h"
 #include "match3/game_field_match3.h"
-#include "platform/graphics/ImageLib.h"
 #include "platform/controls/LabelWidget.h"
-#include "platform/graphics/MemoryImage.h"
 #include "shell/interface/gui_entry.h"
 #include "tests/shell/installed_game_fixtures.h"
 
@@ -152,12 +150,7 @@ protected:
         return text ? std::string(text->GetText()) : "";
     }
     void keep(int level) {
-        const Sexy::MemoryImage& screen = m_app->GetScreenImage();
-        ImageLib::Image png;
-        png.mWidth = screen.GetWidth();
-        png.mHeight = screen.GetHeight();
-        png.mBits.assign(screen.GetBits(), screen.GetBits() + png.mWidth * png.mHeight);
-        EXPECT_TRUE(ImageLib::SavePng(png, (m_shots / ("level_" + std::to_string(level) + ".png")).string()));
+        save_screen(m_shots / ("level_" + std::to_string(level) + ".png"));
     }
     const std::filesystem::path m_shots = std::filesystem::path(VELMORA_TEST_OUTPUT_DIR) / "match3_news";
 };

@@ -18,8 +18,6 @@
 #include "foundation/resources/resource_registry.h"
 #include "match3/game_field_match3.h"
 #include "platform/graphics/Image.h"
-#include "platform/graphics/ImageLib.h"
-#include "platform/graphics/MemoryImage.h"
 #include "shell/overlay/after_render.h"
 #include "shell/interface/gui_entry.h"
 #include "shell/overlay/overlay_line.h"
@@ -112,12 +110,7 @@ protected:
         return f;
     }
     void keep(const std::string& name) {
-        const Sexy::MemoryImage& screen = m_app->GetScreenImage();
-        ImageLib::Image png;
-        png.mWidth = screen.GetWidth();
-        png.mHeight = screen.GetHeight();
-        png.mBits.assign(screen.GetBits(), screen.GetBits() + png.mWidth * png.mHeight);
-        EXPECT_TRUE(ImageLib::SavePng(png, (m_shots / ("tutorial_" + name + ".png")).string()));
+        save_screen(m_shots / ("tutorial_" + name + ".png"));
     }
     // Where the overlay's lines end, in the order their pointers were queued.
     std::vector<point> pointer_ends() const {
