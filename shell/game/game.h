@@ -405,6 +405,7 @@ private:
     // After a win the artifact screen shows only the artifacts the player holds, each at the
     // levels it has reached.
     void show_held_artifacts();
+    void show_artifact_hint();
     void back_up_artifact_levels();
     void restore_artifact_levels();
     void drop_artifact_backup();

@@ -255,6 +255,7 @@ bool game::act_on_result_button(int id) {
         hide_widgets(artifact_help_widgets);
         show_widgets(artifact_screen_widgets);
         show_held_artifacts();
+        show_artifact_hint();
         back_up_artifact_levels();
         return true;
     case 74029:
@@ -480,6 +481,13 @@ void game::ButtonMouseEnter(int id) {
         if (const char* text = artifacts->get_up_text(k, level))
             m_gui->set_label_text(artifact_label, text);
     }
+}
+
+// The description label asks for a pointer again, whatever an earlier visit left in it.
+void game::show_artifact_hint() {
+    const text_registry* texts = m_app ? m_app->get_text_registry() : nullptr;
+    if (m_gui && texts)
+        m_gui->set_label_text(artifact_label, texts->get_text("ID_TXT_ARTIFACT_HINT"));
 }
 
 void game::ButtonMouseLeave(int id) {

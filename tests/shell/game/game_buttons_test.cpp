@@ -607,8 +607,11 @@ TEST_F(game_buttons_test, TheArtifactPageShowsOnlyTheButtonsOfTheWayItWasOpened)
     }
     ASSERT_TRUE(game()->load_level(played_level, false, false));
     open(6);
+    ui()->set_label_text(10006, " ");   // as a visit before left it
     game()->ButtonDepress(56006);
     ASSERT_EQ(ui()->get_group(), 10);
+    EXPECT_EQ(static_cast<Sexy::LabelWidget*>(ui()->get_widget(10006))->GetText(),
+              m_app->get_text_registry()->get_text("ID_TXT_ARTIFACT_HINT"));
     for (int id : {10001, 10002, 10003, 10009})
         EXPECT_TRUE(usable(id)) << id;
     for (int id : {9910002, 9910003, 9910004, 10007, 10008})
