@@ -13,10 +13,7 @@
 
 namespace {
 
-struct shot {
-    const char* name;
-    int frame;
-};
+using shell_fixtures::shot;
 
 // The session's pictures, in the order they are taken.
 const shot shots[] = {{"face_down", 1760}, {"two_faces_up", 1875}, {"turned_back", 1998}, {"won", 2650}};
@@ -81,10 +78,7 @@ TEST(memory_program_test, TheStageAfterLevelThreeIsWonByTurningItsPairs) {
 
     std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "2700", "--input",
                                           VELMORA_SOURCE_DIR "/tests/memory/memory_session.txt"};
-    for (const shot& s : shots) {
-        arguments.push_back("--screenshot");
-        arguments.push_back((pictures / (std::string(s.name) + ".png")).string() + "@" + std::to_string(s.frame));
-    }
+    shell_fixtures::add_shots(arguments, pictures, shots);
     ASSERT_EQ(shell_fixtures::run_program(VELMORA_PROGRAM, elsewhere.path(), arguments), 0);
 
     const std::string log = fixtures::read_file((velmora / "log/log.txt").string());

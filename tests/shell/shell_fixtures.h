@@ -55,6 +55,21 @@ inline int run_program(const char* program, const std::string& folder, const std
     return wait_program(start_program(program, folder, arguments, error_file));
 }
 
+// A frame of a scripted run kept as a picture: its name and the frame after which it is taken.
+struct shot {
+    const char* name;
+    int frame;
+};
+
+// Adds the switches that keep each shot as "<folder>/<name>.png".
+template <class Shots>
+void add_shots(std::vector<std::string>& arguments, const std::filesystem::path& folder, const Shots& shots) {
+    for (const shot& s : shots) {
+        arguments.push_back("--screenshot");
+        arguments.push_back((folder / (std::string(s.name) + ".png")).string() + "@" + std::to_string(s.frame));
+    }
+}
+
 // A first run of the installed program in which a new player names themselves Ann (the offered
 // name cleared, Ann typed, OK) and which then ends, leaving her profile in `documents`; the text
 // of that profile with her next level set to `next_level`, or "" when the run or the file failed.

@@ -11,10 +11,7 @@
 
 namespace {
 
-struct shot {
-    const char* name;
-    int frame;
-};
+using shell_fixtures::shot;
 
 // The session's pictures: the new-feature box with its choice of two, the chosen bonus lying on
 // the board, its lightning, and its row and column bursting.
@@ -65,10 +62,7 @@ TEST(match3_bonus_program_test, TheBoxOffersTwoBonusesAndTheChosenOneLiesOnTheBo
     std::filesystem::create_directories(pictures);
     std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "2344", "--input",
                                           VELMORA_SOURCE_DIR "/tests/match3/match3_bonus_session.txt"};
-    for (const shot& s : shots) {
-        arguments.push_back("--screenshot");
-        arguments.push_back((pictures / (std::string(s.name) + ".png")).string() + "@" + std::to_string(s.frame));
-    }
+    shell_fixtures::add_shots(arguments, pictures, shots);
     ASSERT_EQ(shell_fixtures::run_program(VELMORA_PROGRAM, elsewhere.path(), arguments), 0);
 
     const std::string log = fixtures::read_file(documents / "Velmora/log/log.txt");

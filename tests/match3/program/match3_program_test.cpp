@@ -15,10 +15,7 @@
 
 namespace {
 
-struct shot {
-    const char* name;
-    int frame;
-};
+using shell_fixtures::shot;
 
 // The session's pictures, in the order they are taken.
 const shot shots[] = {
@@ -80,10 +77,7 @@ TEST(match3_program_test, ALevelFromTheLevelSelectionShowsItsBoardAndTakesClicks
         std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "2080", "--input",
                                               VELMORA_SOURCE_DIR "/tests/match3/match3_session.txt",
                                               "--audio-out", (folder / "session.wav").string()};
-        for (const shot& s : shots) {
-            arguments.push_back("--screenshot");
-            arguments.push_back((folder / (std::string(s.name) + ".png")).string() + "@" + std::to_string(s.frame));
-        }
+        shell_fixtures::add_shots(arguments, folder, shots);
         return arguments;
     };
     const std::vector<std::string> arguments = arguments_into(pictures);

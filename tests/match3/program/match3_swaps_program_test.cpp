@@ -14,10 +14,7 @@ namespace {
 // The session's pictures: the settled board, the first swap's bricks bursting and the bricks above
 // them falling, a letter brick opening in the bottom row and its letter on its way, and the board
 // after the tenth swap.
-struct shot {
-    const char* name;
-    int frame;
-};
+using shell_fixtures::shot;
 constexpr int end_frame = 5500;
 const shot shots[] = {
     {"settled", 1950}, {"falling", 2003}, {"letter_opens", 2148}, {"letter_flies", 2175}, {"end", end_frame},
@@ -56,10 +53,7 @@ TEST(match3_swaps_program_test, AScriptOfSwapsPlaysCascadesAndOpensALetter) {
     std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames",
                                           std::to_string(end_frame + 1), "--input",
                                           VELMORA_SOURCE_DIR "/tests/match3/match3_swaps_session.txt"};
-    for (const shot& s : shots) {
-        arguments.push_back("--screenshot");
-        arguments.push_back((pictures / (std::string(s.name) + ".png")).string() + "@" + std::to_string(s.frame));
-    }
+    shell_fixtures::add_shots(arguments, pictures, shots);
     ASSERT_EQ(shell_fixtures::run_program(VELMORA_PROGRAM, elsewhere.path(), arguments), 0);
     const std::string log = fixtures::read_file(documents / "Velmora/log/log.txt");
     const std::string plain = "ERROR: XML header invalid in file: content/game_app.xml\n";

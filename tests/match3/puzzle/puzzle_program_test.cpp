@@ -12,10 +12,7 @@
 
 namespace {
 
-struct shot {
-    const char* name;
-    int frame;
-};
+using shell_fixtures::shot;
 
 // The session's pictures, in the order they are taken.
 const shot shots[] = {{"puzzle_laid_out", 1790}, {"puzzle_no_more_moves", 2000}, {"puzzle_again", 2240},
@@ -49,10 +46,7 @@ TEST(match3_program_test, APuzzleStageOfTheChainIsLaidOutAgainAfterAWrongMoveAnd
     std::filesystem::create_directories(pictures);
     std::vector<std::string> arguments = {"--headless", "--root", VELMORA_INSTALL_DIR, "--frames", "2900", "--input",
                                           VELMORA_SOURCE_DIR "/tests/match3/puzzle_session.txt"};
-    for (const shot& s : shots) {
-        arguments.push_back("--screenshot");
-        arguments.push_back((pictures / (std::string(s.name) + ".png")).string() + "@" + std::to_string(s.frame));
-    }
+    shell_fixtures::add_shots(arguments, pictures, shots);
     ASSERT_EQ(shell_fixtures::run_program(VELMORA_PROGRAM, elsewhere.path(), arguments), 0);
 
     const std::string log = fixtures::read_file(documents / "Velmora/log/log.txt");
