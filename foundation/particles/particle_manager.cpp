@@ -1,6 +1,7 @@
 #include "foundation/particles/particle_manager.h"
 
 #include "foundation/particles/particle_system.h"
+#include "platform/graphics/Graphics.h"
 
 particle_manager::particle_manager(float update_rate) : m_update_rate(update_rate) {}
 
@@ -74,6 +75,11 @@ void particle_manager::update_timing(int timing, float dt) {
 }
 
 void particle_manager::draw_layer(int layer, Sexy::Graphics* g) {
+    if (!g)
+        return;
+    // Thousands of small draws over the whole screen: kept and drawn together, band by band on
+    // several threads, unless the caller already keeps its draws in a batch of its own.
+    Sexy::RasterBatch::Scope batched(*g, m_batch);
     for (int i = 0; i < m_count; ++i)
         if (m_systems[i]->m_render_layer == layer && !m_systems[i]->m_custom_render)
             m_systems[i]->draw(g);

@@ -5,13 +5,14 @@
 //
 // A holder keeps a ps_ref of a system it started and asks contains() before each use, since the
 // manager may have freed it and given its address to a new system. One manager per application,
-// reached through the application. Main thread only.
+// reached through the application. Main thread only (its draws are shared out by the rasteriser).
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/particles/ps_ref.h"
 #include "foundation/animation/vec2.h"
+#include "platform/graphics/RasterBatch.h"
 
 namespace Sexy {
 class Graphics;
@@ -64,4 +65,5 @@ private:
     int m_count = 0;
     vec2 m_offset;
     particle_system* m_systems[max_systems] = {};
+    Sexy::RasterBatch m_batch;   // the draws of a layer, kept between frames for its storage
 };

@@ -6,6 +6,8 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/MemoryImage.h"
 #include "platform/graphics/Raster.h"
+#include "platform/graphics/RasterBatch.h"
+#include "platform/graphics/RasterOp.h"
 
 namespace Sexy {
 
@@ -42,6 +44,14 @@ Raster Graphics::MakeRaster() const {
     return Raster(*mDest, mState.mClip, paint);
 }
 
+void Graphics::Draw(const RasterOp& op) {
+    Raster raster = MakeRaster();
+    if (mBatch)
+        mBatch->Add(raster, op);
+    else
+        op.Run(raster);
+}
+
 void Graphics::Translate(int dx, int dy) {
     mState.mTransX += dx;
     mState.mTransY += dy;
@@ -70,28 +80,27 @@ void Graphics::PopState() {
 
 void Graphics::FillRect(int x, int y, int width, int height) {
     if (mDest)
-        MakeRaster().Fill(int64_t(x) + mState.mTransX, int64_t(y) + mState.mTransY, width, height);
+        Draw(RasterOp::Fill(int64_t(x) + mState.mTransX, int64_t(y) + mState.mTransY, width, height));
 }
 
 void Graphics::DrawRect(int x, int y, int width, int height) {
     if (!mDest || width <= 0 || height <= 0)
         return;
     // Four edges that never overlap, so a translucent colour covers each pixel once.
-    Raster raster = MakeRaster();
     const int64_t left = int64_t(x) + mState.mTransX, top = int64_t(y) + mState.mTransY;
-    raster.Fill(left, top, width, 1);
+    Draw(RasterOp::Fill(left, top, width, 1));
     if (height > 1)
-        raster.Fill(left, top + height - 1, width, 1);
+        Draw(RasterOp::Fill(left, top + height - 1, width, 1));
     if (height > 2) {
-        raster.Fill(left, top + 1, 1, height - 2);
+        Draw(RasterOp::Fill(left, top + 1, 1, height - 2));
         if (width > 1)
-            raster.Fill(left + width - 1, top + 1, 1, height - 2);
+            Draw(RasterOp::Fill(left + width - 1, top + 1, 1, height - 2));
     }
 }
 
 void Graphics::DrawLineAA(double x1, double y1, double x2, double y2) {
     if (mDest)
-        MakeRaster().Line(x1 + mState.mTransX, y1 + mState.mTransY, x2 + mState.mTransX, y2 + mState.mTransY);
+        Draw(RasterOp::Line(x1 + mState.mTransX, y1 + mState.mTransY, x2 + mState.mTransX, y2 + mState.mTransY));
 }
 
 void Graphics::DrawString(const std::string& text, int x, int y) {
@@ -107,14 +116,14 @@ void Graphics::DrawImage(Image* image, int x, int y) {
 void Graphics::DrawImage(Image* image, int x, int y, const Rect& src) {
     const MemoryImage* pixels = drawable(image);
     if (mDest && pixels)
-        MakeRaster().Blit(*pixels, src, int64_t(x) + mState.mTransX, int64_t(y) + mState.mTransY);
+        Draw(RasterOp::Blit(*pixels, src, int64_t(x) + mState.mTransX, int64_t(y) + mState.mTransY));
 }
 
 void Graphics::DrawImage(Image* image, const Rect& dest, const Rect& src) {
     const MemoryImage* pixels = drawable(image);
     if (mDest && pixels)
-        MakeRaster().Stretch(*pixels, src, int64_t(dest.mX) + mState.mTransX, int64_t(dest.mY) + mState.mTransY,
-                             dest.mWidth, dest.mHeight);
+        Draw(RasterOp::Stretch(*pixels, src, int64_t(dest.mX) + mState.mTransX, int64_t(dest.mY) + mState.mTransY,
+                               dest.mWidth, dest.mHeight));
 }
 
 void Graphics::DrawImageCel(Image* image, int x, int y, int cel) {
@@ -156,7 +165,7 @@ void Graphics::DrawImageRotated(Image* image, int x, int y, double radians, int 
     map.mYu = -s;
     map.mYv = c;
     map.mY0 = centre_y - (-s * origin_u + c * origin_v);
-    MakeRaster().Map(*pixels, src, map);
+    Draw(RasterOp::Map(*pixels, src, map));
 }
 
 void Graphics::DrawImageRotated(Image* image, int x, int y, double radians, int rot_x, int rot_y) {
@@ -183,7 +192,7 @@ void Graphics::DrawImageTransform(Image* image, const Transform& transform, floa
     map.mYu = m[1][0];
     map.mYv = m[1][1];
     map.mY0 = double(y) + mState.mTransY + m[1][2] - m[1][0] * cu - m[1][1] * cv;
-    MakeRaster().Map(*pixels, bounds_of(pixels), map);
+    Draw(RasterOp::Map(*pixels, bounds_of(pixels), map));
 }
 
 void Graphics::DrawImageTransformF(Image* image, const Transform& transform, float x, float y) {

@@ -24,6 +24,8 @@ class Image;
 class MemoryImage;
 class Font;
 class Raster;
+class RasterBatch;
+class RasterOp;
 
 class Graphics {
 public:
@@ -36,6 +38,11 @@ public:
     virtual ~Graphics() = default;
 
     MemoryImage* GetDestImage() const { return mDest; }
+
+    // While a batch is set, the draw calls are kept in it, to be drawn when it is drawn; null draws
+    // at once. Copies of this context made meanwhile keep theirs in the same batch.
+    void SetBatch(RasterBatch* batch) { mBatch = batch; }
+    RasterBatch* GetBatch() const { return mBatch; }
 
     void SetColor(const Color& color) { mState.mColor = color; }
     const Color& GetColor() const { return mState.mColor; }
@@ -100,8 +107,11 @@ private:
 
     // A rasteriser over the destination with the current clip, mode, colour and colourising.
     Raster MakeRaster() const;
+    // Draws the call through such a rasteriser, or keeps it in the batch.
+    void Draw(const RasterOp& op);
 
     MemoryImage* mDest;
+    RasterBatch* mBatch = nullptr;
     State mState;
     std::vector<State> mStack;
 };

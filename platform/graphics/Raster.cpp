@@ -1063,6 +1063,20 @@ Raster::Raster(MemoryImage& dest, const Rect& clip, const Paint& paint)
       mSolid(pack(paint.mAlpha, paint.mRed, paint.mGreen, paint.mBlue)) {
     Rect bounds(0, 0, dest.GetWidth(), dest.GetHeight());
     mClip = mBits ? ClipTo(bounds, clip.mX, clip.mY, clip.mWidth, clip.mHeight) : Rect();
+    mRowTop = mClip.mY;
+    mRowBottom = mClip.mY + mClip.mHeight;
+}
+
+void Raster::LimitRows(int top, int bottom) {
+    mRowTop = std::max(top, mClip.mY);
+    mRowBottom = std::max(mRowTop, std::min(bottom, mClip.mY + mClip.mHeight));
+}
+
+void Raster::PrepareSource(const MemoryImage& image, bool blit) const {
+    if (blit && !tints(mPaint) && &image != mDest)
+        mPaint.mAdditive ? void(image.GetAdditiveBits()) : void(image.GetAlphaRange());
+    else if (!blit && mPaint.mAdditive)
+        image.IsWhite();
 }
 
 void Raster::AdditiveTerms(const uint32_t* src, uint32_t* out, size_t count) {
@@ -1137,7 +1151,7 @@ void Raster::Fill(int64_t x, int64_t y, int64_t width, int64_t height) {
     Box b;
     if (!clip_box(mClip, x, y, width, height, b))
         return;
-    for (int py = b.y0; py < b.y1; ++py)
+    for (int py = std::max(b.y0, mRowTop); py < std::min(b.y1, mRowBottom); ++py)
         FillSpan(Row(py) + b.x0, b.x1 - b.x0);
 }
 
@@ -1173,12 +1187,14 @@ void Raster::Blit(const MemoryImage& image, const Rect& src, int64_t x, int64_t 
             BlendSpan(dst, from, count, way == Way::MixTranslucent);
     };
     const int width = b.x1 - b.x0;
-    const uint32_t* row = bits + int64_t(s.mY + (b.y0 - y)) * image.GetWidth() + s.mX + (b.x0 - x);
+    const int y0 = std::max(b.y0, mRowTop), y1 = std::min(b.y1, mRowBottom);
+    if (y0 >= y1)
+        return;
+    const uint32_t* row = bits + int64_t(s.mY + (y0 - y)) * image.GetWidth() + s.mX + (b.x0 - x);
     // Whole rows of an image as wide as the destination follow each other in both: one span.
-    if (width == image.GetWidth() && width == mStride &&
-        int64_t(width) * (b.y1 - b.y0) <= std::numeric_limits<int>::max())
-        return span(Row(b.y0) + b.x0, row, width * (b.y1 - b.y0));
-    for (int py = b.y0; py < b.y1; ++py, row += image.GetWidth())
+    if (width == image.GetWidth() && width == mStride && int64_t(width) * (y1 - y0) <= std::numeric_limits<int>::max())
+        return span(Row(y0) + b.x0, row, width * (y1 - y0));
+    for (int py = y0; py < y1; ++py, row += image.GetWidth())
         span(Row(py) + b.x0, row, width);
 }
 
@@ -1224,13 +1240,14 @@ void Raster::MixTables(const MemoryImage& image, const int* cols, int first, int
                        const int64_t* rows, int row_count) {
     const uint32_t* bits = image.GetBits();
     const int iw = image.GetWidth();
-    const int y1 = y0 + row_count;
+    const int y1 = std::min(y0 + row_count, mRowBottom);
+    const int top = std::max(y0, mRowTop);
     with_blender(mPaint, [&](const auto& blender) {
 #if defined(VELMORA_WIDE_VECTORS)
         // Sixteen-pixel kernels pick each group of a row's pixels into a register and mix it there.
         if (vector_width() == 16) {
             const WiderColumns columns(cols + first, last - first, iw);
-            for (int py = y0; py < y1; ++py)
+            for (int py = top; py < y1; ++py)
                 if (const int64_t r = rows[py - y0]; r >= 0)
                     columns.Row(blender, bits + r * iw, Row(py) + x0 + first);
             return;
@@ -1239,7 +1256,7 @@ void Raster::MixTables(const MemoryImage& image, const int* cols, int first, int
         std::vector<uint32_t>& row = scratch<uint32_t>();
         row.resize(size_t(last - first));
         int64_t gathered = -1;   // the source row now in `row`
-        for (int py = y0; py < y1; ++py) {
+        for (int py = top; py < y1; ++py) {
             const int64_t r = rows[py - y0];
             if (r < 0)
                 continue;
@@ -1323,7 +1340,9 @@ void Raster::Map(const MemoryImage& image, const Rect& src, const Affine& f) {
     }
 
     with_blender(mPaint, [&](const auto& blender) {
-        for (int py = int(by0); py < int(by1); ++py, start_u += row_u, start_v += row_v) {
+        for (int py = int(by0); py < std::min(int(by1), mRowBottom); ++py, start_u += row_u, start_v += row_v) {
+            if (py < mRowTop)
+                continue;
             const int64_t u0 = start_u >> (32 - kFracBits), v0 = start_v >> (32 - kFracBits);
             // The steps whose sample lies in the window form one run. Estimate it and widen the
             // estimate by a step each way against rounding; the samplers leave out what falls outside.
@@ -1351,8 +1370,7 @@ void Raster::Map(const MemoryImage& image, const Rect& src, const Affine& f) {
 }
 
 void Raster::Plot(int64_t x, int64_t y, double coverage) {
-    if (x < mClip.mX || y < mClip.mY || x >= int64_t(mClip.mX) + mClip.mWidth ||
-        y >= int64_t(mClip.mY) + mClip.mHeight)
+    if (x < mClip.mX || y < mRowTop || x >= int64_t(mClip.mX) + mClip.mWidth || y >= mRowBottom)
         return;
     const uint32_t a = uint32_t(coverage * mPaint.mAlpha + 0.5);
     if (a == 0)

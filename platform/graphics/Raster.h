@@ -54,6 +54,16 @@ public:
     // A Wu line through pixel centres (integer coordinates), both end pixels fully covered.
     void Line(double x1, double y1, double x2, double y2);
 
+    // Draws only rows [top, bottom) of what later calls would draw, each pixel as the whole draw
+    // would have it: positions and samples are still worked out from the clip. Rasters over
+    // separate rows of one destination can then draw on separate threads.
+    void LimitRows(int top, int bottom);
+    // The clip, cut to the destination.
+    const Rect& GetClip() const { return mClip; }
+    // Works out on the calling thread what drawing `image` with this paint reads of what the image
+    // keeps about its pixels (as a Blit when `blit`), so that rasters on other threads only read it.
+    void PrepareSource(const MemoryImage& image, bool blit) const;
+
     // Chooses the widest kernels of at most `pixels` a step that the processor has: 16 (spans, with
     // AVX-512BW), 8 (AVX2) or 4 (SSE2). The widest it has are in force at start. Returns the width
     // now in force. Pixels are the same whichever is chosen.
@@ -84,6 +94,7 @@ private:
     uint32_t* mBits;
     int mStride;
     Rect mClip;
+    int mRowTop, mRowBottom;   // the rows drawn, inside the clip
     Paint mPaint;
     uint32_t mSolid;   // the paint's colour as a source pixel, alpha included
 };

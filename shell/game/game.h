@@ -18,6 +18,7 @@
 #include <string>
 
 #include "foundation/core/g_string.h"
+#include "platform/graphics/RasterBatch.h"
 #include "platform/widgets/Widget.h"
 #include "shell/interface/gui_listener.h"
 #include "shell/profiles/level_files.h"
@@ -563,6 +564,8 @@ private:
     int32_t m_subt_alpha_time = 1;
     float m_subt_fade = 0.0f;
     float m_subt_alpha = 1.0f;
+
+    RasterBatch m_batch;   // the draws of a frame of play or of the map, kept for its storage
 };
 
 } // namespace Sexy

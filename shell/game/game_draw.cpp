@@ -57,6 +57,9 @@ void game::Draw(Graphics* g) {
         return;
     }
     g->SetColor(Color(0, 0, 0, 255));
+    // The board, its effects and the map are many draws over the whole screen, none reading what
+    // another drew: kept and drawn together, band by band on several threads.
+    RasterBatch::Scope batched(*g, m_batch);
     if (m_gui && m_field) {
         if (field_drawn_in(m_gui->get_group()))
             m_field->draw(g);

@@ -3,10 +3,12 @@
 // Five of them are also drawn by pixman (pixman_bench.cpp), and the program ends with a table of
 // our times over pixman's. Build with optimisation (RelWithDebInfo or Release) and run
 // build/tools/bench/bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
-// (add --baseline for the SSE2 kernels alone, --avx2 for the AVX2 ones).
+// (add --baseline for the SSE2 kernels alone, --avx2 for the AVX2 ones, --threads 1 to draw the
+// frames of the installed game on one thread).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -16,6 +18,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/MemoryImage.h"
 #include "platform/graphics/Raster.h"
+#include "platform/graphics/RasterWorkers.h"
 #include "ratio_reporter.h"
 #include "workloads.h"
 
@@ -141,12 +144,15 @@ BENCHMARK(BM_TextLine)->Unit(benchmark::kMicrosecond);
 
 // `--baseline` measures the four-pixel kernels alone, as on a processor without AVX2, and
 // `--avx2` the eight-pixel ones, as on one without AVX-512; the widest the processor has otherwise.
+// `--threads N` draws the game's batched draws (the frames of play and of the map) on N threads.
 int main(int argc, char** argv) {
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--baseline" || arg == "--avx2")
             Sexy::Raster::SetVectorWidth(arg == "--avx2" ? 8 : 4);
+        else if (arg == "--threads" && i + 1 < argc)
+            Sexy::RasterWorkers::Get().SetThreads(std::atoi(argv[++i]));
         else
             args.push_back(argv[i]);
     }
