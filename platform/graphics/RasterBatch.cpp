@@ -24,10 +24,11 @@ void RasterBatch::Add(const Raster& raster, const RasterOp& op) {
     if (top >= bottom)
         return;
     op.PrepareSource(raster);
-    // The workers wake while the batch fills, so that they are awake when it is drawn.
-    if (mCalls.empty())
-        RasterWorkers::Get().Wake();
+    // Once the batch is to be shared out, the workers wake while it fills, so that they are awake
+    // when it is drawn.
     const int index = int(mCalls.size());
+    if (index == kFewCalls)
+        RasterWorkers::Get().Wake();
     mCalls.push_back({raster, op});
     const int last = (bottom - 1) / kBandRows;
     if (int(mBands.size()) <= last)

@@ -103,8 +103,8 @@ void RasterWorkers::TakeJobs() {
     }
 }
 
-bool RasterWorkers::WaitForRun(unsigned seen) const {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kWaitMicroseconds);
+bool RasterWorkers::WaitForRun(unsigned seen, int microseconds) const {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
     for (int spins = 0; mRun.load(std::memory_order_relaxed) == seen; ++spins) {
         if (spins % 64 == 0 && std::chrono::steady_clock::now() > until)
             return false;
@@ -115,8 +115,9 @@ bool RasterWorkers::WaitForRun(unsigned seen) const {
 
 void RasterWorkers::Work() {
     unsigned seen = mRun;
+    int wait = kLingerMicroseconds;
     for (;;) {
-        if (!WaitForRun(seen)) {
+        if (!WaitForRun(seen, wait)) {
             std::unique_lock lock(mMutex);
             const unsigned wakes = mWakes;
             ++mSleeping;
@@ -124,8 +125,10 @@ void RasterWorkers::Work() {
             --mSleeping;
             if (mStopping)
                 return;
+            wait = kWaitMicroseconds;
             continue;   // woken for a run, or ahead of one: wait for it awake
         }
+        wait = kLingerMicroseconds;
         {
             std::lock_guard lock(mMutex);
             if (mStopping)

@@ -1,7 +1,7 @@
 // The threads that draw a batch's bands side by side: a few workers and the thread that asks,
-// which takes its share. Waking a sleeping thread costs about a tenth of a millisecond here, as
-// much as the work itself, so a worker waits a moment for the next run before it sleeps, and a
-// caller wakes the workers while it gathers the work (Wake), so that they are ready for it.
+// which takes its share. Waking a sleeping thread costs about a tenth of a millisecond, as much as
+// the work itself, so a caller wakes the workers while it gathers the work (Wake) and they wait
+// for it awake; after a run they wait a little longer for the next before they sleep.
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -17,9 +17,10 @@ public:
     // The one set of workers of the program; at first as many threads in all as the processor
     // runs at once, at most kMaxThreads.
     static RasterWorkers& Get();
-    static constexpr int kMaxThreads = 4;
-    // How long a worker waits for the next run before it sleeps.
-    static constexpr int kWaitMicroseconds = 1000;
+    static constexpr int kMaxThreads = 8;
+    // How long a worker waits awake for a run once woken, and for the next run after one.
+    static constexpr int kWaitMicroseconds = 2000;
+    static constexpr int kLingerMicroseconds = 200;
 
     ~RasterWorkers();
 
@@ -39,8 +40,8 @@ private:
     void Start();
     void Stop();
     void Work();
-    // Waits up to kWaitMicroseconds for a run after `seen`; whether one came.
-    bool WaitForRun(unsigned seen) const;
+    // Waits up to `microseconds` for a run after `seen`; whether one came.
+    bool WaitForRun(unsigned seen, int microseconds) const;
     // Takes jobs of the present run until none is left.
     void TakeJobs();
 

@@ -114,7 +114,8 @@ TEST_F(RasterBatchTest, DrawsEveryPixelAsTheCallsDrawnOneByOne) {
         int calls, threads;
     };
     // Few calls are drawn on the calling thread; many are shared out band by band.
-    for (const Case c : {Case{RasterBatch::kFewCalls - 1, 4}, Case{400, 1}, Case{400, 2}, Case{400, 4}}) {
+    const Case cases[] = {{RasterBatch::kFewCalls - 1, 4}, {400, 1}, {400, 2}, {400, RasterWorkers::kMaxThreads}};
+    for (const Case c : cases) {
         for (unsigned seed = 1; seed <= 6; ++seed) {
             const auto [direct, batched] = draw_both(c.calls, c.threads, seed);
             const size_t n = size_t(direct.GetWidth()) * size_t(direct.GetHeight());
