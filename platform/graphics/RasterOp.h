@@ -29,7 +29,7 @@ public:
 
 private:
     enum class Kind { Fill, Blit, Stretch, Map, Line };
-    RasterOp(Kind kind) : mKind(kind) {}
+    explicit RasterOp(Kind kind) : mKind(kind) {}
     // A Stretch to the part's own size draws as a Blit does.
     bool Blits() const;
 
