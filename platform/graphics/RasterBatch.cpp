@@ -24,10 +24,10 @@ void RasterBatch::Add(const Raster& raster, const RasterOp& op) {
     if (top >= bottom)
         return;
     op.PrepareSource(raster);
-    // Once the batch is to be shared out, the workers wake while it fills, so that they are awake
-    // when it is drawn.
+    // Once the batch is large enough to be shared out, the workers wake while it fills, so that
+    // they are awake when it is drawn.
     const int index = int(mCalls.size());
-    if (index == kFewCalls)
+    if (index + 1 == kFewCalls)
         RasterWorkers::Get().Wake();
     mCalls.push_back({raster, op});
     const int last = (bottom - 1) / kBandRows;
